@@ -1,0 +1,7 @@
+#include "platform/Log.h"
+
+int main()
+{
+    engine::Log::Info("Storyglass");
+    return 0;
+}
