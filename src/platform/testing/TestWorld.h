@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/testing/ScriptedInput.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::testing {
+
+struct TestWorldOptions
+{
+    PlatformKind platform { PlatformKind::Linux };
+    int systemLanguage { SystemLanguage::kEnglish };
+};
+
+// A headless runtime for tests: manual clock, a fresh temporary data folder (removed
+// afterwards), every log line captured, scripted input, URLs recorded instead of opened.
+//
+//   engine::testing::TestWorld world;
+//   world.Scenes().Register("00-Start", BuildStart);
+//   world.Load("00-Start");
+//   world.Play(180);                       // 180 frames of 1/60 s
+//   EXPECT_TRUE(world.Log().Contains("--- Start First Scene---"));
+class TestWorld
+{
+public:
+    explicit TestWorld(TestWorldOptions options = {});
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
+    ~TestWorld();
+
+    Runtime& GetRuntime() { return *m_runtime; }
+    SceneLoader& Scenes() { return m_runtime->Scenes(); }
+    CaptureSink& Log() { return *m_log; }
+    ScriptedInput& Input() { return *m_input; }
+    const std::filesystem::path& DataPath() const { return m_dataPath; }
+    const std::vector<std::string>& OpenedUrls() const { return m_openedUrls; }
+
+    // Loads a registered scene and plays the one frame that applies the load.
+    void Load(std::string_view sceneName, float deltaSeconds = 1.0f / 60);
+    // Plays `frames` frames of `deltaSeconds` each.
+    void Play(int frames, float deltaSeconds = 1.0f / 60);
+    // Plays frames until `done` holds (checked after each frame) or `maxFrames` have passed;
+    // returns whether it held.
+    bool PlayUntil(const std::function<bool()>& done, int maxFrames, float deltaSeconds = 1.0f / 60);
+    // Plays frames until the scaled clock has advanced by at least `seconds`.
+    void PlaySeconds(double seconds, float deltaSeconds = 1.0f / 60);
+
+private:
+    std::filesystem::path m_dataPath;
+    std::shared_ptr<CaptureSink> m_log;
+    engine::Log::Attachment m_attachment;
+    std::shared_ptr<ScriptedInput> m_input;
+    std::vector<std::string> m_openedUrls;
+    std::unique_ptr<Runtime> m_runtime;
+};
+
+} // namespace engine::testing
