@@ -39,11 +39,12 @@ void RoutinePromise::unhandled_exception() noexcept
     catch (...)
     {
     }
+    std::string owner = scheduler != nullptr ? scheduler->DescribeOwner(record) : std::string("?");
     if (scheduler != nullptr)
     {
         scheduler->MarkFailed(record);
     }
-    Log::Error("Exception in routine: " + what);
+    Log::Error("Exception in routine of " + owner + ": " + what);
 }
 
 RoutineScheduler::~RoutineScheduler()
@@ -128,6 +129,15 @@ void RoutineScheduler::MarkFailed(RoutineId id)
     }
 }
 
+std::string RoutineScheduler::DescribeOwner(RoutineId id) const
+{
+    if (id.index < m_records.size() && m_records[id.index].owner != nullptr)
+    {
+        return m_records[id.index].owner->Describe();
+    }
+    return "?";
+}
+
 bool RoutineScheduler::HasFailed(RoutineId id) const
 {
     return id.index < m_records.size() && m_records[id.index].generation == id.generation &&
@@ -183,13 +193,13 @@ void RoutineScheduler::ResumeFrameWaits()
         }
         catch (const std::exception& e)
         {
-            Log::Error(std::string("Exception in routine condition: ") + e.what());
+            Log::Error("Exception in routine condition of " + DescribeOwner(wait.id) + ": " + e.what());
             Stop(wait.id);
             continue;
         }
         catch (...)
         {
-            Log::Error("Exception in routine condition: unknown exception");
+            Log::Error("Exception in routine condition of " + DescribeOwner(wait.id) + ": unknown exception");
             Stop(wait.id);
             continue;
         }

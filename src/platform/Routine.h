@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -213,6 +214,7 @@ public:
     void AddEndOfFrameWait(const RoutinePromise& promise, std::coroutine_handle<> leaf);
     void MarkFailed(RoutineId id);
     bool HasFailed(RoutineId id) const;
+    std::string DescribeOwner(RoutineId id) const;
 
 private:
     struct Record
