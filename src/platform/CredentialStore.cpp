@@ -105,9 +105,7 @@ FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& byte
         ::close(fd);
         return result;
     };
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::fstat(fd, &info) != 0)
     {
         return fail(FileRead::Failed, durable::LastErrorText());
@@ -151,15 +149,18 @@ Status EnsureDirectory(const std::filesystem::path& directory)
     for (const auto& part : directory)
     {
         prefix /= part;
+        struct stat info = {};
+        if (::stat(prefix.c_str(), &info) == 0)
+        {
+            continue;
+        }
         if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
         {
             return Status::Fail("cannot create credential folder " + prefix.string() + ": " +
                                 durable::LastErrorText());
         }
     }
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     {
         return Status::Fail("credential folder " + directory.string() + " is not a folder");
@@ -185,9 +186,7 @@ KeyRead ReadKey(const std::string& keyPath, std::array<unsigned char, Credential
         problem = durable::LastErrorText();
         return missing ? KeyRead::Missing : KeyRead::Failed;
     }
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
         ::close(fd);

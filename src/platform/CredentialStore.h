@@ -51,6 +51,7 @@ public:
     const std::string& Path() const { return m_path; }
     const std::string& KeyPath() const { return m_keyPath; }
 
+    // The size of the key file.
     static constexpr size_t kKeyBytes = 32;
 
 private:

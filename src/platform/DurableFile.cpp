@@ -20,9 +20,7 @@ constexpr int kMaxMovedAside = 10000;
 
 bool Exists(const std::string& path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 

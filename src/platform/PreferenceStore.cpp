@@ -81,9 +81,7 @@ bool IsFileAtFault(int code)
 
 bool IsRegularFile(const std::string& path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -275,9 +273,7 @@ bool HasForeignContent(const std::string& path)
 Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::string& path)
 {
     using Opened = Result<std::unique_ptr<PreferenceStore>>;
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
     {
         return Opened::Fail("cannot open preference database " + path + ": not a regular file");

@@ -46,22 +46,28 @@ public:
     // Opens or creates the database at `path`. Fails, with the reason, when no usable database can
     // be had there; the folder must exist.
     static Result<std::unique_ptr<PreferenceStore>> Open(const std::string& path);
+    // Closes the file; the last connection to it folds the WAL back in.
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     // Reads. A missing key, or a value that does not read as the kind asked (see above), yields
     // `defaultValue`; so does a failed read, with a warning line.
+    // The int, or a text's decimal integer.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
+    // The text, or an int's decimal text.
     std::string GetText(std::string_view key, std::string_view defaultValue);
     // True when the key holds a value of either kind; false after a failed read, with a warning line.
     bool HasKey(std::string_view key);
 
-    // Writes, each durable when it returns Ok.
+    // Writes, each its own transaction, on disk when it returns Ok.
+    // Replaces the key's value, of either kind.
     Status SetInt(std::string_view key, std::int32_t value);
+    // Replaces the key's value, of either kind.
     Status SetText(std::string_view key, std::string_view value);
     // Ok also when the key was missing.
     Status DeleteKey(std::string_view key);
+    // Removes every key; the file stays.
     Status DeleteAll();
 
     // Runs SQLite's full integrity check; the failure text lists what is wrong.
