@@ -399,35 +399,17 @@ bool PreferenceStore::HasKey(std::string_view key)
 
 Status PreferenceStore::SetInt(std::string_view key, std::int32_t value)
 {
-    sqlite3_stmt* upsert = m_statements[kUpsert];
-    ResetOnExit reset(upsert);
-    if (BindText(upsert, 1, key) != SQLITE_OK || sqlite3_bind_int(upsert, 2, value) != SQLITE_OK)
-    {
-        return Status::Fail("cannot write preference " + std::string(key) + ": " + sqlite3_errmsg(m_db));
-    }
-    return Run(kUpsert, key, "write");
+    return Run(kUpsert, key, "write", sqlite3_bind_int(m_statements[kUpsert], 2, value));
 }
 
 Status PreferenceStore::SetText(std::string_view key, std::string_view value)
 {
-    sqlite3_stmt* upsert = m_statements[kUpsert];
-    ResetOnExit reset(upsert);
-    if (BindText(upsert, 1, key) != SQLITE_OK || BindText(upsert, 2, value) != SQLITE_OK)
-    {
-        return Status::Fail("cannot write preference " + std::string(key) + ": " + sqlite3_errmsg(m_db));
-    }
-    return Run(kUpsert, key, "write");
+    return Run(kUpsert, key, "write", BindText(m_statements[kUpsert], 2, value));
 }
 
 Status PreferenceStore::DeleteKey(std::string_view key)
 {
-    sqlite3_stmt* remove = m_statements[kDelete];
-    ResetOnExit reset(remove);
-    if (BindText(remove, 1, key) != SQLITE_OK)
-    {
-        return Status::Fail("cannot delete preference " + std::string(key) + ": " + sqlite3_errmsg(m_db));
-    }
-    return Run(kDelete, key, "delete");
+    return Run(kDelete, key, "delete", SQLITE_OK);
 }
 
 Status PreferenceStore::DeleteAll()
@@ -440,12 +422,13 @@ Status PreferenceStore::DeleteAll()
     return Status::Ok();
 }
 
-Status PreferenceStore::Run(size_t statement, std::string_view key, std::string_view what)
+Status PreferenceStore::Run(size_t statement, std::string_view key, std::string_view what, int valueBound)
 {
+    sqlite3_stmt* write = m_statements[statement];
+    ResetOnExit reset(write);
     // Outside an explicit transaction each statement commits by itself; with synchronous=FULL the
     // commit has reached the disk when step returns.
-    int code = sqlite3_step(m_statements[statement]);
-    if (code != SQLITE_DONE)
+    if (valueBound != SQLITE_OK || BindText(write, 1, key) != SQLITE_OK || sqlite3_step(write) != SQLITE_DONE)
     {
         return Status::Fail("cannot " + std::string(what) + " preference " + std::string(key) + ": " +
                             sqlite3_errmsg(m_db));

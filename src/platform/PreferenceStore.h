@@ -83,8 +83,9 @@ private:
     // Binds and steps the cached select; the statement, on the value's row, when the key has one.
     // The caller resets it.
     sqlite3_stmt* Find(std::string_view key);
-    // Steps an already bound write statement to its commit.
-    Status Run(size_t statement, std::string_view key, std::string_view what);
+    // Binds `key` to a write statement whose value binding gave `valueBound`, steps it to its commit
+    // and resets it.
+    Status Run(size_t statement, std::string_view key, std::string_view what, int valueBound);
 
     std::string m_path;
     sqlite3* m_db { nullptr };
