@@ -1,5 +1,7 @@
 #include "platform/testing/TestWorld.h"
 
+#include "platform/Facilities.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -29,6 +31,10 @@ TestWorld::TestWorld(TestWorldOptions options)
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     m_runtime->SetInputSource(m_input);
     m_runtime->GetApplication().SetUrlOpener([this](const std::string& url) { m_openedUrls.push_back(url); });
+    if (Status installed = InstallStandardFacilities(*m_runtime); !installed)
+    {
+        throw std::runtime_error("test world facilities: " + installed.Error());
+    }
 }
 
 TestWorld::~TestWorld()

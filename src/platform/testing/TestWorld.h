@@ -18,7 +18,8 @@ struct TestWorldOptions
 };
 
 // A headless runtime for tests: manual clock, a fresh temporary data folder (removed
-// afterwards), every log line captured, scripted input, URLs recorded instead of opened.
+// afterwards) with the standard facilities in it (preferences, credentials, XR), every log line
+// captured, scripted input, URLs recorded instead of opened.
 //
 //   engine::testing::TestWorld world;
 //   world.Scenes().Register("00-Start", BuildStart);

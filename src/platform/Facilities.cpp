@@ -1,0 +1,33 @@
+#include "platform/Facilities.h"
+
+#include "platform/CredentialStore.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Runtime.h"
+#include "platform/XRManagement.h"
+
+#include <filesystem>
+
+namespace engine {
+
+Status InstallStandardFacilities(Runtime& runtime)
+{
+    std::filesystem::path data = runtime.GetApplication().DataPath();
+    auto preferences = PreferenceStore::Open((data / "preferences.db").string());
+    if (!preferences)
+    {
+        return Status::Fail(preferences.Error());
+    }
+    auto credentials = CredentialStore::Open((data / "credentials.sealed").string());
+    if (!credentials)
+    {
+        return Status::Fail(credentials.Error());
+    }
+    runtime.SetFacility<PreferenceStore>(std::shared_ptr<PreferenceStore>(std::move(preferences).Value()));
+    runtime.SetFacility<CredentialStore>(std::shared_ptr<CredentialStore>(std::move(credentials).Value()));
+    auto xr = std::make_shared<XRManagement>();
+    runtime.AddPoller(xr);
+    runtime.SetFacility<XRManagement>(xr);
+    return Status::Ok();
+}
+
+} // namespace engine
