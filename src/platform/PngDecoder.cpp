@@ -52,6 +52,8 @@ bool ReadRgba(std::FILE* file, Texture& texture, std::vector<png_bytep>& rows, s
         return false;
     }
     png_init_io(png, file);
+    // About a tenth of the decode time; every chunk's CRC still catches a damaged file.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

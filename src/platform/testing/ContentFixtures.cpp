@@ -218,25 +218,57 @@ Status WriteRgbaPng(const std::filesystem::path& file, int width, int height,
 std::vector<std::uint8_t> PageTextPixels(int width, int height)
 {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    const int lineHeight = std::max(height / 6, 4);
-    for (int y = 0; y < height; ++y)
+    const int lineHeight = std::max(height / 4, 8);
+    const int margin = width / 16;
+    // Word and letter widths from a fixed pseudo-random sequence, so every run draws the same page.
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int range)
     {
-        const int line = y / lineHeight;
-        const bool inInk = (y % lineHeight) > lineHeight / 4 && (y % lineHeight) < lineHeight * 3 / 4;
-        for (int x = 0; x < width; ++x)
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(range));
+    };
+    // Ink coverage 0..255 per pixel: letters are vertical strokes with soft, anti-aliased edges.
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (int top = lineHeight / 4; top + lineHeight / 2 < height; top += lineHeight)
+    {
+        int x = margin;
+        while (x < width - margin)
         {
-            // Words of varying length with gaps between them, shifted per line.
-            const int word = (x + line * 37) / 23;
-            const bool inWord = ((x + line * 37) % 23) < 15 + (word % 5) && (word * 7 + line) % 11 != 0;
-            const bool ink = inInk && inWord && x > width / 16 && x < width - width / 16;
-            std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                           static_cast<std::size_t>(x)) *
-                                          4];
-            pixel[0] = ink ? 30 : 250;
-            pixel[1] = ink ? 30 : 246;
-            pixel[2] = ink ? 40 : 235;
-            pixel[3] = 255;
+            const int letters = 2 + next(7);
+            for (int letter = 0; letter < letters && x < width - margin; ++letter)
+            {
+                const int letterWidth = 6 + next(8);
+                const int ascent = next(3) == 0 ? lineHeight / 6 : 0;
+                for (int y = top - ascent; y < top + lineHeight / 2; ++y)
+                {
+                    for (int dx = 0; dx < letterWidth && x + dx < width; ++dx)
+                    {
+                        // Two strokes per letter and a bar, with a one-pixel grey fringe.
+                        const int stroke = dx % (letterWidth / 2 + 1);
+                        const bool bar = (y - top) == lineHeight / 4 || (y - top) == lineHeight / 4 + 1;
+                        int ink = stroke < 2 || bar ? 255 : stroke == 2 ? 96 : 0;
+                        if (y == top - ascent || y == top + lineHeight / 2 - 1)
+                        {
+                            ink /= 3;
+                        }
+                        auto& cell = coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                              static_cast<std::size_t>(x + dx)];
+                        cell = static_cast<std::uint8_t>(std::max<int>(cell, ink));
+                    }
+                }
+                x += letterWidth + 1 + next(2);
+            }
+            x += 8 + next(6);
         }
+    }
+    for (std::size_t i = 0; i < coverage.size(); ++i)
+    {
+        const int ink = coverage[i];
+        // Dark blue ink on a warm paper colour.
+        pixels[i * 4 + 0] = static_cast<std::uint8_t>(250 - (250 - 30) * ink / 255);
+        pixels[i * 4 + 1] = static_cast<std::uint8_t>(246 - (246 - 34) * ink / 255);
+        pixels[i * 4 + 2] = static_cast<std::uint8_t>(235 - (235 - 70) * ink / 255);
+        pixels[i * 4 + 3] = 255;
     }
     return pixels;
 }
