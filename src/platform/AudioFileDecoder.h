@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/AudioClip.h"
+#include "platform/Result.h"
+
+#include <filesystem>
+
+namespace engine
+{
+
+// Decodes a WAV, FLAC or Ogg Vorbis file (recognised by its content, not its name) into float
+// samples. The clip's name is left empty for the caller. Safe on any thread.
+Result<AudioClip> DecodeAudioFile(const std::filesystem::path& file);
+
+} // namespace engine
