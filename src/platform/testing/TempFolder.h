@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace engine::testing
@@ -20,6 +21,8 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
     // `relative` below the folder.
     std::filesystem::path operator/(const std::filesystem::path& relative) const { return m_path / relative; }
+    // The path of `name` in the folder, as text; nothing is created.
+    std::string File(std::string_view name) const { return (m_path / name).string(); }
 
 private:
     std::filesystem::path m_path;

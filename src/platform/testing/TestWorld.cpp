@@ -6,27 +6,14 @@
 #include <stdexcept>
 
 namespace engine::testing {
-namespace {
-
-std::filesystem::path MakeTempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "storyglass-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-    {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    return pattern;
-}
-
-} // namespace
 
 TestWorld::TestWorld(TestWorldOptions options)
-    : m_dataPath(MakeTempFolder()), m_log(std::make_shared<CaptureSink>()), m_attachment(engine::Log::Attach(m_log)),
+    : m_log(std::make_shared<CaptureSink>()), m_attachment(engine::Log::Attach(m_log)),
       m_input(std::make_shared<ScriptedInput>())
 {
     RuntimeOptions runtimeOptions;
     runtimeOptions.platform = options.platform;
-    runtimeOptions.dataPath = m_dataPath.string();
+    runtimeOptions.dataPath = m_dataFolder.Path().string();
     runtimeOptions.systemLanguage = options.systemLanguage;
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     m_runtime->SetInputSource(m_input);
@@ -40,8 +27,6 @@ TestWorld::TestWorld(TestWorldOptions options)
 TestWorld::~TestWorld()
 {
     m_runtime.reset();
-    std::error_code error;
-    std::filesystem::remove_all(m_dataPath, error);
 }
 
 void TestWorld::Load(std::string_view sceneName, float deltaSeconds)

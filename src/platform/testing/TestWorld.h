@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/testing/ScriptedInput.h"
+#include "platform/testing/TempFolder.h"
 
 #include <filesystem>
 #include <memory>
@@ -38,7 +39,7 @@ public:
     SceneLoader& Scenes() { return m_runtime->Scenes(); }
     CaptureSink& Log() { return *m_log; }
     ScriptedInput& Input() { return *m_input; }
-    const std::filesystem::path& DataPath() const { return m_dataPath; }
+    const std::filesystem::path& DataPath() const { return m_dataFolder.Path(); }
     const std::vector<std::string>& OpenedUrls() const { return m_openedUrls; }
 
     // Loads a registered scene and plays the one frame that applies the load.
@@ -52,7 +53,7 @@ public:
     void PlaySeconds(double seconds, float deltaSeconds = 1.0f / 60);
 
 private:
-    std::filesystem::path m_dataPath;
+    TempFolder m_dataFolder { "world" };
     std::shared_ptr<CaptureSink> m_log;
     engine::Log::Attachment m_attachment;
     std::shared_ptr<ScriptedInput> m_input;
