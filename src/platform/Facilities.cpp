@@ -2,7 +2,9 @@
 
 #include "platform/CredentialStore.h"
 #include "platform/PreferenceStore.h"
+#include "platform/ResourceStore.h"
 #include "platform/Runtime.h"
+#include "platform/ShippedFiles.h"
 #include "platform/XRManagement.h"
 
 #include <filesystem>
@@ -27,6 +29,18 @@ Status InstallStandardFacilities(Runtime& runtime)
     auto xr = std::make_shared<XRManagement>();
     runtime.AddPoller(xr);
     runtime.SetFacility<XRManagement>(xr);
+    if (!runtime.Options().contentPath.empty())
+    {
+        auto resources = std::make_shared<ResourceStore>(runtime.Options().contentPath);
+        runtime.AddPoller(resources);
+        runtime.SetFacility<ResourceStore>(resources);
+    }
+    if (!runtime.Options().shippedFilesPath.empty())
+    {
+        auto shipped = std::make_shared<ShippedFiles>(runtime.Options().shippedFilesPath);
+        runtime.AddPoller(shipped);
+        runtime.SetFacility<ShippedFiles>(shipped);
+    }
     return Status::Ok();
 }
 

@@ -26,6 +26,10 @@ struct RuntimeOptions
     std::string dataPath;
     int systemLanguage { SystemLanguage::kEnglish };
     bool logToFile { true };
+    // The built-in resources ("Languages/English", "Learning/...") and the shipped-files folder
+    // ("languageFile.csv"); empty: the facility is not installed.
+    std::string contentPath;
+    std::string shippedFilesPath;
 };
 
 // Draws a frame; set by the window facility, absent when nothing is drawn.
@@ -75,6 +79,7 @@ public:
     Input& GetInput() { return m_input; }
     Screen& GetScreen() { return m_screen; }
     Application& GetApplication() { return m_application; }
+    const RuntimeOptions& Options() const { return m_options; }
     SceneLoader& Scenes() { return m_sceneLoader; }
 
     // --- Tree

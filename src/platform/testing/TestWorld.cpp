@@ -15,6 +15,8 @@ TestWorld::TestWorld(TestWorldOptions options)
     runtimeOptions.platform = options.platform;
     runtimeOptions.dataPath = m_dataFolder.Path().string();
     runtimeOptions.systemLanguage = options.systemLanguage;
+    runtimeOptions.contentPath = options.contentPath;
+    runtimeOptions.shippedFilesPath = options.shippedFilesPath;
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     m_runtime->SetInputSource(m_input);
     m_runtime->GetApplication().SetUrlOpener([this](const std::string& url) { m_openedUrls.push_back(url); });

@@ -16,6 +16,9 @@ struct TestWorldOptions
 {
     PlatformKind platform { PlatformKind::Linux };
     int systemLanguage { SystemLanguage::kEnglish };
+    // Fixture trees for the resource store and the shipped files; empty: none installed.
+    std::string contentPath;
+    std::string shippedFilesPath;
 };
 
 // A headless runtime for tests: manual clock, a fresh temporary data folder (removed
