@@ -1,6 +1,7 @@
 #include "platform/Json.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -68,6 +69,16 @@ Json Json::Parse(std::string_view text)
         // error.what() quotes the text it last read, so only the offset is passed on.
         throw JsonError("not a JSON document (syntax error at byte " + std::to_string(error.byte) + ")");
     }
+}
+
+bool Json::IsObject() const
+{
+    return m_value->is_object();
+}
+
+bool Json::IsArray() const
+{
+    return m_value->is_array();
 }
 
 bool Json::HasMember(std::string_view name) const

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,8 +43,8 @@ public:
     std::vector<Json> Elements() const;
 
     // Values
-    bool IsObject() const { return m_value->is_object(); }
-    bool IsArray() const { return m_value->is_array(); }
+    bool IsObject() const;
+    bool IsArray() const;
     // A string as it is, a number in decimal ("3", "-1", "1.5"), "true", "false" or "null";
     // throws JsonError for an object or an array.
     std::string Text() const;
