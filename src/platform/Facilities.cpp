@@ -1,6 +1,7 @@
 #include "platform/Facilities.h"
 
 #include "platform/CredentialStore.h"
+#include "platform/FormRequests.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ResourceStore.h"
 #include "platform/Runtime.h"
@@ -24,6 +25,14 @@ Status InstallStandardFacilities(Runtime& runtime)
     {
         return Status::Fail(credentials.Error());
     }
+    auto forms = FormRequests::Create(FormRequestSettings { runtime.Options().extraCaFile });
+    if (!forms)
+    {
+        return Status::Fail(forms.Error());
+    }
+    std::shared_ptr<FormRequests> formRequests(std::move(forms).Value());
+    runtime.AddPoller(formRequests);
+    runtime.SetFacility<FormRequests>(formRequests);
     runtime.SetFacility<PreferenceStore>(std::shared_ptr<PreferenceStore>(std::move(preferences).Value()));
     runtime.SetFacility<CredentialStore>(std::shared_ptr<CredentialStore>(std::move(credentials).Value()));
     auto xr = std::make_shared<XRManagement>();

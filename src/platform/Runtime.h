@@ -30,6 +30,8 @@ struct RuntimeOptions
     // ("languageFile.csv"); empty: the facility is not installed.
     std::string contentPath;
     std::string shippedFilesPath;
+    // Certificates the form requests trust besides the system's (a self-hosted account server).
+    std::string extraCaFile;
 };
 
 // Draws a frame; set by the window facility, absent when nothing is drawn.

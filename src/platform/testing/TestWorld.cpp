@@ -17,6 +17,7 @@ TestWorld::TestWorld(TestWorldOptions options)
     runtimeOptions.systemLanguage = options.systemLanguage;
     runtimeOptions.contentPath = options.contentPath;
     runtimeOptions.shippedFilesPath = options.shippedFilesPath;
+    runtimeOptions.extraCaFile = options.extraCaFile;
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     m_runtime->SetInputSource(m_input);
     m_runtime->GetApplication().SetUrlOpener([this](const std::string& url) { m_openedUrls.push_back(url); });

@@ -19,6 +19,8 @@ struct TestWorldOptions
     // Fixture trees for the resource store and the shipped files; empty: none installed.
     std::string contentPath;
     std::string shippedFilesPath;
+    // Certificates the form requests trust besides the system's (a loopback test server's).
+    std::string extraCaFile;
 };
 
 // A headless runtime for tests: manual clock, a fresh temporary data folder (removed
