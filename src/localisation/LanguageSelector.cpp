@@ -1,0 +1,94 @@
+#include "localisation/LanguageSelector.h"
+
+#include "core/GB.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Runtime.h"
+
+#include <algorithm>
+
+std::unique_ptr<LanguageSelector>& LanguageSelector::Slot()
+{
+    static std::unique_ptr<LanguageSelector> instance;
+    return instance;
+}
+
+LanguageSelector& LanguageSelector::Instance()
+{
+    auto& slot = Slot();
+    if (!slot)
+    {
+        slot.reset(new LanguageSelector());
+    }
+    return *slot;
+}
+
+void LanguageSelector::ResetForTesting()
+{
+    Slot().reset();
+    OnTextloaded.RemoveAll();
+}
+
+bool LanguageSelector::IsSupported(int code) const
+{
+    return std::any_of(_supportedLanguage.begin(), _supportedLanguage.end(),
+                       [&](LanguageCode supported) { return static_cast<int>(supported) == code; });
+}
+
+LanguageSelector::LanguageSelector()
+{
+    engine::PreferenceStore& prefs = GB::Prefs();
+    if (prefs.HasKey(GB::Language))
+    {
+        // The classic menu may have stored a name here; the store reads a text that is no
+        // number as the default, which is then the first supported language.
+        _actualLanguage = prefs.GetInt(GB::Language, static_cast<int>(_supportedLanguage.front()));
+    }
+    else
+    {
+        int device = engine::Runtime::Current().GetApplication().SystemLanguageCode();
+        _actualLanguage = IsSupported(device) ? device : static_cast<int>(_supportedLanguage.front());
+    }
+    if (engine::Status stored = prefs.SetInt(GB::Language, _actualLanguage); !stored)
+    {
+        engine::Log::Error(stored.Error());
+    }
+}
+
+std::optional<engine::Routine> LanguageSelector::ChangeLanguage(LanguageCode newLanguage)
+{
+    if (!IsSupported(static_cast<int>(newLanguage)))
+    {
+        return std::nullopt;
+    }
+    _actualLanguage = static_cast<int>(newLanguage);
+    if (engine::Status stored = GB::Prefs().SetInt(GB::Language, _actualLanguage); !stored)
+    {
+        engine::Log::Error(stored.Error());
+    }
+    return CSVReader::Instance().GetLanguageData("", newLanguage, [](CSVReader::LanguageData data) {
+        // The selector may have been replaced while the table loaded; the newest one takes it.
+        LanguageSelector& selector = Instance();
+        selector.actualLanguageData = std::move(data);
+        if (OnTextloaded.Count() > 0)
+        {
+            OnTextloaded.Invoke();
+        }
+    });
+}
+
+std::string LanguageSelector::GetText(const std::string& textKey) const
+{
+    auto found = actualLanguageData.find(textKey);
+    if (found == actualLanguageData.end())
+    {
+        engine::Log::Warning("NO TEXT FOUND FOR : " + textKey);
+        return textKey;
+    }
+    std::string text = found->second.value;
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+    {
+        text.replace(at, 2, "\n");
+    }
+    return text;
+}
