@@ -98,6 +98,9 @@ public:
     // Removes every key of the preference store.
     static void ProfileInit();
 
+    // The text of `id` in G_Lang (see InterfaceTexts); throws when there is none.
+    static std::string GetContentFromId(const std::string& id);
+
     // The key of one of a slot's nine values, e.g. "EmailMermaid_name".
     static std::string ProfileKey(Profile_Character character, std::string_view suffix);
 

@@ -81,6 +81,11 @@ bool Json::IsArray() const
     return m_value->is_array();
 }
 
+bool Json::IsNull() const
+{
+    return m_value->is_null();
+}
+
 bool Json::HasMember(std::string_view name) const
 {
     return m_value->is_object() && m_value->contains(name);

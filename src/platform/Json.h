@@ -45,6 +45,7 @@ public:
     // Values
     bool IsObject() const;
     bool IsArray() const;
+    bool IsNull() const;
     // A string as it is, a number in decimal ("3", "-1", "1.5"), "true", "false" or "null";
     // throws JsonError for an object or an array.
     std::string Text() const;

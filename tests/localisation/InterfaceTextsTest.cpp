@@ -1,0 +1,167 @@
+#include "core/GB.h"
+#include "localisation/LangConverter.h"
+#include "localisation/LanguageCtrl.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestWorld.h"
+
+#include <fstream>
+#include <set>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+struct TextsFixture : ::testing::Test
+{
+    engine::testing::TempFolder content { "texts" };
+    std::unique_ptr<engine::testing::TestWorld> world;
+
+    void Write(const std::string& language, const std::string& json)
+    {
+        std::filesystem::create_directories(content / "Languages");
+        std::ofstream(content / "Languages" / (language + ".json"), std::ios::binary) << json;
+    }
+    void Start()
+    {
+        engine::testing::TestWorldOptions options;
+        options.contentPath = content.Path().string();
+        world = std::make_unique<engine::testing::TestWorld>(options);
+        GB::ResetForNewRun();
+    }
+    void TearDown() override
+    {
+        world.reset();
+        GB::ResetForNewRun();
+    }
+};
+
+TEST_F(TextsFixture, ALookupFollowsTheCurrentLanguageAtOnce)
+{
+    Write("English", R"({"WarningTitle": "Grown-ups first", "count": 3})");
+    Write("Espanol", R"({"WarningTitle": "Primero los mayores"})");
+    Start();
+    EXPECT_EQ(GB::GetContentFromId("WarningTitle"), "Grown-ups first");
+    EXPECT_EQ(GB::GetContentFromId("count"), "3");
+    GB::G_Lang = LanguageType::Espanol;
+    EXPECT_EQ(GB::GetContentFromId("WarningTitle"), "Primero los mayores");
+    EXPECT_EQ(LangConverter::Instance().GetContentFromId("WarningTitle"), "Primero los mayores");
+    GB::G_Lang = LanguageType::French;
+    EXPECT_THAT([] { GB::GetContentFromId("WarningTitle"); },
+                ::testing::ThrowsMessage<std::runtime_error>(
+                    ::testing::StrEq("The text resource Languages/French could not be loaded")));
+}
+
+TEST_F(TextsFixture, FailuresThrowWithAClearTextAndANullResourceGivesEmptyTexts)
+{
+    Write("English", R"({"a": null, "b": "B"})");
+    Write("Espanol", "null");
+    Write("French", "{ not json");
+    Start();
+    EXPECT_THAT([] { GB::GetContentFromId("missing"); },
+                ::testing::ThrowsMessage<std::runtime_error>(
+                    ::testing::StrEq("The text id 'missing' is missing from Languages/English")));
+    EXPECT_THAT([] { GB::GetContentFromId("a"); },
+                ::testing::ThrowsMessage<std::runtime_error>(::testing::StrEq("The text id 'a' is null in Languages/English")));
+    EXPECT_EQ(GB::GetContentFromId("b"), "B") << "a failure is not remembered as the resource's state";
+    GB::G_Lang = LanguageType::Espanol;
+    EXPECT_EQ(GB::GetContentFromId("anything"), "");
+    GB::G_Lang = LanguageType::French;
+    EXPECT_THAT([] { GB::GetContentFromId("b"); },
+                ::testing::ThrowsMessage<std::runtime_error>(::testing::HasSubstr("not a JSON document")));
+}
+
+TEST(ShippedTextsTest, TheAuthoredResourcesAnswerInTheirLanguage)
+{
+    engine::testing::TestWorldOptions options;
+    options.contentPath = std::string(SG_SOURCE_DIR) + "/content/resources";
+    engine::testing::TestWorld world(options);
+    GB::ResetForNewRun();
+    std::set<std::string> titles;
+    for (LanguageType language : { LanguageType::English, LanguageType::Espanol, LanguageType::French })
+    {
+        GB::G_Lang = language;
+        titles.insert(GB::GetContentFromId("lang_title"));
+        EXPECT_FALSE(GB::GetContentFromId("Pirate Crew 2").empty());
+    }
+    EXPECT_EQ(titles.size(), 3u) << "each language has its own text";
+    GB::ResetForNewRun();
+}
+
+// Notes each refill; throws when told to.
+class NoteBinder : public LanguageCtrl
+{
+public:
+    NoteBinder(std::vector<std::string>* journal, std::string name, bool fail = false)
+        : m_journal(journal), m_name(std::move(name)), m_fail(fail)
+    {
+    }
+    void LangSelect() override
+    {
+        m_journal->push_back(m_name);
+        if (m_fail)
+        {
+            throw std::runtime_error(m_name + " failed");
+        }
+    }
+
+private:
+    std::vector<std::string>* m_journal;
+    std::string m_name;
+    bool m_fail;
+};
+
+TEST(LanguageBroadcastTest, ReachesLiveBindersInCreationOrderAndStopsAtAFailure)
+{
+    engine::testing::TestWorld world;
+    std::vector<std::string> journal;
+    engine::Object* second = nullptr;
+    world.Scenes().Register("S", [&](engine::Scene& scene) {
+        scene.CreateObject("first").AddComponent<NoteBinder>(&journal, "first");
+        second = &scene.CreateObject("second");
+        second->AddComponent<NoteBinder>(&journal, "second");
+        scene.CreateObject("third").AddComponent<NoteBinder>(&journal, "third");
+    });
+    world.Scenes().Register("Empty", [](engine::Scene&) {});
+    world.Load("S");
+    EXPECT_EQ(LanguageCtrl::GoLangSelect.Count(), 3u);
+    LanguageCtrl::GoLangSelect.Invoke();
+    EXPECT_THAT(journal, ElementsAre("first", "second", "third"));
+
+    journal.clear();
+    world.GetRuntime().Destroy(*second);
+    world.Play(1);
+    world.GetRuntime().CreateObject("late").AddComponent<NoteBinder>(&journal, "late", true);
+    world.GetRuntime().CreateObject("after").AddComponent<NoteBinder>(&journal, "after");
+    EXPECT_THROW(LanguageCtrl::GoLangSelect.Invoke(), std::runtime_error);
+    EXPECT_THAT(journal, ElementsAre("first", "third", "late")) << "the failure stops the rest";
+
+    world.Load("Empty");
+    EXPECT_EQ(LanguageCtrl::GoLangSelect.Count(), 0u);
+}
+
+TEST(LangConverterTest, OneConverterLivesAndSurvivesSceneLoads)
+{
+    engine::testing::TestWorld world;
+    world.Scenes().Register("A", [](engine::Scene& scene) { scene.CreateObject("c1").AddComponent<LangConverter>(); });
+    world.Scenes().Register("B", [](engine::Scene& scene) { scene.CreateObject("c2").AddComponent<LangConverter>(); });
+    world.Load("A");
+    LangConverter* first = LangConverter::_instance.Get();
+    ASSERT_NE(first, nullptr);
+    world.Load("B");
+    world.Play(1);
+    EXPECT_EQ(LangConverter::_instance.Get(), first);
+    EXPECT_EQ(world.GetRuntime().FindObjectsOfType<LangConverter>().size(), 1u);
+    EXPECT_EQ(&LangConverter::Instance(), first);
+}
+
+TEST(LangConverterTest, InstanceMakesOneWhenNoneIsRegistered)
+{
+    engine::testing::TestWorld world;
+    LangConverter& made = LangConverter::Instance();
+    EXPECT_EQ(&made, LangConverter::_instance.Get());
+    EXPECT_EQ(made.GetObject().GetScene().BuildIndex(), -1) << "kept across scene loads";
+}
+
+} // namespace
