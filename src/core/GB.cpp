@@ -1,5 +1,7 @@
 #include "core/GB.h"
 
+#include "core/LessonCatalogue.h"
+
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -97,6 +99,21 @@ engine::Routine GB::StartXR()
         co_return;
     }
     xr->StartSubsystems();
+}
+
+void GB::LoadSceneAfterLogin()
+{
+    engine::Runtime& runtime = engine::Runtime::Current();
+    const engine::Application& application = runtime.GetApplication();
+    if (application.Platform() == engine::PlatformKind::Android &&
+        application.DataPath().find(".obb") != std::string::npos)
+    {
+        runtime.Scenes().LoadScene(runtime.Scenes().ActiveSceneBuildIndex() + 1);
+    }
+    else
+    {
+        runtime.Scenes().LoadScene(std::string(SceneNames::kMain));
+    }
 }
 
 engine::PreferenceStore& GB::Prefs()

@@ -86,6 +86,10 @@ public:
     // no loader is active afterwards, else starts the subsystems.
     static engine::Routine StartXR();
 
+    // The expansion-file check that follows a skipped or successful sign-in: on Android with the
+    // data path in an expansion file (".obb"), the next scene of the build order; else "03-Main".
+    static void LoadSceneAfterLogin();
+
     // --- Local profile store: nine keys per slot, prefix G_Email + slot name + suffix.
     static void SaveProfile(const Profile& profile);
     static void SaveProfileData(Profile_Character character, int32_t sprite, const std::string& name, bool added,
