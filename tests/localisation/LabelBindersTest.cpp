@@ -288,3 +288,111 @@ TEST_F(BinderFixture, WarningSceneFillsBothLabelsOrNeitherAndMovesOnAfterTwoAndA
 }
 
 } // namespace
+
+#include "localisation/LessonTitleLangManager.h"
+#include "localisation/LoginManager.h"
+#include "localisation/ReadyLessonManager.h"
+#include "localisation/SignUpManager.h"
+#include "localisation/ThemeTitleManager.h"
+#include "localisation/TutorialManager.h"
+
+namespace {
+
+// Each binder's labels, in order, with the id each must show.
+struct BinderCase
+{
+    const char* name;
+    std::function<std::vector<engine::Ref<engine::Label>*>(engine::Object&)> attach;
+    std::vector<const char*> ids;
+};
+
+template <class T>
+std::function<std::vector<engine::Ref<engine::Label>*>(engine::Object&)> Attach(
+    std::function<std::vector<engine::Ref<engine::Label>*>(T&)> fields)
+{
+    return [fields](engine::Object& object) { return fields(object.AddComponent<T>()); };
+}
+
+TEST_F(BinderFixture, EveryPureBinderShowsTheIdsOfItsTable)
+{
+    StartWith(kShippedTexts);
+    GB::G_Lang = LanguageType::French;
+    const std::vector<BinderCase> cases {
+        { "ForgotPassManager", Attach<ForgotPassManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+              return { &b._forget_title, &b._forget_content, &b._forget_input_placeholder, &b._forget_confirm_btn };
+          }),
+          { "forget_title", "forget_content", "forget_input_placeholder", "forget_confirm_btn" } },
+        { "LessonTitleLangManager", Attach<LessonTitleLangManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+              return { &b._priate_Title, &b._animal_Title, &b._kingdom_Title };
+          }),
+          { "msg_pirate_title", "msg_animals_title", "msg_kingdom_title" } },
+        { "LoginManager", Attach<LoginManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+              return { &b._email_placeholder, &b._pass_placeholder, &b._facebook_login, &b._google_login,
+                       &b._Login,             &b._title,            &b._error_title };
+          }),
+          { "email_placeholder", "pass_placeholder", "facebook_login", "google_login", "Login", "Login",
+            "error_title" } },
+        { "ReadyLessonManager", Attach<ReadyLessonManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+              return { &b._skip_title, &b._skip_content, &b._skip_login_btn, &b._skip_play };
+          }),
+          { "skip_title", "skip_content", "skip_login_btn", "skip_play" } },
+        { "SignUpManager", Attach<SignUpManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+              return { &b._signup_title,     &b._signup_username,    &b._signup_email,
+                       &b._signup_pass,      &b._signup_pass_confirm, &b._signup_createbtn,
+                       &b._congrat_title,    &b._congrat_description, &b._congrat_continue_btn };
+          }),
+          { "signup_title", "signup_username", "signup_email", "signup_pass", "signup_pass_confirm",
+            "signup_createbtn", "congrat_title", "congrat_description", "dialog_continue_btn" } },
+        { "ThemeTitleManager", Attach<ThemeTitleManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+              return { &b._pritate_theme_title, &b._kingdom_theme_title, &b._animals_theme_title };
+          }),
+          { "pritate_theme_title", "kingdom_theme_title", "animals_theme_title" } },
+        { "TutorialManager", Attach<TutorialManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+              return { &b._AR_tutorial_description_1,  &b._AR_tutorial_description_2,   &b._AR_tutorial_description_3,
+                       &b._AR_tutorial_description_4,  &b._AR_tutorial_description_5,   &b._AR_tutorial_play_btn,
+                       &b._VR_tutorial_description_1,  &b._VR_tutorial_description_2,   &b._VR_tutorial_description_3,
+                       &b._VR_tutorial_description_3_1, &b._VR_tutorial_description_3_2, &b._VR_tutorial_description_4_1,
+                       &b._VR_tutorial_description_4_2, &b._VR_tutorial_description_5,   &b._VR_tutorial_description_6,
+                       &b._VR_tutorial_description_7,  &b._VR_tutorial_play_btn };
+          }),
+          { "AR_tutorial_description_1", "AR_tutorial_description_2", "AR_tutorial_description_3",
+            "AR_tutorial_description_4", "AR_tutorial_description_5", "AR_tutorial_play_btn",
+            "VR_tutorial_description_1", "VR_tutorial_description_2", "VR_tutorial_description_3",
+            "VR_tutorial_description_3_1", "VR_tutorial_description_3_2", "VR_tutorial_description_4_1",
+            "VR_tutorial_description_4_2", "VR_tutorial_description_5", "VR_tutorial_description_6",
+            "VR_tutorial_description_7", "VR_tutorial_play_btn" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine::Object& object = world->GetRuntime().CreateObject(c.name);
+        object.SetActive(false);
+        auto fields = c.attach(object);
+        ASSERT_EQ(fields.size(), c.ids.size());
+        for (auto* field : fields)
+        {
+            *field = AddLabel(object, "label");
+        }
+        object.SetActive(true);
+        world->Play(1); // the scene-start fill
+        for (size_t i = 0; i < fields.size(); ++i)
+        {
+            EXPECT_EQ((*fields[i])->Text(), Text(c.ids[i], LanguageType::French)) << c.ids[i];
+        }
+    }
+}
+
+TEST_F(BinderFixture, WarningMessageWaitsForALanguageChange)
+{
+    StartWith(kShippedTexts);
+    engine::Object& object = world->GetRuntime().CreateObject("warning");
+    auto& warning = object.AddComponent<WarningMsg>();
+    warning._msg_warning_title = AddLabel(object, "t");
+    warning._msg_warning_content = AddLabel(object, "c");
+    world->Play(2);
+    EXPECT_EQ(warning._msg_warning_title->Text(), "layout text");
+    ui.screen->OnClick_Espanol();
+    EXPECT_EQ(warning._msg_warning_content->Text(), Text("msg_warning_content", LanguageType::Espanol));
+}
+
+} // namespace
