@@ -5,10 +5,8 @@
 
 #include <algorithm>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 Vector2 ScreenSize(Runtime& runtime)
 {
@@ -165,8 +163,8 @@ void EventSystem::UpdateHover(Object* hit, const PointerEvent& event)
     {
         if (!Has(oldChain, newChain[i]))
         {
-            ExecuteOn<PointerEnterHandler>(*newChain[i], [&](PointerEnterHandler& handler)
-                                           { handler.OnPointerEnter(event); });
+            ExecuteOn<PointerEnterHandler>(
+                *newChain[i], [&](PointerEnterHandler& handler) { handler.OnPointerEnter(event); });
         }
     }
 }
@@ -177,8 +175,8 @@ void EventSystem::Press(Object* hit, PointerEvent event)
     m_dragging = false;
     m_pressPosition = event.position;
     event.pressPosition = event.position;
-    Object* pressed = ExecuteHierarchy<PointerDownHandler>(hit, [&](PointerDownHandler& handler)
-                                                           { handler.OnPointerDown(event); });
+    Object* pressed = ExecuteHierarchy<PointerDownHandler>(
+        hit, [&](PointerDownHandler& handler) { handler.OnPointerDown(event); });
     Object* clickable = FindHandlerObject<PointerClickHandler>(hit);
     m_pressTarget = RefOf(pressed != nullptr ? pressed : clickable);
     m_clickTarget = RefOf(clickable);

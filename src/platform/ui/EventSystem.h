@@ -7,8 +7,7 @@
 
 #include <vector>
 
-namespace engine
-{
+namespace engine {
 
 // Turns each frame's pointer and keyboard input (the runtime's Input model, whatever fed it)
 // into UI events, in its update:
