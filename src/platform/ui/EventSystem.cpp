@@ -98,10 +98,15 @@ void EventSystem::Update()
     m_pointerSeen = m_pointerSeen || down || up || input.GetMouseButton() || !(position == m_pointer);
     Vector2 delta = position - m_pointer;
     m_pointer = position;
-    if (!m_pointerSeen)
+    if (m_pointerSeen)
     {
-        return;
+        UpdatePointer(input, position, delta, down, up);
     }
+    DispatchText(input);
+}
+
+void EventSystem::UpdatePointer(const Input& input, Vector2 position, Vector2 delta, bool down, bool up)
+{
     CollectUi(GetRuntime(), ScreenSize(GetRuntime()), m_items);
     Object* hit = HitAt(m_items, position);
     PointerEvent event { -1, position, m_pressPosition, delta, hit };
@@ -127,7 +132,10 @@ void EventSystem::Update()
         event.pressPosition = m_pressPosition;
         Release(hit, event);
     }
+}
 
+void EventSystem::DispatchText(const Input& input)
+{
     if (Object* selected = m_selected.Get(); selected != nullptr && selected->IsActiveInHierarchy())
     {
         const std::string& text = input.TextTyped();

@@ -48,6 +48,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void UpdatePointer(const Input& input, Vector2 position, Vector2 delta, bool down, bool up);
+    void DispatchText(const Input& input);
     void UpdateHover(Object* hit, const PointerEvent& event);
     void Press(Object* hit, PointerEvent event);
     void Release(Object* hit, PointerEvent event);
