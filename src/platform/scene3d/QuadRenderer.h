@@ -30,7 +30,7 @@ private:
     Sprite m_sprite;
     Color m_color { Color::White() };
     Vector2 m_size { 1, 1 };
-    int m_cells { 4 };
+    int m_cells { 2 };
 };
 
 } // namespace engine

@@ -16,8 +16,18 @@ bool Pixel::Near(const Pixel& other, int tolerance) const
 
 std::string ToString(const Pixel& pixel)
 {
-    return "(" + std::to_string(pixel.r) + ", " + std::to_string(pixel.g) + ", " + std::to_string(pixel.b) +
-           ", " + std::to_string(pixel.a) + ")";
+    // Appended piece by piece: GCC 12 at -O3 sees overlapping copies in a chain of operator+.
+    std::string text = "(";
+    for (int channel : { pixel.r, pixel.g, pixel.b, pixel.a })
+    {
+        if (text.size() > 1)
+        {
+            text += ", ";
+        }
+        text += std::to_string(channel);
+    }
+    text += ')';
+    return text;
 }
 
 Result<std::shared_ptr<Screenshot>> Screenshot::Attach(Runtime& runtime, int width, int height)
