@@ -84,6 +84,26 @@ TEST_F(UiScreenshotTest, LabelsDrawAccentedTextAndRichTextStyles)
     EXPECT_GT(device.MeasureText("<size=30>big</size>", style).y, device.MeasureText("big", style).y);
 }
 
+TEST_F(UiScreenshotTest, SavedFrameReadsBackAndComparesWithTolerance)
+{
+    std::string path = (world.DataPath() / "expected.png").string();
+    ASSERT_TRUE(shot->SavePng(path));
+    auto expected = Screenshot::LoadPng(path);
+    ASSERT_TRUE(expected) << expected.Error();
+    engine::testing::ImageDifference same = Screenshot::Compare(shot->Frame(), expected.Value(), 0);
+    EXPECT_TRUE(same.sameSize);
+    EXPECT_EQ(same.differingPixels, 0);
+
+    // The button a little darker: its pixels differ by more than a small tolerance, no others.
+    ui.button->GetComponent<engine::Image>()->SetColor({ 0.9f, 0.45f, 0, 1 });
+    world.Play(1);
+    engine::testing::ImageDifference changed = Screenshot::Compare(shot->Frame(), expected.Value(), 8);
+    EXPECT_GT(changed.differingPixels, 120 * 60 / 2);
+    EXPECT_LE(changed.differingPixels, 120 * 60);
+    EXPECT_GE(changed.largestChannelDelta, 25);
+    EXPECT_EQ(Screenshot::Compare(shot->Frame(), expected.Value(), 30).differingPixels, 0);
+}
+
 TEST_F(UiScreenshotTest, AccentsSitAboveTheirLetters)
 {
     // The same letter with and without its accent: the accent's ink reaches higher.
