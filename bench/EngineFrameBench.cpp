@@ -23,6 +23,18 @@ engine::Routine WaitForever(double seconds)
 // Frames short enough that the fixed step and its callbacks do not enter the figure.
 constexpr float kFrame = 0.0001f;
 
+// Plays the measured frames and reports the allocations they made.
+void PlayMeasuredFrames(benchmark::State& state, engine::testing::TestWorld& world)
+{
+    size_t allocationsBefore = g_allocations.load();
+    for (auto _ : state)
+    {
+        world.GetRuntime().Frame(kFrame);
+    }
+    double allocations = static_cast<double>(g_allocations.load() - allocationsBefore);
+    state.counters["allocs_per_frame"] = allocations / static_cast<double>(state.iterations());
+}
+
 void BM_ComponentUpdates(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -35,13 +47,7 @@ void BM_ComponentUpdates(benchmark::State& state)
     });
     world.Load("S");
     world.Play(2, kFrame);
-    size_t allocationsBefore = g_allocations.load();
-    for (auto _ : state)
-    {
-        world.GetRuntime().Frame(kFrame);
-    }
-    double allocations = static_cast<double>(g_allocations.load() - allocationsBefore);
-    state.counters["allocs_per_frame"] = allocations / static_cast<double>(state.iterations());
+    PlayMeasuredFrames(state, world);
     // Each frame walks the list three times (fixed step, update, late update) at most; the
     // figure is the whole frame divided by the components.
     state.counters["ns_per_component"] = benchmark::Counter(
@@ -62,13 +68,7 @@ void BM_RoutineResumes(benchmark::State& state)
         host->StartRoutine(WaitForever(0));
     }
     world.Play(2, kFrame);
-    size_t allocationsBefore = g_allocations.load();
-    for (auto _ : state)
-    {
-        world.GetRuntime().Frame(kFrame);
-    }
-    double allocations = static_cast<double>(g_allocations.load() - allocationsBefore);
-    state.counters["allocs_per_frame"] = allocations / static_cast<double>(state.iterations());
+    PlayMeasuredFrames(state, world);
     state.counters["ns_per_resume"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -93,13 +93,7 @@ void BM_FrameWithComponentsAndWaitingRoutines(benchmark::State& state)
         host->StartRoutine(WaitForever(3.0 + i * 0.001));
     }
     world.Play(2, kFrame);
-    size_t allocationsBefore = g_allocations.load();
-    for (auto _ : state)
-    {
-        world.GetRuntime().Frame(kFrame);
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+    PlayMeasuredFrames(state, world);
 }
 BENCHMARK(BM_FrameWithComponentsAndWaitingRoutines);
 

@@ -85,10 +85,20 @@ std::string LanguageSelector::GetText(const std::string& textKey) const
         engine::Log::Warning("NO TEXT FOUND FOR : " + textKey);
         return textKey;
     }
-    std::string text = found->second.value;
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+    const std::string& stored = found->second.value;
+    std::string text;
+    text.reserve(stored.size());
+    for (size_t i = 0; i < stored.size(); ++i)
     {
-        text.replace(at, 2, "\n");
+        if (stored[i] == '\\' && i + 1 < stored.size() && stored[i + 1] == 'n')
+        {
+            text += '\n';
+            ++i;
+        }
+        else
+        {
+            text += stored[i];
+        }
     }
     return text;
 }

@@ -57,7 +57,7 @@ using TextureRequest = ResourceRequest<Texture>;
 //   runtime.AddPoller(store);                          // Poll once per frame
 //   auto fail = store.LoadAudioClip("Learning/English/Commons/fail");      // now, or null
 //   auto page = store.LoadTextureAsync("Learning/English/Pirate/Crew/2/Image/01");
-//   co_await engine::WaitFor(*page);                    // page->Asset(): the texture or null
+//   co_await engine::WaitFor(page);                     // page->Asset(): the texture or null
 //   store.Release(fail);
 //
 // Every asset loaded is kept in the store, so a repeat load of the same path and kind returns

@@ -60,7 +60,7 @@ private:
 //   engine::ShippedFiles files(shippedFolder);
 //   runtime.AddPoller(files);
 //   auto request = files.Request(files.FolderPath() + "/languageFile.csv");
-//   co_await engine::WaitFor(*request);     // request->IsOk() ? request->Text() : request->Error()
+//   co_await engine::WaitFor(request);      // request->IsOk() ? request->Text() : request->Error()
 //
 // Dropping the last reference to a pending request discards its result. All calls are for the
 // main thread.

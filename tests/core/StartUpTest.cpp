@@ -193,3 +193,14 @@ TEST_F(StartUpFixture, EscapeQuitsAtOnceWhileTheSkipRoutineWaits)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DebugLogTest, WritesTheFunctionNameAnArrowAndTheMessage)
+{
+    engine::testing::TestWorld world;
+    GB::DebugLog("SignInUser ->", "login Error : Couldn't connect to server");
+    EXPECT_TRUE(world.Log().Contains(engine::Severity::Info, "SignInUser -> -> login Error : Couldn't connect to server"));
+}
+
+} // namespace

@@ -136,9 +136,12 @@ struct DamageCase
     std::string problem;
 };
 
-std::string FlipByte(std::string bytes, size_t at)
+// GCC 12 at -O3 inlines this into the lambdas below and then warns about a write into an empty
+// string it imagines (a known false positive of its string-overflow analysis); out of line, it
+// has nothing to imagine.
+[[gnu::noinline]] std::string FlipByte(std::string bytes, size_t at)
 {
-    bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+    bytes.at(at) = static_cast<char>(bytes.at(at) ^ 0x01);
     return bytes;
 }
 

@@ -1,0 +1,314 @@
+#include "account/AccountClient.h"
+
+#include "core/GB.h"
+#include "platform/CredentialStore.h"
+#include "platform/FormRequests.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Runtime.h"
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+using engine::FormFields;
+using engine::FormRequest;
+using engine::Json;
+
+std::shared_ptr<FormRequest> Post(std::string_view action, const FormFields& fields)
+{
+    auto* forms = engine::Runtime::Current().GetFacility<engine::FormRequests>();
+    if (forms == nullptr)
+    {
+        throw std::logic_error("the runtime has no form requests");
+    }
+    return forms->Post(GB::G_BasicURL + std::string(action), fields);
+}
+
+std::string Decimal(int32_t value)
+{
+    return std::to_string(value);
+}
+
+// The profile record on the wire; the stored password is the second field when it is sent at all.
+enum class WithPassword
+{
+    No,
+    Yes,
+};
+
+FormFields ProfileRecord(const Profile& profile, WithPassword password)
+{
+    FormFields fields { { "email", AccountClient::AccountEmail() } };
+    if (password == WithPassword::Yes)
+    {
+        fields.push_back({ "password", GB::Credentials().Get(GB::G_Password) });
+    }
+    fields.insert(fields.end(), {
+                                    { "profile_num", Decimal(static_cast<int32_t>(profile.profile_char)) },
+                                    { "profile_spriteIdx", Decimal(profile.spriteIdx) },
+                                    { "profile_name", profile.profile_name },
+                                    { "profile_isadded", profile.isAdded ? "1" : "0" },
+                                    { "pirate_chapter", Decimal(profile.pirate_chapter) },
+                                    { "pirate_lesson", Decimal(profile.pirate_lesson) },
+                                    { "royaute_chapter", Decimal(profile.kingdom_chapter) },
+                                    { "royaute_lesson", Decimal(profile.kingdom_lesson) },
+                                    { "animals_chapter", Decimal(profile.animal_chapter) },
+                                    { "animals_lesson", Decimal(profile.animal_lesson) },
+                                });
+    return fields;
+}
+
+// Posts the form and waits. Afterwards `reply` holds the reply text, unless the transport failed,
+// which `outcome` then records.
+engine::Routine Exchange(std::string action, FormFields fields, ActionOutcome& outcome,
+                         std::optional<std::string>& reply)
+{
+    auto request = Post(action, fields);
+    co_await engine::WaitFor(request);
+    if (request->Error().empty())
+    {
+        reply = request->Text();
+        co_return;
+    }
+    outcome.error = request->Error();
+    outcome.judgement = ReplyJudgement::TransportFailure;
+}
+
+void Conclude(ActionOutcome& outcome, const std::string& reply, bool accepted)
+{
+    outcome.reply = reply;
+    outcome.judgement = accepted ? ReplyJudgement::Success : ReplyJudgement::Refused;
+}
+
+bool IsAccepted(const Json& reply)
+{
+    return reply.Member("errcode").Int() == 0;
+}
+
+// Fills a sign-in outcome from its reply, which is neither logged nor kept: it holds the password.
+void JudgeSignIn(std::string_view text, SignInOutcome& outcome)
+{
+    const Json reply = Json::Parse(text);
+    if (!IsAccepted(reply))
+    {
+        outcome.judgement = ReplyJudgement::Refused;
+        return;
+    }
+    // Every member is read before anything is handed on: a partial reply is no sign-in.
+    const Json info = reply.Member("info");
+    SignInInfo read;
+    read.email = info.Member("email").Text();
+    read.pass = info.Member("pass").Text();
+    read.fname = info.Member("fname").Text();
+    read.lname = info.Member("lname").Text();
+    read.Theme = info.Member("Theme").Text();
+    read.chapter = info.Member("chapter").Text();
+    read.section = info.Member("section").Text();
+    read.profile_max_count = info.Member("profile_max_count").Int();
+    outcome.info = std::move(read);
+    outcome.judgement = ReplyJudgement::Success;
+}
+
+// The actions whose replies are only logged: any reply that arrives is a success.
+engine::Routine PostAndLogReply(std::string action, FormFields fields, ActionOutcome& outcome)
+{
+    std::optional<std::string> reply;
+    co_await Exchange(std::move(action), std::move(fields), outcome, reply);
+    if (reply)
+    {
+        engine::Log::Info(*reply);
+        Conclude(outcome, *reply, true);
+    }
+}
+
+} // namespace
+
+// The forms are built before the co_await: GCC 12 rejects a braced list of literals inside one.
+
+engine::Routine AccountClient::Login(std::string email, std::string password, SignInOutcome& outcome)
+{
+    FormFields fields { { "email", email }, { "password", password } };
+    std::optional<std::string> reply;
+    co_await Exchange("login", std::move(fields), outcome, reply);
+    if (!reply)
+    {
+        GB::DebugLog("SignInUser ->", "login Error : " + outcome.error);
+        co_return;
+    }
+    JudgeSignIn(*reply, outcome);
+}
+
+engine::Routine AccountClient::SocialLogin(std::string name, std::string email, SignInOutcome& outcome)
+{
+    engine::Log::Info("name : " + name);
+    engine::Log::Info("email : " + email);
+    FormFields fields { { "name", name }, { "email", email } };
+    std::optional<std::string> reply;
+    co_await Exchange("socialLogin", std::move(fields), outcome, reply);
+    if (!reply)
+    {
+        engine::Log::Warning(outcome.error);
+        co_return;
+    }
+    JudgeSignIn(*reply, outcome);
+}
+
+engine::Routine AccountClient::RegUser(std::string fname, std::string email, std::string password,
+                                       ActionOutcome& outcome)
+{
+    FormFields fields { { "fname", fname }, { "lname", "" }, { "email", email }, { "password", password } };
+    std::optional<std::string> reply;
+    co_await Exchange("regUser", std::move(fields), outcome, reply);
+    if (!reply)
+    {
+        GB::DebugLog("RegisterUser", "RegisgerError");
+        co_return;
+    }
+    Conclude(outcome, *reply, IsAccepted(Json::Parse(*reply)));
+    if (outcome.IsSuccess())
+    {
+        GB::DebugLog("RegisterUser", "Register Success :   " + *reply);
+    }
+}
+
+engine::Routine AccountClient::ForgetPWD(std::string email, ActionOutcome& outcome)
+{
+    FormFields fields { { "email", email } };
+    std::optional<std::string> reply;
+    co_await Exchange("forgetPWD", std::move(fields), outcome, reply);
+    if (!reply)
+    {
+        co_return;
+    }
+    Conclude(outcome, *reply, IsAccepted(Json::Parse(*reply)));
+    if (outcome.IsSuccess())
+    {
+        GB::DebugLog("ForgetPassword", "Forget Pass Ok: " + *reply);
+    }
+}
+
+engine::Routine AccountClient::GetProgress(std::string email, ProgressOutcome& outcome)
+{
+    FormFields fields { { "email", email } };
+    std::optional<std::string> reply;
+    co_await Exchange("get_progress", std::move(fields), outcome, reply);
+    if (!reply)
+    {
+        co_return;
+    }
+    engine::Log::Info(*reply);
+    const Json info = Json::Parse(*reply).Member("info");
+    ServerProgress read;
+    read.pirate_chapter = info.Member("pirate_chapter").Int();
+    read.pirate_lesson = info.Member("pirate_lesson").Int();
+    read.royaute_chapter = info.Member("royaute_chapter").Int();
+    read.royaute_lesson = info.Member("royaute_lesson").Int();
+    read.animals_chapter = info.Member("animals_chapter").Int();
+    read.animals_lesson = info.Member("animals_lesson").Int();
+    outcome.info = read;
+    Conclude(outcome, *reply, true);
+}
+
+engine::Routine AccountClient::GetProfiles(std::string email, ProfileListOutcome& outcome)
+{
+    FormFields fields { { "email", email } };
+    std::optional<std::string> reply;
+    co_await Exchange("get_profiles", std::move(fields), outcome, reply);
+    if (!reply)
+    {
+        engine::Log::Warning(outcome.error);
+        co_return;
+    }
+    engine::Log::Info(*reply);
+    outcome.info = ReadProfileList(*reply);
+    Conclude(outcome, *reply, true);
+}
+
+engine::Routine AccountClient::ProgressUpdateAdd(Profile profile, ActionOutcome& outcome)
+{
+    engine::Log::Info(ProgressLine(profile));
+    co_await PostAndLogReply("progressUpdateAdd", ProfileRecord(profile, WithPassword::Yes), outcome);
+}
+
+engine::Routine AccountClient::AddProfile(Profile profile, ActionOutcome& outcome)
+{
+    engine::Log::Info(ProgressLine(profile));
+    co_await PostAndLogReply("addProfile", ProfileRecord(profile, WithPassword::No), outcome);
+}
+
+engine::Routine AccountClient::UpdateProfile(Profile profile, ActionOutcome& outcome)
+{
+    co_await PostAndLogReply("updateProfile", ProfileRecord(profile, WithPassword::No), outcome);
+}
+
+engine::Routine AccountClient::DelProfile(Profile_Character slot, ActionOutcome& outcome)
+{
+    FormFields fields { { "email", AccountEmail() }, { "profile_num", Decimal(static_cast<int32_t>(slot)) } };
+    co_await PostAndLogReply("del_profile", std::move(fields), outcome);
+}
+
+engine::Routine AccountClient::DelUser(std::string email, ActionOutcome& outcome)
+{
+    FormFields fields { { "email", email } };
+    std::optional<std::string> reply;
+    co_await Exchange("delUser", std::move(fields), outcome, reply);
+    if (reply)
+    {
+        Conclude(outcome, *reply, Json::Parse(*reply).Member("errmsg").Text() == "ok");
+    }
+}
+
+std::string AccountClient::AccountEmail()
+{
+    return GB::Prefs().GetText(GB::G_Email, "");
+}
+
+void AccountClient::StoreSignInInfo(const SignInInfo& info)
+{
+    for (const engine::Status& stored :
+         { GB::Prefs().SetText(GB::G_Email, info.email), GB::Credentials().Set(GB::G_Password, info.pass),
+           GB::Prefs().SetText(GB::G_fname, info.fname), GB::Prefs().SetText(GB::G_lastname, info.lname) })
+    {
+        if (!stored)
+        {
+            engine::Log::Error(stored.Error());
+        }
+    }
+}
+
+std::vector<Profile> AccountClient::ReadProfileList(std::string_view reply)
+{
+    std::vector<Profile> profiles;
+    for (const Json& element : Json::Parse(reply).Member("info").Elements())
+    {
+        Profile profile;
+        profile.profile_char = static_cast<Profile_Character>(element.Member("profile_num").Int());
+        profile.spriteIdx = element.Member("profile_sprite_Idx").Int();
+        profile.profile_name = element.Member("profile_name").Text();
+        profile.isAdded = element.Member("profile_isadded").Int() == 1;
+        profile.pirate_chapter = element.Member("pirate_chapter").Int();
+        profile.pirate_lesson = element.Member("pirate_lesson").Int();
+        profile.kingdom_chapter = element.Member("royaute_chapter").Int();
+        profile.kingdom_lesson = element.Member("royaute_lesson").Int();
+        profile.animal_chapter = element.Member("animals_chapter").Int();
+        profile.animal_lesson = element.Member("animals_lesson").Int();
+        profiles.push_back(std::move(profile));
+    }
+    return profiles;
+}
+
+std::string AccountClient::ProgressLine(const Profile& profile)
+{
+    std::string line;
+    for (int32_t value : { profile.pirate_chapter, profile.pirate_lesson, profile.kingdom_chapter,
+                           profile.kingdom_lesson, profile.animal_chapter, profile.animal_lesson })
+    {
+        line += (line.empty() ? "" : ", ") + Decimal(value);
+    }
+    return line;
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "core/Profile.h"
+#include "core/Types.h"
+#include "platform/Routine.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How the account server answered one action.
+enum class ReplyJudgement
+{
+    // No judgement yet: the request is in flight, or its reply could not be read (see AccountClient).
+    Pending,
+    // No connection or an error status; the reply was not read.
+    TransportFailure,
+    // "errcode" not 0 (sign-in, registration, password reset) or "errmsg" not "ok" (account deletion).
+    Refused,
+    Success,
+};
+
+// The outcome of one action, filled once by the routine that sent it.
+struct ActionOutcome
+{
+    ReplyJudgement judgement { ReplyJudgement::Pending };
+    // The transport's error text; non-empty exactly when the judgement is TransportFailure.
+    std::string error;
+    // The reply text once it was read; always empty for the sign-in actions, whose replies carry
+    // the account's password.
+    std::string reply;
+
+    bool IsSuccess() const { return judgement == ReplyJudgement::Success; }
+};
+
+// The "info" of an accepted sign-in reply; all eight members were present and readable.
+struct SignInInfo
+{
+    std::string email;
+    // The account's password: for the credential storage only, never for a log line.
+    std::string pass;
+    std::string fname;
+    std::string lname;
+    std::string Theme;
+    std::string chapter;
+    std::string section;
+    int32_t profile_max_count { 0 };
+};
+
+// A sign-in's outcome; `info` is filled only on Success.
+struct SignInOutcome : ActionOutcome
+{
+    SignInInfo info;
+};
+
+// The account-level progress of a "get_progress" reply ("royaute" is the Kingdom theme).
+struct ServerProgress
+{
+    int32_t pirate_chapter { 1 };
+    int32_t pirate_lesson { 1 };
+    int32_t royaute_chapter { 1 };
+    int32_t royaute_lesson { 1 };
+    int32_t animals_chapter { 1 };
+    int32_t animals_lesson { 1 };
+
+    bool operator==(const ServerProgress&) const = default;
+};
+
+// A "get_progress" outcome; `info` is filled only on Success.
+struct ProgressOutcome : ActionOutcome
+{
+    ServerProgress info;
+};
+
+// A "get_profiles" outcome: the server's list in its order, filled only on Success.
+struct ProfileListOutcome : ActionOutcome
+{
+    std::vector<Profile> info;
+};
+
+// The app's side of the account server's eleven actions. Each operation is a routine that a
+// flow awaits inside a routine of its own component, which therefore owns the request:
+//
+//   engine::Routine UIManager::SignInUser(std::string email, std::string pass)
+//   {
+//       SignInOutcome outcome;
+//       co_await AccountClient::Login(email, pass, outcome);
+//       if (outcome.judgement == ReplyJudgement::TransportFailure) { ... "internet_connection_check" ...;
+//       co_return; } if (outcome.judgement == ReplyJudgement::Refused) { ... "error_description" ...;
+//       co_return; } AccountClient::StoreSignInInfo(outcome.info);
+//       ...
+//   }
+//
+// A routine posts the action's form, fields in the protocol's order, to GB::G_BasicURL followed
+// by the action name, waits for it, judges the reply, writes the action's log lines and fills
+// `outcome`. The outcome must outlive the routine: a local of the awaiting routine, or a field of
+// the component that starts it. The client writes every log line around the requests; callers
+// write none of them again.
+//
+// A reply that is not JSON, lacks a member that is read, or holds an integer member that is not
+// decimal throws engine::JsonError out of the routine: the engine writes it to the log and ends
+// the awaiting routine with it, so no later step of the flow runs; `outcome` stays Pending. The
+// error text names the member, never a value. When the owning routine ends first (its component
+// destroyed, its scene unloaded), the request is cancelled and its reply never handled.
+//
+// No time-out and no retry. Main thread only; any number of requests may be in flight.
+class AccountClient
+{
+public:
+    AccountClient() = delete;
+
+    // --- Sign-in, registration, password reset
+    // "login" with the e-mail and the password typed or stored; on transport failure logs
+    // GB::DebugLog("SignInUser ->", "login Error : " + error). Never logs the reply.
+    static engine::Routine Login(std::string email, std::string password, SignInOutcome& outcome);
+    // "socialLogin": logs "name : " + name and "email : " + email first, the bare error text on
+    // transport failure. Never logs the reply.
+    static engine::Routine SocialLogin(std::string name, std::string email, SignInOutcome& outcome);
+    // "regUser" with an empty "lname"; logs GB::DebugLog("RegisterUser", "Register Success :   " +
+    // reply) when accepted, GB::DebugLog("RegisterUser", "RegisgerError") on transport failure.
+    static engine::Routine RegUser(std::string fname, std::string email, std::string password,
+                                   ActionOutcome& outcome);
+    // "forgetPWD"; logs GB::DebugLog("ForgetPassword", "Forget Pass Ok: " + reply) when accepted.
+    static engine::Routine ForgetPWD(std::string email, ActionOutcome& outcome);
+
+    // --- Synchronisation after sign-in
+    // "get_progress" with the e-mail of the sign-in reply; logs the reply, then reads its six
+    // progress integers. Not judged beyond the transport.
+    static engine::Routine GetProgress(std::string email, ProgressOutcome& outcome);
+    // "get_profiles"; logs the reply (the error text on transport failure), then reads the list.
+    static engine::Routine GetProfiles(std::string email, ProfileListOutcome& outcome);
+    // "progressUpdateAdd": the profile record with the stored password as its second field. Logs the
+    // six progress values first (ProgressLine) and the reply on success.
+    static engine::Routine ProgressUpdateAdd(Profile profile, ActionOutcome& outcome);
+
+    // --- Later profile changes and the account
+    // "addProfile": the profile record without the password. Logs ProgressLine first, the reply on
+    // success.
+    static engine::Routine AddProfile(Profile profile, ActionOutcome& outcome);
+    // "updateProfile": the profile record without the password; logs the reply on success.
+    static engine::Routine UpdateProfile(Profile profile, ActionOutcome& outcome);
+    // "del_profile" with the account e-mail and the slot's number; logs the reply on success.
+    static engine::Routine DelProfile(Profile_Character slot, ActionOutcome& outcome);
+    // "delUser" with the e-mail the caller read before removing the account keys; Success only
+    // when "errmsg" is exactly "ok". Logs nothing.
+    static engine::Routine DelUser(std::string email, ActionOutcome& outcome);
+
+    // --- Helpers for the flows
+    // The account's e-mail: the preference value under the key named by GB::G_Email, "" if none.
+    static std::string AccountEmail();
+    // Stores an accepted sign-in: "email" under GB::G_Email, "pass" in the credential storage under
+    // GB::G_Password, "fname" under GB::G_fname, "lname" under GB::G_lastname. A store that fails
+    // logs its error (which never holds the value) and the others are still written.
+    static void StoreSignInInfo(const SignInInfo& info);
+    // Reads the profile list of a "get_profiles" reply: "profile_isadded" exactly 1 is added, the
+    // picture index comes from "profile_sprite_Idx". Throws engine::JsonError as described above.
+    static std::vector<Profile> ReadProfileList(std::string_view reply);
+    // The six progress values of a profile in the order Pirate chapter, Pirate lesson, Kingdom
+    // chapter, Kingdom lesson, Animal chapter, Animal lesson, joined by ", ".
+    static std::string ProgressLine(const Profile& profile);
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Texture.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct WorldVertex
+{
+    Vector3 position;
+    Vector2 uv;
+    Color color;
+};
+
+// Triangles in world space sharing one texture (none: plain colour), three vertices each.
+struct WorldMesh
+{
+    std::shared_ptr<const Texture> texture;
+    std::vector<WorldVertex> vertices;
+    // For closed shapes: a triangle (a, b, c) is drawn only when (b - a) x (c - b) points
+    // towards the camera.
+    bool cullBackFaces { false };
+};
+
+// A component that puts triangles into the 3D view. Cameras draw the triangles of every active
+// renderer whose object's layer they draw, all together from far to near (painter's order, by
+// each triangle's mean depth), with perspective-correct positions and affine texture mapping.
+class Renderer3D : public Component
+{
+public:
+    // Appends this frame's triangles.
+    virtual void AppendMeshes(std::vector<WorldMesh>& meshes) const = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Event.h"
+#include "platform/ui/Selectable.h"
+
+namespace engine {
+
+// A selectable whose click (press and release over it) invokes its click list, unless it is
+// not interactable.
+//
+//   button.OnClick().AddPersistent([&] { manager.StartLessonButtonClick(); });
+class Button : public Selectable, public PointerClickHandler
+{
+public:
+    // The click list; scene layouts add persistent handlers, code adds removable ones.
+    Event<>& OnClick() { return m_onClick; }
+    // Clicks the button as a pointer would (nothing when not interactable or inactive).
+    void Press();
+
+    void OnPointerClick(const PointerEvent& event) override;
+
+private:
+    Event<> m_onClick { "Button.onClick" };
+};
+
+} // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/Event.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Selectable.h"
+
+#include <string>
+
+namespace engine {
+
+enum class ContentType
+{
+    Standard,
+    // Shown as one dot per character.
+    Password,
+    // Digits, with a minus sign only at the start.
+    IntegerNumber,
+};
+
+// One line of editable text. A click selects it (through the event system), which focuses it:
+// typed text goes in at the caret, Backspace and Delete remove a character before or after
+// it, Left, Right, Home and End move it, Return ends the edit. Losing the selection ends the
+// edit too. Its text label shows the text (dots for a password) and the caret; the placeholder
+// shows while the text is empty.
+class InputField : public Selectable,
+                   public PointerClickHandler,
+                   public SelectHandler,
+                   public TextInputHandler
+{
+public:
+    const std::string& Text() const { return m_text; }
+    // Cut to the character limit; invokes the changed list when the text changes.
+    void SetText(std::string text);
+    void SetTextWithoutNotify(std::string text);
+    ContentType GetContentType() const { return m_contentType; }
+    void SetContentType(ContentType type) { m_contentType = type; }
+    // Characters (not bytes) at most; 0 for no limit.
+    int CharacterLimit() const { return m_characterLimit; }
+    void SetCharacterLimit(int limit);
+    void SetTextComponent(Label* label);
+    void SetPlaceholder(Graphic* placeholder);
+    bool IsFocused() const { return m_focused; }
+    // Caret position in characters from the start.
+    int CaretPosition() const { return m_caret; }
+    // What the text label shows: the text, or a dot per character for a password.
+    std::string DisplayText() const;
+    // Invoked with the new text after every change by typing or SetText.
+    Event<const std::string&>& OnValueChanged() { return m_onValueChanged; }
+    // Invoked with the text when an edit ends (Return, or the field lost the selection).
+    Event<const std::string&>& OnEndEdit() { return m_onEndEdit; }
+
+    void OnPointerClick(const PointerEvent& event) override;
+    void OnSelect() override;
+    void OnDeselect() override;
+    void OnTextInput(std::string_view text, std::span<const Key> keys) override;
+
+protected:
+    void LateUpdate() override;
+
+private:
+    bool Accepts(std::string_view character, size_t at) const;
+    void Insert(std::string_view text);
+    void Changed();
+
+    std::string m_text;
+    Ref<Label> m_textComponent;
+    Ref<Graphic> m_placeholder;
+    Event<const std::string&> m_onValueChanged { "InputField.onValueChanged" };
+    Event<const std::string&> m_onEndEdit { "InputField.onEndEdit" };
+    ContentType m_contentType { ContentType::Standard };
+    int m_characterLimit { 0 };
+    int m_caret { 0 };
+    bool m_focused { false };
+};
+
+} // namespace engine
