@@ -32,7 +32,8 @@ constexpr const char* kExercise = "Learning/English/Pirate/Crew/2";
 
 std::string Page(int page)
 {
-    return (page < 10 ? "0" : "") + std::to_string(page);
+    std::string name = std::to_string(page);
+    return name.size() < 2 ? "0" + name : name;
 }
 
 const engine::testing::TempFolder& Content()
@@ -81,11 +82,11 @@ struct Menu
         engine::Log::SetStderrEnabled(true);
         GB::ResetForNewRun();
     }
-    // Starts the classic loader and plays its waiting frame; the next frame is the loading one.
+    // Starts the classic loader between frames: its one-frame wait ends in the next frame, which
+    // is the one that loads.
     void StartLoad()
     {
         runner->StartRoutine(LessonLanguageManager::INSTANCE().LoadExercices("Pirate", "Crew", 2));
-        world.Play(1);
     }
     void LoadFrame() { world.Play(1); }
     bool Check(benchmark::State& state)
@@ -211,9 +212,10 @@ void BM_LoadExercices_Memory(benchmark::State& state)
 
 } // namespace
 
+// First, and once: the first load in the process is the one whose growth says what an exercise
+// costs, before earlier benchmarks have raised the peak or left freed memory to reuse.
+BENCHMARK(BM_LoadExercices_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExercicesFrame_WarmStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExercicesFrame_ColdDecode)->Unit(benchmark::kMillisecond);
-// Once: the first load in the process is the one whose growth says what an exercise costs.
-BENCHMARK(BM_LoadExercices_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -19,7 +19,8 @@ engine::ResourceStore* Resources()
 // "01" to "12".
 std::string PageName(int page)
 {
-    return (page < 10 ? "0" : "") + std::to_string(page);
+    std::string name = std::to_string(page);
+    return name.size() < 2 ? "0" + name : name;
 }
 
 // Null without a store: the load step then appends what a missing file gives.

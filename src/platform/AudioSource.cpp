@@ -81,10 +81,7 @@ void AudioSource::OnDestroy()
 
 double AudioSource::Now() const
 {
-    if (AudioMixer* mixer = Mixer())
-    {
-        return mixer->Now();
-    }
+    // The mixer's clock too, so that its records and this source agree.
     return GetRuntime().GetTime().UnscaledTimeSeconds();
 }
 

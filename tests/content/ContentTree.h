@@ -59,7 +59,11 @@ public:
     }
     void Exercise(const std::string& folder) { Exercise(folder, AllPages(), AllPages()); }
 
-    static std::string Page(int page) { return (page < 10 ? "0" : "") + std::to_string(page); }
+    static std::string Page(int page)
+    {
+        std::string name = std::to_string(page);
+        return name.size() < 2 ? "0" + name : name;
+    }
     static std::set<int> Pages(int first, int last)
     {
         std::set<int> pages;

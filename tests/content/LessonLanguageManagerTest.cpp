@@ -144,10 +144,15 @@ TEST_F(LoaderTest, TheClassicLoaderWaitsAFrameThenLoadsTwelvePagesInOneFrameWith
     tree.Exercise(kCrew2);
     Start();
     GB::G_Lang = LanguageType::English;
-    engine::RoutineId id = world->runner->StartRoutine(Loader().LoadExercices("Pirate", "Crew", 2));
+    // Started inside a frame, as a button's click handler starts it.
+    engine::RoutineId id;
+    world->runner->Invoke(
+        [&] { id = world->runner->StartRoutine(Loader().LoadExercices("Pirate", "Crew", 2)); }, 0);
+    World().Play(1);
+    EXPECT_TRUE(world->runner->IsRoutineRunning(id));
     EXPECT_TRUE(Loader().AudioLesson().empty()) << "it waits one frame first";
     World().Play(1);
-    EXPECT_FALSE(world->runner->IsRoutineRunning(id)) << "all 24 files in one frame";
+    EXPECT_FALSE(world->runner->IsRoutineRunning(id)) << "all 24 files in the next frame";
     EXPECT_THAT(AudioNames(Loader().AudioLesson()), ElementsAreArray(Names(ContentTree::AllPages())));
     EXPECT_THAT(PictureNames(Loader().TextLesson()), ElementsAreArray(Names(ContentTree::AllPages())));
     const engine::Sprite& first = Loader().TextLesson()[0];
