@@ -80,10 +80,9 @@ def _text_problems(language, text):
                     break
                 at = text.find(mark, at + 1)
     if language == "Spanish":
-        if "!" in text and "¡" not in text:
-            problems.append("Spanish '!' without its opening '¡'")
-        if "?" in text and "¿" not in text:
-            problems.append("Spanish '?' without its opening '¿'")
+        for opening, closing in (("¡", "!"), ("¿", "?")):
+            if text.count(opening) != text.count(closing):
+                problems.append(f"Spanish '{opening}' and '{closing}' do not pair up")
     if language != "French" and "\u00a0" in text:
         problems.append("no-break space outside French")
     return problems

@@ -13,6 +13,7 @@ import hashlib
 import json
 import multiprocessing
 import os
+import re
 import shutil
 import time
 from dataclasses import dataclass, field
@@ -23,7 +24,10 @@ from . import catalogue, fonts, pictures, sounds
 
 STATE_FILE = ".book-state.json"
 DEFAULT_SEED = "storyglass"
-GENERATOR_MODULES = ("__init__.py", "book.py", "catalogue.py", "fonts.py", "generator.py", "pictures.py", "png.py", "raster.py", "sounds.py")
+# The modules that only read content; changing them must not remake the book.
+NOT_GENERATOR = ("checker.py",)
+# Names of unfinished writes (see _write_atomic), left behind when a run is cut short.
+UNFINISHED = re.compile(r"\.tmp\d+(\.wav)?$")
 
 
 @dataclass
@@ -65,9 +69,9 @@ def _hash(*parts):
 def generator_digest():
     """Hash of what shapes the output besides the book: this code, the voices and the fonts."""
     digest = hashlib.sha256()
-    here = Path(__file__).resolve().parent
-    for name in GENERATOR_MODULES:
-        digest.update((here / name).read_bytes())
+    for module in sorted(Path(__file__).resolve().parent.glob("*.py")):
+        if module.name not in NOT_GENERATOR:
+            digest.update(module.name.encode() + b"\0" + module.read_bytes())
     digest.update(sounds.speech_engine_version().encode())
     for font in (fonts.BOLD, fonts.REGULAR):
         digest.update(Path(font).read_bytes())
@@ -212,11 +216,15 @@ def _ensure_alias(root, link, target):
     os.symlink(target, path)
 
 
-def _prune_empty(root, folder):
+def _tidy(root, folder):
+    """Removes unfinished writes and the folders left empty under root/folder."""
     top = root / folder
     if not top.is_dir():
         return
-    for current, _dirs, _files in sorted(os.walk(top), key=lambda entry: -len(entry[0])):
+    for current, _dirs, files in sorted(os.walk(top), key=lambda entry: -len(entry[0])):
+        for name in files:
+            if UNFINISHED.search(name):
+                os.unlink(os.path.join(current, name))
         if current != str(top) and not os.listdir(current):
             os.rmdir(current)
 
@@ -337,8 +345,8 @@ def generate(book_folder, out_folder, workers=None, seed=DEFAULT_SEED, log=print
                 (root / path).unlink()
                 report.removed += 1
             del known[path]
-        _prune_empty(root, "Learning")
-        _prune_empty(root, "Book")
+        _tidy(root, "Learning")
+        _tidy(root, "Book")
 
         _write_if_changed(root / (catalogue.SHORTCUT_TABLE + ".json"), _table_text(table))
         _write_if_changed(root / "Book" / "pages.json", json.dumps({"seed": seed, "pages": index}, indent=1, ensure_ascii=False) + "\n")

@@ -15,6 +15,8 @@ import wave
 from pathlib import Path
 
 TOOLS = Path(__file__).resolve().parent.parent
+# The tools run from the source tree; keep it free of bytecode caches.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(TOOLS))
 
 from booklib import checker, png  # noqa: E402
