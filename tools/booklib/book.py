@@ -48,15 +48,10 @@ class ChapterBook:
         return next((e for e in self.exercises if e.folder == folder), None)
 
     def resolved(self, exercise):
-        """The pages an exercise shows, in order: (source exercise folder, page index, Page)."""
+        """The pages an exercise shows, in order: its own, or for a review the pages it lists."""
         if not exercise.is_review:
-            return [(exercise.folder, index, page) for index, page in enumerate(exercise.pages)]
-        result = []
-        for folder, name in exercise.review:
-            source = self.exercise(folder)
-            index = int(name) - 1
-            result.append((folder, index, source.pages[index]))
-        return result
+            return list(exercise.pages)
+        return [self.exercise(folder).pages[int(name) - 1] for folder, name in exercise.review]
 
 
 @dataclass

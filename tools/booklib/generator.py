@@ -104,7 +104,7 @@ def plan(the_book, seed):
         chapter = chapter_book.chapter
         for exercise in chapter_book.exercises:
             shown = chapter_book.resolved(exercise)
-            for position, (_source, _page_index, page) in enumerate(shown):
+            for position, page in enumerate(shown):
                 name = catalogue.page_name(position)
                 for language in catalogue.LEARNING_FOLDERS:
                     text = page.texts[language]
@@ -112,7 +112,7 @@ def plan(the_book, seed):
                     shared("speech", (catalogue.VOICES[language], text), f"{base}/Audio/{name}.wav")
                     shared("text", (chapter.theme, text), f"{base}/Image/{name}.png")
             prints = []
-            for position, (_source, _page_index, page) in enumerate(shown):
+            for position, page in enumerate(shown):
                 page_id = catalogue.print_path(chapter, exercise.folder, position)
                 label = f"{chapter.theme} - {chapter.folder} - Lesson {int(exercise.folder) + 1} - Page {position + 1}"
                 texts = tuple(page.texts[language] for language in catalogue.BOOK_LANGUAGES)
@@ -123,7 +123,7 @@ def plan(the_book, seed):
                 sheet = f"Book/Sheets/{chapter.theme}-{chapter.folder.replace(' ', '')}-{exercise.folder}-{number}.png"
                 caption = (f"{chapter.theme} - {chapter.folder} - Lesson {int(exercise.folder) + 1} - "
                            f"pages {start + 1} to {start + len(group)}")
-                job = Job("sheet", (seed, caption, tuple(group)), [p[0] + ".png" for p in group] + [sheet])
+                job = Job("sheet", (seed, chapter.theme, caption, tuple(group)), [p[0] + ".png" for p in group] + [sheet])
                 jobs.append(job)
                 for page_id, label, number_on_page, texts in group:
                     index.append({"theme": chapter.theme, "chapter": chapter.folder, "exercise": exercise.folder,
@@ -174,8 +174,7 @@ def _make(work):
         sounds.write_wav(samples, temporary)
         os.replace(temporary, target_paths[0])
     elif kind == "sheet":
-        seed, caption, group = recipe
-        theme = group[0][0].split("/")[1]
+        seed, theme, caption, group = recipe
         canvases = []
         for (page_id, label, number_on_page, texts), path in zip(group, target_paths):
             canvas = pictures.printable_page(seed, page_id, theme, label, number_on_page, list(texts))
