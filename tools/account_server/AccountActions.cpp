@@ -1,6 +1,7 @@
 #include "account_server/AccountActions.h"
 
 #include "account_server/Form.h"
+#include "account_server/ProtocolForms.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -21,33 +22,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Values = std::vector<std::string>;
 
-constexpr std::size_t kMaxEmailBytes = 254;
-constexpr std::size_t kMaxPasswordBytes = 1024;
-constexpr std::size_t kMaxNameBytes = 256;
 constexpr std::size_t kResetPasswordLength = 12;
-
-// The profile record in the order the app sends it, after "email" (and "password").
-constexpr std::array<std::string_view, 10> kProfileRecordFields {
-    "profile_num",   "profile_spriteIdx", "profile_name",   "profile_isadded", "pirate_chapter",
-    "pirate_lesson", "royaute_chapter",   "royaute_lesson", "animals_chapter", "animals_lesson",
-};
-
-template <std::size_t N>
-constexpr std::array<std::string_view, N + 10> WithProfileRecord(std::array<std::string_view, N> head)
-{
-    std::array<std::string_view, N + 10> all {};
-    std::copy(head.begin(), head.end(), all.begin());
-    std::copy(kProfileRecordFields.begin(), kProfileRecordFields.end(), all.begin() + N);
-    return all;
-}
-
-constexpr auto kLoginFields = std::to_array<std::string_view>({ "email", "password" });
-constexpr auto kSocialLoginFields = std::to_array<std::string_view>({ "name", "email" });
-constexpr auto kRegUserFields = std::to_array<std::string_view>({ "fname", "lname", "email", "password" });
-constexpr auto kEmailField = std::to_array<std::string_view>({ "email" });
-constexpr auto kUploadFields = WithProfileRecord(std::to_array<std::string_view>({ "email", "password" }));
-constexpr auto kProfileFields = WithProfileRecord(kEmailField);
-constexpr auto kDelProfileFields = std::to_array<std::string_view>({ "email", "profile_num" });
 
 Reply JsonReply(int status, ErrorCode code, Json body)
 {
@@ -80,73 +55,9 @@ Reply StorageFault(const std::string& error)
     return AccountActions::ErrorReply(500, ErrorCode::ServerFault, "the server cannot reach its storage");
 }
 
-bool HasControlCharacter(std::string_view text)
+Reply ProfileRefusal(const ProfileParse& parsed)
 {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-}
-
-// A deliberately loose test: the app checks its own stricter pattern before sending, and the
-// server only keeps out what could not be an address at all.
-bool IsPlausibleEmail(std::string_view email)
-{
-    const std::size_t at = email.rfind('@');
-    return !email.empty() && email.size() <= kMaxEmailBytes && at != std::string_view::npos && at > 0 &&
-           at + 1 < email.size() && !HasControlCharacter(email) && email.find(' ') == std::string_view::npos;
-}
-
-bool IsAcceptableName(std::string_view name)
-{
-    return name.size() <= kMaxNameBytes && !HasControlCharacter(name);
-}
-
-bool IsAcceptablePassword(std::string_view password)
-{
-    return !password.empty() && password.size() <= kMaxPasswordBytes;
-}
-
-// Either a profile record or the reply that refuses it.
-struct ParsedProfile
-{
-    std::optional<ProfileRecord> profile;
-    Reply refusal;
-};
-
-ParsedProfile ParseProfile(const Values& values, std::size_t first)
-{
-    std::array<std::int32_t, 10> numbers {};
-    for (std::size_t i = 0; i < kProfileRecordFields.size(); ++i)
-    {
-        if (kProfileRecordFields[i] == "profile_name")
-        {
-            continue;
-        }
-        const auto number = ParseInt32(values[first + i]);
-        if (!number)
-        {
-            return { std::nullopt, Malformed("field '" + std::string(kProfileRecordFields[i]) +
-                                             "' is not a decimal 32-bit integer") };
-        }
-        numbers[i] = *number;
-    }
-    const std::string& name = values[first + 2];
-    if (numbers[0] < 0 || numbers[0] >= kProfileSlots)
-    {
-        return { std::nullopt, Refusal(ErrorCode::InvalidValue, "profile_num must lie between 0 and 5") };
-    }
-    if (numbers[3] != 0 && numbers[3] != 1)
-    {
-        return { std::nullopt, Refusal(ErrorCode::InvalidValue, "profile_isadded must be 1 or 0") };
-    }
-    if (!IsAcceptableName(name))
-    {
-        return { std::nullopt,
-                 Refusal(ErrorCode::InvalidValue, "profile_name is too long or holds control characters") };
-    }
-    ProfileRecord profile { numbers[0], numbers[1], name, numbers[3],
-                            Progress { numbers[4], numbers[5], numbers[6], numbers[7], numbers[8],
-                                       numbers[9] } };
-    return { std::move(profile), Reply {} };
+    return parsed.malformed ? Malformed(parsed.fault) : Refusal(ErrorCode::InvalidValue, parsed.fault);
 }
 
 Json ProgressJson(const Progress& progress)
@@ -196,17 +107,17 @@ struct AccountActions::Action
 const std::vector<AccountActions::Action>& AccountActions::Actions()
 {
     static const std::vector<Action> actions {
-        { "login", kLoginFields, &AccountActions::Login },
-        { "socialLogin", kSocialLoginFields, &AccountActions::SocialLogin },
-        { "regUser", kRegUserFields, &AccountActions::RegUser },
-        { "forgetPWD", kEmailField, &AccountActions::ForgetPwd },
-        { "get_progress", kEmailField, &AccountActions::GetProgress },
-        { "get_profiles", kEmailField, &AccountActions::GetProfiles },
-        { "progressUpdateAdd", kUploadFields, &AccountActions::ProgressUpdateAdd },
-        { "addProfile", kProfileFields, &AccountActions::AddProfile },
-        { "updateProfile", kProfileFields, &AccountActions::UpdateProfile },
-        { "del_profile", kDelProfileFields, &AccountActions::DelProfile },
-        { "delUser", kEmailField, &AccountActions::DelUser },
+        { "login", forms::kLogin, &AccountActions::Login },
+        { "socialLogin", forms::kSocialLogin, &AccountActions::SocialLogin },
+        { "regUser", forms::kRegUser, &AccountActions::RegUser },
+        { "forgetPWD", forms::kEmailOnly, &AccountActions::ForgetPwd },
+        { "get_progress", forms::kEmailOnly, &AccountActions::GetProgress },
+        { "get_profiles", forms::kEmailOnly, &AccountActions::GetProfiles },
+        { "progressUpdateAdd", forms::kUpload, &AccountActions::ProgressUpdateAdd },
+        { "addProfile", forms::kProfile, &AccountActions::AddProfile },
+        { "updateProfile", forms::kProfile, &AccountActions::UpdateProfile },
+        { "del_profile", forms::kDelProfile, &AccountActions::DelProfile },
+        { "delUser", forms::kEmailOnly, &AccountActions::DelUser },
     };
     return actions;
 }
@@ -495,10 +406,10 @@ Reply AccountActions::GetProfiles(const Values& values)
 
 Reply AccountActions::WriteProfile(const Values& values, std::size_t first, ProfileWrite mode)
 {
-    const ParsedProfile parsed = ParseProfile(values, first);
+    const ProfileParse parsed = ParseProfileRecord(values, first);
     if (!parsed.profile)
     {
-        return parsed.refusal;
+        return ProfileRefusal(parsed);
     }
     const auto written = m_store.WriteProfile(values[0], *parsed.profile, mode);
     if (!written)
@@ -521,10 +432,10 @@ Reply AccountActions::WriteProfile(const Values& values, std::size_t first, Prof
 Reply AccountActions::ProgressUpdateAdd(const Values& values)
 {
     // The record is checked before the password, so a malformed upload costs no hash.
-    const ParsedProfile parsed = ParseProfile(values, 2);
+    const ProfileParse parsed = ParseProfileRecord(values, 2);
     if (!parsed.profile)
     {
-        return parsed.refusal;
+        return ProfileRefusal(parsed);
     }
     const auto found = m_store.FindAccount(values[0]);
     if (!found)

@@ -8,6 +8,7 @@
 #include <netdb.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <sys/socket.h>
 
 namespace account_server {
 
@@ -177,6 +178,13 @@ Started AccountServer::Start(ServerSettings settings)
     {
         return Started::Fail("cannot listen on " + s.host + " port " + std::to_string(s.port));
     }
+    // The library listens with a backlog of 5: a burst of clients overflows it, and connections
+    // whose first packets the kernel dropped reach a worker too late and are closed unanswered.
+    // Listening again on the same socket only raises the backlog.
+    if (::listen(made->m_listenSocket, SOMAXCONN) != 0)
+    {
+        return Started::Fail("cannot raise the listen backlog on " + s.host);
+    }
     // The socket listens from here on: a request sent before the thread runs waits in the queue.
     made->m_thread = std::thread([server = made->m_server.get(), returned = &made->m_listenReturned] {
         server->listen_after_bind();
@@ -218,6 +226,10 @@ void AccountServer::Install()
     m_server->new_task_queue = [threads] {
         return new httplib::ThreadPool(static_cast<std::size_t>(threads));
     };
+    m_server->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        m_listenSocket = socket;
+    });
     m_server->set_payload_max_length(kMaxBodyBytes);
     m_server->set_keep_alive_timeout(kKeepAliveSeconds);
     const bool log = m_settings.logRequests;

@@ -78,6 +78,8 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_listenReturned { false };
     int m_port { 0 };
+    // The socket the library listens on, seen as it is made.
+    int m_listenSocket { -1 };
 };
 
 } // namespace account_server
