@@ -143,17 +143,6 @@ Started AccountServer::Start(ServerSettings settings)
         return Started::Fail(hasher.Error());
     }
     made->m_hasher = std::move(hasher).Value();
-    auto store = AccountStore::Open(s.dataFolder);
-    if (!store)
-    {
-        return Started::Fail(store.Error());
-    }
-    made->m_store = std::move(store).Value();
-    const std::string outbox = (std::filesystem::path(s.dataFolder) / "outbox.txt").string();
-    made->m_actions = std::make_unique<AccountActions>(
-        *made->m_store, *made->m_hasher,
-        ActionSettings { .allowSocialLogin = s.allowSocialLogin, .outboxFile = outbox });
-
     if (made->IsHttps())
     {
         std::string error;
@@ -166,6 +155,17 @@ Started AccountServer::Start(ServerSettings settings)
     {
         made->m_server = std::make_unique<httplib::Server>();
     }
+    auto store = AccountStore::Open(s.dataFolder);
+    if (!store)
+    {
+        return Started::Fail(store.Error());
+    }
+    made->m_store = std::move(store).Value();
+    const std::string outbox = (std::filesystem::path(s.dataFolder) / "outbox.txt").string();
+    made->m_actions = std::make_unique<AccountActions>(
+        *made->m_store, *made->m_hasher,
+        ActionSettings { .allowSocialLogin = s.allowSocialLogin, .outboxFile = outbox });
+
     made->Install();
     if (s.port == 0)
     {
