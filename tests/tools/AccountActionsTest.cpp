@@ -132,6 +132,34 @@ TEST_F(ActionsTest, PasswordsAreStoredOnlyAsArgon2idHashes)
     EXPECT_TRUE(hasher.Value().Verify(hash, password));
     EXPECT_FALSE(hasher.Value().Verify(hash, "Tr0ub4dor&3 distinctivE"));
     EXPECT_FALSE(account.Value()->resetHash);
+    struct stat info
+    {};
+    ASSERT_EQ(::stat(m_dir.File("data/accounts.sqlite3").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(ActionsTest, AHashOfAnotherCostIsRemadeAtTheNextSignIn)
+{
+    ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);
+    const HashCost raised { MinHashCost().opsLimit + 1, MinHashCost().memLimitBytes * 2 };
+    ServerSettings settings = TestSettings(DataFolder());
+    settings.hashCost = raised;
+    Restart(settings);
+    const auto storedHash = [&] {
+        auto store = AccountStore::Open(DataFolder());
+        EXPECT_TRUE(store.IsOk());
+        const auto account = store.Value()->FindAccount(kEmail);
+        return account.IsOk() && account.Value() ? account.Value()->passwordHash.value_or("") : std::string();
+    };
+    const auto hasher = PasswordHasher::Create(raised);
+    ASSERT_TRUE(hasher.IsOk());
+    EXPECT_TRUE(hasher.Value().NeedsRehash(storedHash()));
+
+    ASSERT_EQ(Login(kEmail, kPassword).Errcode(), 0);
+    const std::string remade = storedHash();
+    EXPECT_FALSE(hasher.Value().NeedsRehash(remade));
+    EXPECT_TRUE(hasher.Value().Verify(remade, kPassword));
+    EXPECT_EQ(Login(kEmail, kPassword).Errcode(), 0);
 }
 
 // The password of the last mail in the outbox, or empty.

@@ -230,6 +230,9 @@ void AccountServer::Install()
         httplib::default_socket_options(socket);
         m_listenSocket = socket;
     });
+    // Replies go out as a header write and a body write; with Nagle's algorithm the body waits
+    // for the client's delayed acknowledgement of the headers, some 40 ms on every request.
+    m_server->set_tcp_nodelay(true);
     m_server->set_payload_max_length(kMaxBodyBytes);
     m_server->set_keep_alive_timeout(kKeepAliveSeconds);
     const bool log = m_settings.logRequests;
