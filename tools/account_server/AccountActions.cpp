@@ -5,7 +5,6 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -192,6 +193,43 @@ ProfileRecord ReadProfile(const Statement& row, int first)
 
 using Outcome = engine::Result<StoreOutcome>;
 
+engine::Result<std::optional<std::int64_t>> FindAccountId(sqlite3* db, std::string_view email)
+{
+    Statement select(db, "SELECT id FROM accounts WHERE email = ?");
+    select.Bind(1, email);
+    const int rc = select.Step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    {
+        return Failed<std::optional<std::int64_t>>(db, "cannot read an account");
+    }
+    return engine::Result<std::optional<std::int64_t>>::Ok(rc == SQLITE_ROW ? std::optional(select.Int(0))
+                                                                            : std::nullopt);
+}
+
+// Runs `write` with the account's id in one write transaction: NoSuchAccount when there is no
+// such account, else Done when `write` changed a row and `unchanged` when it did not. `write`
+// gives no value when its statement failed.
+Outcome WriteForAccount(sqlite3* db, std::string_view email, const std::string& what, StoreOutcome unchanged,
+                        const std::function<std::optional<bool>(std::int64_t)>& write)
+{
+    Transaction transaction(db, Lock::Write);
+    const auto id = FindAccountId(db, email);
+    if (!transaction.IsOpen() || !id)
+    {
+        return Failed<StoreOutcome>(db, "cannot " + what);
+    }
+    if (!id.Value())
+    {
+        return Outcome::Ok(StoreOutcome::NoSuchAccount);
+    }
+    const std::optional<bool> changed = write(*id.Value());
+    if (!changed || !transaction.Commit())
+    {
+        return Failed<StoreOutcome>(db, "cannot " + what);
+    }
+    return Outcome::Ok(*changed ? StoreOutcome::Done : unchanged);
+}
+
 } // namespace
 
 engine::Result<std::unique_ptr<AccountStore>> AccountStore::Open(const std::string& folder)
@@ -333,26 +371,13 @@ Outcome AccountStore::DeleteAccount(std::string_view email)
     return Outcome::Ok(remove.Changes() == 1 ? StoreOutcome::Done : StoreOutcome::NoSuchAccount);
 }
 
-engine::Result<std::optional<std::int64_t>> AccountStore::AccountId(std::string_view email)
-{
-    Statement select(m_db, "SELECT id FROM accounts WHERE email = ?");
-    select.Bind(1, email);
-    const int rc = select.Step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    {
-        return Failed<std::optional<std::int64_t>>(m_db, "cannot read an account");
-    }
-    return engine::Result<std::optional<std::int64_t>>::Ok(rc == SQLITE_ROW ? std::optional(select.Int(0))
-                                                                            : std::nullopt);
-}
-
 engine::Result<std::optional<std::vector<ProfileRecord>>> AccountStore::Profiles(std::string_view email)
 {
     using Listed = engine::Result<std::optional<std::vector<ProfileRecord>>>;
     std::lock_guard lock(m_mutex);
     // One read transaction, so that the account and its profiles are seen at one moment.
     Transaction transaction(m_db, Lock::Read);
-    const auto id = AccountId(email);
+    const auto id = FindAccountId(m_db, email);
     if (!transaction.IsOpen() || !id)
     {
         return Failed<std::optional<std::vector<ProfileRecord>>>(m_db, "cannot list profiles");
@@ -396,17 +421,6 @@ engine::Result<std::optional<Progress>> AccountStore::AccountProgress(std::strin
 
 Outcome AccountStore::WriteProfile(std::string_view email, const ProfileRecord& profile, ProfileWrite mode)
 {
-    std::lock_guard lock(m_mutex);
-    Transaction transaction(m_db, Lock::Write);
-    const auto id = AccountId(email);
-    if (!transaction.IsOpen() || !id)
-    {
-        return Failed<StoreOutcome>(m_db, "cannot write a profile");
-    }
-    if (!id.Value())
-    {
-        return Outcome::Ok(StoreOutcome::NoSuchAccount);
-    }
     const char* sql = nullptr;
     switch (mode)
     {
@@ -416,10 +430,9 @@ Outcome AccountStore::WriteProfile(std::string_view email, const ProfileRecord& 
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING";
         break;
     case ProfileWrite::Update:
-        sql = "UPDATE profiles SET sprite_idx = ?, name = ?, is_added = ?, pirate_chapter = ?, pirate_lesson "
-              "= ?, "
-              "royaute_chapter = ?, royaute_lesson = ?, animals_chapter = ?, animals_lesson = ? "
-              "WHERE account_id = ? AND profile_num = ?";
+        sql = "UPDATE profiles SET sprite_idx = ?, name = ?, is_added = ?, "
+              "pirate_chapter = ?, pirate_lesson = ?, royaute_chapter = ?, royaute_lesson = ?, "
+              "animals_chapter = ?, animals_lesson = ? WHERE account_id = ? AND profile_num = ?";
         break;
     case ProfileWrite::Upsert:
         sql = "INSERT INTO profiles (sprite_idx, name, is_added, " SG_PROGRESS_COLUMNS
@@ -431,49 +444,27 @@ Outcome AccountStore::WriteProfile(std::string_view email, const ProfileRecord& 
               "animals_chapter = excluded.animals_chapter, animals_lesson = excluded.animals_lesson";
         break;
     }
-    Statement write(m_db, sql);
-    write.BindProfile(1, profile).Bind(10, *id.Value()).Bind(11, std::int64_t { profile.profileNum });
-    if (!write.Run())
-    {
-        return Failed<StoreOutcome>(m_db, "cannot write a profile");
-    }
-    const bool changed = write.Changes() == 1;
-    if (!transaction.Commit())
-    {
-        return Failed<StoreOutcome>(m_db, "cannot commit a profile");
-    }
-    if (changed)
-    {
-        return Outcome::Ok(StoreOutcome::Done);
-    }
-    return Outcome::Ok(mode == ProfileWrite::Insert ? StoreOutcome::SlotTaken : StoreOutcome::NoSuchProfile);
+    const StoreOutcome unchanged =
+        mode == ProfileWrite::Insert ? StoreOutcome::SlotTaken : StoreOutcome::NoSuchProfile;
+    std::lock_guard lock(m_mutex);
+    return WriteForAccount(
+        m_db, email, "write a profile", unchanged, [&](std::int64_t id) -> std::optional<bool> {
+            Statement write(m_db, sql);
+            write.BindProfile(1, profile).Bind(10, id).Bind(11, std::int64_t { profile.profileNum });
+            return write.Run() ? std::optional(write.Changes() == 1) : std::nullopt;
+        });
 }
 
 Outcome AccountStore::DeleteProfile(std::string_view email, std::int32_t profileNum)
 {
     std::lock_guard lock(m_mutex);
-    Transaction transaction(m_db, Lock::Write);
-    const auto id = AccountId(email);
-    if (!transaction.IsOpen() || !id)
-    {
-        return Failed<StoreOutcome>(m_db, "cannot delete a profile");
-    }
-    if (!id.Value())
-    {
-        return Outcome::Ok(StoreOutcome::NoSuchAccount);
-    }
-    Statement remove(m_db, "DELETE FROM profiles WHERE account_id = ? AND profile_num = ?");
-    remove.Bind(1, *id.Value()).Bind(2, std::int64_t { profileNum });
-    if (!remove.Run())
-    {
-        return Failed<StoreOutcome>(m_db, "cannot delete a profile");
-    }
-    const bool removed = remove.Changes() == 1;
-    if (!transaction.Commit())
-    {
-        return Failed<StoreOutcome>(m_db, "cannot commit a profile removal");
-    }
-    return Outcome::Ok(removed ? StoreOutcome::Done : StoreOutcome::NoSuchProfile);
+    return WriteForAccount(m_db, email, "delete a profile", StoreOutcome::NoSuchProfile,
+                           [&](std::int64_t id) -> std::optional<bool> {
+                               Statement remove(
+                                   m_db, "DELETE FROM profiles WHERE account_id = ? AND profile_num = ?");
+                               remove.Bind(1, id).Bind(2, std::int64_t { profileNum });
+                               return remove.Run() ? std::optional(remove.Changes() == 1) : std::nullopt;
+                           });
 }
 
 engine::Result<std::string> AccountStore::IntegrityCheck()

@@ -121,7 +121,6 @@ public:
 
 private:
     explicit AccountStore(sqlite3* db) : m_db(db) {}
-    engine::Result<std::optional<std::int64_t>> AccountId(std::string_view email);
 
     std::mutex m_mutex;
     sqlite3* m_db { nullptr };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FormRequests.h"
 #include "platform/Result.h"
 
 #include <cstdint>
@@ -11,15 +12,9 @@
 
 namespace account_server {
 
-// One field of a URL-encoded form, name and value decoded.
-struct FormField
-{
-    std::string name;
-    std::string value;
-    bool operator==(const FormField&) const = default;
-};
-
-using Form = std::vector<FormField>;
+// One field of a form, name and value decoded; the same record the app's requests are made of.
+using FormField = engine::FormField;
+using Form = engine::FormFields;
 
 // Reads an application/x-www-form-urlencoded body strictly, so that a request the app could not
 // have sent is refused instead of guessed at: every pair is "name=value" with a non-empty name,
