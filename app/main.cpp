@@ -56,12 +56,16 @@ int SystemLanguageCode()
 //   --screenshot   write the last frame (with --frames) or the first one as PNG
 //   --data DIR     the data folder (preferences, credentials, log, settings.json)
 //   --content DIR  the content folder (resources/ and shipped/)
+//   --server-url U the account server's base URL (ends in "Api/"), over settings.json's
+//   --ca FILE      a certificate the account server's is checked against, besides the system's
 int main(int argc, char** argv)
 {
     engine::WindowOptions windowOptions;
     engine::MainLoopOptions loopOptions;
     std::string dataFolder = DefaultDataFolder();
     std::filesystem::path contentFolder = DefaultContentFolder();
+    std::string serverUrl;
+    std::string extraCaFile;
     for (int i = 1; i < argc; ++i)
     {
         std::string_view arg = argv[i];
@@ -80,6 +84,12 @@ int main(int argc, char** argv)
         } else if (arg == "--content" && i + 1 < argc)
         {
             contentFolder = argv[++i];
+        } else if (arg == "--server-url" && i + 1 < argc)
+        {
+            serverUrl = argv[++i];
+        } else if (arg == "--ca" && i + 1 < argc)
+        {
+            extraCaFile = argv[++i];
         } else
         {
             engine::Log::Error("Unknown argument: " + std::string(arg));
@@ -90,6 +100,14 @@ int main(int argc, char** argv)
 
     engine::Log::Info("Storyglass");
     AppSettings settings = AppSettings::Load(dataFolder);
+    if (!serverUrl.empty())
+    {
+        settings.basicUrl = serverUrl;
+    }
+    if (!extraCaFile.empty())
+    {
+        settings.extraCaFile = extraCaFile;
+    }
     GB::ApplySettings(settings);
     engine::RuntimeOptions options;
     options.dataPath = dataFolder;
