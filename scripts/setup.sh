@@ -11,6 +11,8 @@ packages=(
     libcpp-httplib-dev libssl-dev openssl libsndfile1-dev libpng-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-dejavu-extra
     libpcre2-dev
+    # sample-book generator and content checker (tools/generate_book, tools/check_content)
+    python3 espeak-ng
 )
 
 missing=()
