@@ -6,6 +6,8 @@
 //              (from the operating system's file cache)
 //   Memory     one load into a fresh world: the decoded sample and pixel bytes it holds, and the
 //              process's resident-set growth over the load (current and peak)
+// With SG_BOOK_CONTENT naming a generated content folder (<build>/content/resources), the two frame
+// benchmarks also run on the sample book's exercise (spoken pages of their own lengths).
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
 #include "platform/Log.h"
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -68,7 +71,8 @@ class Runner : public engine::Component
 // A world on the benchmark content with a menu object to run the loader's routines.
 struct Menu
 {
-    Menu() : world(engine::testing::TestWorldOptions { .contentPath = Content().Path().string() })
+    explicit Menu(std::string contentPath = Content().Path().string(), bool fixture = true)
+        : world(engine::testing::TestWorldOptions { .contentPath = std::move(contentPath) }), fixture(fixture)
     {
         GB::ResetForNewRun();
         world.Scenes().Register("Menu", [this](engine::Scene& scene) {
@@ -95,7 +99,8 @@ struct Menu
         bool complete = loader.AudioLesson().size() == kPages && loader.TextLesson().size() == kPages;
         for (const auto& clip : loader.AudioLesson())
         {
-            complete = complete && clip && clip->SampleCount() == 22050;
+            complete =
+                complete && clip && clip->SampleCount() > 0 && (!fixture || clip->SampleCount() == 22050);
         }
         if (!complete)
         {
@@ -119,12 +124,22 @@ struct Menu
     }
 
     engine::testing::TestWorld world;
+    // The benchmark's own pages, whose length is known.
+    bool fixture { true };
     Runner* runner { nullptr };
 };
 
-void RunLoadFrames(benchmark::State& state, bool warm)
+void RunLoadFrames(benchmark::State& state, bool warm, const char* bookContent = nullptr)
 {
-    Menu menu;
+    std::optional<Menu> world;
+    if (bookContent != nullptr)
+    {
+        world.emplace(bookContent, false);
+    } else
+    {
+        world.emplace();
+    }
+    Menu& menu = *world;
     menu.StartLoad();
     menu.LoadFrame();
     if (!menu.Check(state))
@@ -218,4 +233,33 @@ BENCHMARK(BM_LoadExercices_Memory)->Iterations(1)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_LoadExercicesFrame_WarmStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExercicesFrame_ColdDecode)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+void BM_LoadExercicesFrame_Book_WarmStore(benchmark::State& state, const char* book)
+{
+    RunLoadFrames(state, true, book);
+}
+
+void BM_LoadExercicesFrame_Book_ColdDecode(benchmark::State& state, const char* book)
+{
+    RunLoadFrames(state, false, book);
+}
+
+int main(int argc, char** argv)
+{
+    if (const char* book = std::getenv("SG_BOOK_CONTENT"))
+    {
+        benchmark::RegisterBenchmark("BM_LoadExercicesFrame_Book_WarmStore",
+                                     BM_LoadExercicesFrame_Book_WarmStore, book)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_LoadExercicesFrame_Book_ColdDecode",
+                                     BM_LoadExercicesFrame_Book_ColdDecode, book)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
