@@ -72,25 +72,32 @@ int main(int argc, char** argv)
         if (arg == "--headless")
         {
             windowOptions.mode = engine::WindowMode::Headless;
-        } else if (arg == "--frames" && i + 1 < argc)
+        }
+        else if (arg == "--frames" && i + 1 < argc)
         {
             loopOptions.maxFrames = std::strtoull(argv[++i], nullptr, 10);
-        } else if (arg == "--screenshot" && i + 1 < argc)
+        }
+        else if (arg == "--screenshot" && i + 1 < argc)
         {
             windowOptions.capturePath = argv[++i];
-        } else if (arg == "--data" && i + 1 < argc)
+        }
+        else if (arg == "--data" && i + 1 < argc)
         {
             dataFolder = argv[++i];
-        } else if (arg == "--content" && i + 1 < argc)
+        }
+        else if (arg == "--content" && i + 1 < argc)
         {
             contentFolder = argv[++i];
-        } else if (arg == "--server-url" && i + 1 < argc)
+        }
+        else if (arg == "--server-url" && i + 1 < argc)
         {
             serverUrl = argv[++i];
-        } else if (arg == "--ca" && i + 1 < argc)
+        }
+        else if (arg == "--ca" && i + 1 < argc)
         {
             extraCaFile = argv[++i];
-        } else
+        }
+        else
         {
             engine::Log::Error("Unknown argument: " + std::string(arg));
             return 2;

@@ -50,8 +50,9 @@ void BM_ComponentUpdates(benchmark::State& state)
     PlayMeasuredFrames(state, world);
     // Each frame walks the list three times (fixed step, update, late update) at most; the
     // figure is the whole frame divided by the components.
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ComponentUpdates)->Arg(10000);
 
@@ -60,7 +61,8 @@ void BM_RoutineResumes(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     engine::testing::TestWorld world;
     engine::Component* host = nullptr;
-    world.Scenes().Register("S", [&](engine::Scene& scene) { host = &scene.CreateObject("h").AddComponent<EmptyUpdate>(); });
+    world.Scenes().Register(
+        "S", [&](engine::Scene& scene) { host = &scene.CreateObject("h").AddComponent<EmptyUpdate>(); });
     world.Load("S");
     for (int i = 0; i < count; ++i)
     {
@@ -69,8 +71,9 @@ void BM_RoutineResumes(benchmark::State& state)
     }
     world.Play(2, kFrame);
     PlayMeasuredFrames(state, world);
-    state.counters["ns_per_resume"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResumes)->Arg(1000);
 

@@ -24,9 +24,19 @@ public:
     std::vector<std::string> ids;
 };
 
-const char* const kIds[] = { "lang_title", "lang_description", "Login", "CreateAccount", "forget_title",
-                             "signup_title", "skip_title", "loading", "msg_pirate_title", "WarningTitle",
-                             "dialog_AR_btn", "profile_edit_title", "AR_tutorial_description_3" };
+const char* const kIds[] = { "lang_title",
+                             "lang_description",
+                             "Login",
+                             "CreateAccount",
+                             "forget_title",
+                             "signup_title",
+                             "skip_title",
+                             "loading",
+                             "msg_pirate_title",
+                             "WarningTitle",
+                             "dialog_AR_btn",
+                             "profile_edit_title",
+                             "AR_tutorial_description_3" };
 
 void RunBroadcast(benchmark::State& state, bool parsePerLookup)
 {

@@ -135,7 +135,8 @@ void RunLoadFrames(benchmark::State& state, bool warm, const char* bookContent =
     if (bookContent != nullptr)
     {
         world.emplace(bookContent, false);
-    } else
+    }
+    else
     {
         world.emplace();
     }
@@ -152,7 +153,8 @@ void RunLoadFrames(benchmark::State& state, bool warm, const char* bookContent =
         if (warm)
         {
             LessonLanguageManager::INSTANCE().UnloadAll();
-        } else
+        }
+        else
         {
             menu.ReleaseCurrent();
         }

@@ -8,8 +8,7 @@
 #include <chrono>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kOperations = 10000;
 
@@ -72,16 +71,17 @@ template <class Write> void DurableWrites(benchmark::State& state, Write write)
 
 void BM_SetIntDurable(benchmark::State& state)
 {
-    DurableWrites(state, [](engine::PreferenceStore& store, const std::string& key, int i)
-                  { return store.SetInt(key, i); });
+    DurableWrites(state, [](engine::PreferenceStore& store, const std::string& key, int i) {
+        return store.SetInt(key, i);
+    });
 }
 BENCHMARK(BM_SetIntDurable)->Iterations(kOperations)->Unit(benchmark::kMicrosecond);
 
 void BM_SetTextDurable(benchmark::State& state)
 {
-    DurableWrites(
-        state, [](engine::PreferenceStore& store, const std::string& key, int i)
-        { return store.SetText(key, "{\"name\":\"Profile " + std::to_string(i) + "\",\"lesson\":3}"); });
+    DurableWrites(state, [](engine::PreferenceStore& store, const std::string& key, int i) {
+        return store.SetText(key, "{\"name\":\"Profile " + std::to_string(i) + "\",\"lesson\":3}");
+    });
 }
 BENCHMARK(BM_SetTextDurable)->Iterations(kOperations)->Unit(benchmark::kMicrosecond);
 

@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using engine::testing::AudioFileFormat;
 
@@ -40,8 +39,7 @@ std::string Exercise(int soundFormat)
 
 const engine::testing::TempFolder& Content()
 {
-    static const auto folder = []
-    {
+    static const auto folder = [] {
         auto made = std::make_unique<engine::testing::TempFolder>("resource-bench");
         const std::vector<std::uint8_t> pixels = engine::testing::PageTextPixels(PictureWidth, PictureHeight);
         for (int soundFormat = 0; soundFormat < 2; ++soundFormat)

@@ -30,7 +30,8 @@ void AudioManager::Awake()
     if (!instance)
     {
         instance = SelfRef<AudioManager>();
-    } else if (instance.Get() != this)
+    }
+    else if (instance.Get() != this)
     {
         GetRuntime().Destroy(GetObject());
     }

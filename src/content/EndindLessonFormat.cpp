@@ -32,7 +32,8 @@ engine::Result<EndindLessonFormat> EndindLessonFormat::FromJson(std::string_view
         format.Kingdom = { ReadList(kingdom, "Family"), ReadList(kingdom, "Staff"), ReadList(kingdom, "Jobs"),
                            ReadList(kingdom, "Music") };
         return engine::Result<EndindLessonFormat>::Ok(std::move(format));
-    } catch (const engine::JsonError& error)
+    }
+    catch (const engine::JsonError& error)
     {
         return engine::Result<EndindLessonFormat>::Fail(error.what());
     }

@@ -259,7 +259,8 @@ void LessonLanguageManager::SwitchToNextLesson()
         _audioLessons = std::move(_nextAudioLessons);
         _textLessons = std::move(_nextTextLessons);
         IsLoaded = true;
-    } else
+    }
+    else
     {
         engine::Log::Error("CAN'T LOAD NEW LESSON TEXT AND AUDIO");
     }

@@ -1,7 +1,6 @@
 #include "core/GB.h"
 
 #include "core/LessonCatalogue.h"
-
 #include "platform/CredentialStore.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -22,7 +21,7 @@ constexpr std::string_view kKChapter = "_kChapter";
 constexpr std::string_view kKLesson = "_kLesson";
 constexpr std::string_view kAChapter = "_aChapter";
 constexpr std::string_view kALesson = "_aLesson";
-constexpr std::string_view kSuffixes[] = { kName,     kSprite,   kIsAdd,     kPChapter, kPLesson,
+constexpr std::string_view kSuffixes[] = { kName,     kSprite,  kIsAdd,    kPChapter, kPLesson,
                                            kKChapter, kKLesson, kAChapter, kALesson };
 
 void Report(engine::Status status)
@@ -144,13 +143,13 @@ std::string GB::ProfileKey(Profile_Character character, std::string_view suffix)
 void GB::SaveProfile(const Profile& profile)
 {
     SaveProfileData(profile.profile_char, profile.spriteIdx, profile.profile_name, profile.isAdded,
-                    profile.pirate_chapter, profile.pirate_lesson, profile.kingdom_chapter, profile.kingdom_lesson,
-                    profile.animal_chapter, profile.animal_lesson);
+                    profile.pirate_chapter, profile.pirate_lesson, profile.kingdom_chapter,
+                    profile.kingdom_lesson, profile.animal_chapter, profile.animal_lesson);
 }
 
 void GB::SaveProfileData(Profile_Character character, int32_t sprite, const std::string& name, bool added,
-                         int32_t pirateChapter, int32_t pirateLesson, int32_t kingdomChapter, int32_t kingdomLesson,
-                         int32_t animalChapter, int32_t animalLesson)
+                         int32_t pirateChapter, int32_t pirateLesson, int32_t kingdomChapter,
+                         int32_t kingdomLesson, int32_t animalChapter, int32_t animalLesson)
 {
     engine::PreferenceStore& prefs = Prefs();
     Report(prefs.SetText(ProfileKey(character, kName), name));

@@ -92,9 +92,10 @@ public:
 
     // --- Local profile store: nine keys per slot, prefix G_Email + slot name + suffix.
     static void SaveProfile(const Profile& profile);
-    static void SaveProfileData(Profile_Character character, int32_t sprite, const std::string& name, bool added,
-                                int32_t pirateChapter, int32_t pirateLesson, int32_t kingdomChapter,
-                                int32_t kingdomLesson, int32_t animalChapter, int32_t animalLesson);
+    static void SaveProfileData(Profile_Character character, int32_t sprite, const std::string& name,
+                                bool added, int32_t pirateChapter, int32_t pirateLesson,
+                                int32_t kingdomChapter, int32_t kingdomLesson, int32_t animalChapter,
+                                int32_t animalLesson);
     static Profile GetProfileData(Profile_Character character);
     static void RemoveProfilesFromLocal(const Profile& profile);
     // Exact, case-sensitive comparison with the names in G_Profiles.

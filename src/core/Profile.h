@@ -13,14 +13,13 @@ class Profile
 public:
     // Mermaid, picture 0, no name, not added, every chapter and lesson 1.
     Profile() = default;
-    Profile(Profile_Character profileChar, int32_t sprite, std::string name, bool added, int32_t pirateChapter,
-            int32_t pirateLesson, int32_t kingdomChapter, int32_t kingdomLesson, int32_t animalChapter,
-            int32_t animalLesson)
+    Profile(Profile_Character profileChar, int32_t sprite, std::string name, bool added,
+            int32_t pirateChapter, int32_t pirateLesson, int32_t kingdomChapter, int32_t kingdomLesson,
+            int32_t animalChapter, int32_t animalLesson)
         : profile_char(profileChar), spriteIdx(sprite), profile_name(std::move(name)), isAdded(added),
           pirate_chapter(pirateChapter), pirate_lesson(pirateLesson), kingdom_chapter(kingdomChapter),
           kingdom_lesson(kingdomLesson), animal_chapter(animalChapter), animal_lesson(animalLesson)
-    {
-    }
+    {}
 
     bool operator==(const Profile&) const = default;
 

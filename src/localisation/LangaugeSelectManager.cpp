@@ -42,7 +42,8 @@ void LangaugeSelectManager::LangSelect()
 
 void LangaugeSelectManager::SelectingBtn(LanguageType langType)
 {
-    if (langType != LanguageType::English && langType != LanguageType::Espanol && langType != LanguageType::French)
+    if (langType != LanguageType::English && langType != LanguageType::Espanol &&
+        langType != LanguageType::French)
     {
         return;
     }

@@ -17,8 +17,8 @@ void LanguageCtrl::Broadcast::Invoke()
 
 size_t LanguageCtrl::Broadcast::Count() const
 {
-    return static_cast<size_t>(std::count_if(m_binders.begin(), m_binders.end(),
-                                             [](const auto& weak) { return !weak.expired(); }));
+    return static_cast<size_t>(
+        std::count_if(m_binders.begin(), m_binders.end(), [](const auto& weak) { return !weak.expired(); }));
 }
 
 void LanguageCtrl::Awake()

@@ -3,7 +3,8 @@
 #include "localisation/LanguageCtrl.h"
 #include "platform/ui/Label.h"
 
-// The theme titles over the lesson panels. Fills its labels when its scene starts and on every language change.
+// The theme titles over the lesson panels. Fills its labels when its scene starts and on every language
+// change.
 class LessonTitleLangManager : public LanguageCtrl
 {
 public:

@@ -3,7 +3,8 @@
 #include "localisation/LanguageCtrl.h"
 #include "platform/ui/Label.h"
 
-// The registration panel's and account-created box's labels. Fills its labels when its scene starts and on every language change.
+// The registration panel's and account-created box's labels. Fills its labels when its scene starts and on
+// every language change.
 class SignUpManager : public LanguageCtrl
 {
 public:

@@ -4,6 +4,6 @@
 
 void WarningMsg::LangSelect()
 {
-    FillLabels({ { _msg_warning_title, "msg_warning_title" },
-                 { _msg_warning_content, "msg_warning_content" } });
+    FillLabels(
+        { { _msg_warning_title, "msg_warning_title" }, { _msg_warning_content, "msg_warning_content" } });
 }

@@ -3,7 +3,8 @@
 #include "localisation/LanguageCtrl.h"
 #include "platform/ui/Label.h"
 
-// The warning message box; it keeps its laid-out text until a language change. Fills its labels on language changes only.
+// The warning message box; it keeps its laid-out text until a language change. Fills its labels on language
+// changes only.
 class WarningMsg : public LanguageCtrl
 {
 public:

@@ -46,8 +46,7 @@ int SystemLanguage::FromLocale(const std::string& locale)
 
 Application::Application(PlatformKind platform, std::string dataPath, int systemLanguage)
     : m_platform(platform), m_dataPath(std::move(dataPath)), m_systemLanguage(systemLanguage)
-{
-}
+{}
 
 void Application::OpenURL(const std::string& url)
 {

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace engine
-{
+namespace engine {
 
 // Decoded sound, ready for a mixer: every sample as a float in -1..1, channels interleaved
 // (frame 0 of every channel, then frame 1, ...). Shared through std::shared_ptr; once loaded it is

@@ -3,10 +3,8 @@
 #include <memory>
 #include <sndfile.h>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 struct SndfileCloser
 {

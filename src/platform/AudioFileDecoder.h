@@ -5,8 +5,7 @@
 
 #include <filesystem>
 
-namespace engine
-{
+namespace engine {
 
 // Decodes a WAV, FLAC or Ogg Vorbis file (recognised by its content, not its name) into float
 // samples. The clip's name is left empty for the caller. Safe on any thread.

@@ -109,7 +109,8 @@ bool AudioVoiceMix::MixVoice(Voice& voice, float* out, std::size_t frames) const
                 sum += sample(c);
             }
             target[0] += sum / static_cast<float>(clipChannels);
-        } else
+        }
+        else
         {
             for (std::size_t c = 0; c < outChannels; ++c)
             {

@@ -55,12 +55,10 @@ public:
     bool IsDestroyed() const { return m_destroyed; }
 
     // Lookups on the same object.
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     // A weak handle to this component.
-    template <class T = Component>
-    Ref<T> SelfRef()
+    template <class T = Component> Ref<T> SelfRef()
     {
         return Ref<T>(std::weak_ptr<T>(std::static_pointer_cast<T>(shared_from_this())));
     }

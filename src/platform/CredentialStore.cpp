@@ -14,10 +14,8 @@
 #include <utility>
 #include <vector>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 // Identifies the format and is bound into the seal as associated data, so changing it fails
 // authentication like any other alteration.
@@ -99,8 +97,7 @@ FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& byte
         problem = durable::LastErrorText();
         return missing ? FileRead::Missing : FileRead::Failed;
     }
-    auto fail = [&](FileRead result, std::string why)
-    {
+    auto fail = [&](FileRead result, std::string why) {
         problem = std::move(why);
         ::close(fd);
         return result;
@@ -294,8 +291,7 @@ Result<std::unique_ptr<CredentialStore>> CredentialStore::Open(const std::string
 
 CredentialStore::CredentialStore(std::string path, std::string keyPath)
     : m_path(std::move(path)), m_keyPath(std::move(keyPath))
-{
-}
+{}
 
 CredentialStore::~CredentialStore()
 {

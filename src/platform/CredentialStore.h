@@ -7,8 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine
-{
+namespace engine {
 
 // Secrets by key name (the account password lives under "Password"), kept apart from the preference
 // database and out of every log line and error text.

@@ -9,10 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace engine::durable
-{
-namespace
-{
+namespace engine::durable {
+namespace {
 
 // Enough for any sane number of damaged files; past it something keeps breaking the file and
 // filling the folder would only hide that.
@@ -101,8 +99,7 @@ Status WriteFile(const std::string& path, std::span<const unsigned char> bytes, 
     }
     temp = name.data();
     // `reason` already holds the system error: close and unlink may change errno.
-    auto fail = [&](const std::string& reason)
-    {
+    auto fail = [&](const std::string& reason) {
         if (fd >= 0)
         {
             ::close(fd);

@@ -10,8 +10,7 @@
 // File operations that the stores of src/platform share so that a crash or a bad file never costs
 // data: writes that are on disk when they return, and a way to set a damaged file aside without
 // ever replacing an earlier one.
-namespace engine::durable
-{
+namespace engine::durable {
 
 enum class ExistingFile
 {

@@ -21,8 +21,7 @@ public:
     Subscription() = default;
     Subscription(std::weak_ptr<void> list, std::function<void(uint64_t)> remover, uint64_t id)
         : m_list(std::move(list)), m_remover(std::move(remover)), m_id(id)
-    {
-    }
+    {}
     Subscription(Subscription&& other) noexcept { *this = std::move(other); }
     Subscription& operator=(Subscription&& other) noexcept
     {
@@ -67,8 +66,7 @@ private:
 // Handlers added during an invoke run from the next invoke on; handlers removed during an
 // invoke (themselves or others) are not called after their removal. An exception escaping a
 // handler is logged as an error line and the remaining handlers still run.
-template <class... Args>
-class Event
+template <class... Args> class Event
 {
 public:
     explicit Event(std::string_view name = "event") : m_name(name) {}
@@ -81,14 +79,15 @@ public:
         uint64_t id = m_state->nextId++;
         m_state->handlers.push_back(Entry { id, std::move(handler), true });
         std::weak_ptr<State> weak = m_state;
-        return Subscription(std::weak_ptr<void>(m_state),
-                            [weak](uint64_t removeId) {
-                                if (auto state = weak.lock())
-                                {
-                                    state->Remove(removeId);
-                                }
-                            },
-                            id);
+        return Subscription(
+            std::weak_ptr<void>(m_state),
+            [weak](uint64_t removeId) {
+                if (auto state = weak.lock())
+                {
+                    state->Remove(removeId);
+                }
+            },
+            id);
     }
     // A handler that belongs to the event itself, such as a button's click action laid out by
     // its scene.

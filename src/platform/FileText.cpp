@@ -5,10 +5,8 @@
 #include <cstring>
 #include <memory>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 struct FileCloser
 {

@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine
-{
+namespace engine {
 
 // The whole content of a regular file, byte for byte; fails on a folder or a read error.
 Result<std::string> ReadWholeFile(const std::filesystem::path& file);

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-namespace engine
-{
+namespace engine {
 
 bool IsConfinedRelativePath(std::string_view relative)
 {

@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace engine
-{
+namespace engine {
 
 // Keeping file access inside one folder (the content tree, the shipped files), for paths that
 // come from data rather than from code.

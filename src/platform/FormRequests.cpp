@@ -304,8 +304,7 @@ std::shared_ptr<FormRequest> FormRequests::Post(const std::string& url, const Fo
     transfer->headers = curl_slist_append(nullptr, "Expect:");
 
     CURLcode setup = CURLE_OK;
-    const auto check = [&setup](CURLcode code)
-    {
+    const auto check = [&setup](CURLcode code) {
         if (setup == CURLE_OK)
         {
             setup = code;

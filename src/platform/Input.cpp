@@ -21,7 +21,8 @@ Touch* Input::FindTouch(int fingerId)
 {
     for (auto& touch : m_touches)
     {
-        if (touch.fingerId == fingerId && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
+        if (touch.fingerId == fingerId && touch.phase != TouchPhase::Ended &&
+            touch.phase != TouchPhase::Canceled)
         {
             return &touch;
         }

@@ -53,8 +53,7 @@ bool ParseDecimalInt32(std::string_view text, std::int32_t& value)
 Json::Json(std::shared_ptr<const nlohmann::ordered_json> document, const nlohmann::ordered_json* value,
            std::string path)
     : m_document(std::move(document)), m_value(value), m_path(std::move(path))
-{
-}
+{}
 
 Json Json::Parse(std::string_view text)
 {

@@ -53,8 +53,8 @@ void Runtime::Call(Component& component, Lifecycle callback)
     }
     catch (const std::exception& e)
     {
-        Log::Error("Exception in " + std::string(LifecycleName(callback)) + " of " + component.Describe() + ": " +
-                   e.what());
+        Log::Error("Exception in " + std::string(LifecycleName(callback)) + " of " + component.Describe() +
+                   ": " + e.what());
     }
     catch (...)
     {

@@ -155,8 +155,8 @@ bool CaptureSink::Contains(Severity severity, std::string_view text) const
 size_t CaptureSink::Count(std::string_view text) const
 {
     std::lock_guard lock(m_mutex);
-    return static_cast<size_t>(
-        std::count_if(m_lines.begin(), m_lines.end(), [&](const LogLine& line) { return line.text == text; }));
+    return static_cast<size_t>(std::count_if(m_lines.begin(), m_lines.end(),
+                                             [&](const LogLine& line) { return line.text == text; }));
 }
 
 void CaptureSink::Clear()

@@ -10,8 +10,7 @@ namespace engine {
 
 Object::Object(Runtime& runtime, Scene* scene, std::string name)
     : m_runtime(&runtime), m_scene(scene), m_name(std::move(name))
-{
-}
+{}
 
 Object::~Object() = default;
 
@@ -61,7 +60,8 @@ void Object::SetParent(Object* parent)
     if (m_parent != nullptr)
     {
         auto& siblings = m_parent->m_children;
-        auto found = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
+        auto found =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
         self = *found;
         siblings.erase(found);
     }
@@ -133,12 +133,14 @@ Object* Object::FindChild(std::string_view path) const
 
 Vector3 Object::WorldPosition() const
 {
-    return m_parent != nullptr ? m_parent->TransformPoint(m_transform.localPosition) : m_transform.localPosition;
+    return m_parent != nullptr ? m_parent->TransformPoint(m_transform.localPosition)
+                               : m_transform.localPosition;
 }
 
 Quaternion Object::WorldRotation() const
 {
-    return m_parent != nullptr ? m_parent->WorldRotation() * m_transform.localRotation : m_transform.localRotation;
+    return m_parent != nullptr ? m_parent->WorldRotation() * m_transform.localRotation
+                               : m_transform.localRotation;
 }
 
 Vector3 Object::LossyScale() const
@@ -154,7 +156,8 @@ void Object::SetWorldPosition(Vector3 position)
 
 void Object::SetWorldRotation(Quaternion rotation)
 {
-    m_transform.localRotation = m_parent != nullptr ? m_parent->WorldRotation().Inverse() * rotation : rotation;
+    m_transform.localRotation =
+        m_parent != nullptr ? m_parent->WorldRotation().Inverse() * rotation : rotation;
 }
 
 Vector3 Object::TransformPoint(Vector3 local) const

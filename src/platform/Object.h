@@ -97,25 +97,19 @@ public:
     // Attaches a new component. On an active object it is awake and enabled before this returns
     // (unless its scene is still being built, when that happens after the builder); on an
     // inactive one, Awake waits for the object's first activation.
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args);
+    template <class T, class... Args> T& AddComponent(Args&&... args);
     // First component of type T (or derived), null when none; destroyed-but-pending ones count
     // until the end of the frame.
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
     // Asks for the destruction of the first component of type T; false when there is none.
-    template <class T>
-    bool RemoveComponent();
+    template <class T> bool RemoveComponent();
     // This object first, then children depth-first.
-    template <class T>
-    T* GetComponentInChildren(FindInactive inactive = FindInactive::Exclude) const;
+    template <class T> T* GetComponentInChildren(FindInactive inactive = FindInactive::Exclude) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(FindInactive inactive = FindInactive::Exclude) const;
     // This object first, then its ancestors.
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponentInParent() const;
     const std::vector<std::shared_ptr<Component>>& Components() const { return m_components; }
 
 private:
@@ -125,8 +119,7 @@ private:
     Object(Runtime& runtime, Scene* scene, std::string name);
     void Attach(std::shared_ptr<Component> component);
     void DestroyComponent(Component& component);
-    template <class T, class Visit>
-    bool VisitChildren(FindInactive inactive, Visit&& visit) const;
+    template <class T, class Visit> bool VisitChildren(FindInactive inactive, Visit&& visit) const;
 
     Runtime* m_runtime { nullptr };
     Scene* m_scene { nullptr };
@@ -144,8 +137,7 @@ private:
 
 // --- Templates ---------------------------------------------------------------------------------
 
-template <class T, class... Args>
-T& Object::AddComponent(Args&&... args)
+template <class T, class... Args> T& Object::AddComponent(Args&&... args)
 {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
@@ -154,8 +146,7 @@ T& Object::AddComponent(Args&&... args)
     return result;
 }
 
-template <class T>
-bool Object::RemoveComponent()
+template <class T> bool Object::RemoveComponent()
 {
     T* component = GetComponent<T>();
     if (component == nullptr)
@@ -166,8 +157,7 @@ bool Object::RemoveComponent()
     return true;
 }
 
-template <class T>
-T* Object::GetComponent() const
+template <class T> T* Object::GetComponent() const
 {
     for (const auto& component : m_components)
     {
@@ -179,8 +169,7 @@ T* Object::GetComponent() const
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Object::GetComponents() const
+template <class T> std::vector<T*> Object::GetComponents() const
 {
     std::vector<T*> result;
     for (const auto& component : m_components)
@@ -193,8 +182,7 @@ std::vector<T*> Object::GetComponents() const
     return result;
 }
 
-template <class T, class Visit>
-bool Object::VisitChildren(FindInactive inactive, Visit&& visit) const
+template <class T, class Visit> bool Object::VisitChildren(FindInactive inactive, Visit&& visit) const
 {
     if (inactive == FindInactive::Exclude && !m_activeInHierarchy)
     {
@@ -220,8 +208,7 @@ bool Object::VisitChildren(FindInactive inactive, Visit&& visit) const
     return true;
 }
 
-template <class T>
-T* Object::GetComponentInChildren(FindInactive inactive) const
+template <class T> T* Object::GetComponentInChildren(FindInactive inactive) const
 {
     T* found = nullptr;
     VisitChildren<T>(inactive, [&](T* match) {
@@ -231,8 +218,7 @@ T* Object::GetComponentInChildren(FindInactive inactive) const
     return found;
 }
 
-template <class T>
-std::vector<T*> Object::GetComponentsInChildren(FindInactive inactive) const
+template <class T> std::vector<T*> Object::GetComponentsInChildren(FindInactive inactive) const
 {
     std::vector<T*> result;
     VisitChildren<T>(inactive, [&](T* match) {
@@ -242,8 +228,7 @@ std::vector<T*> Object::GetComponentsInChildren(FindInactive inactive) const
     return result;
 }
 
-template <class T>
-T* Object::GetComponentInParent() const
+template <class T> T* Object::GetComponentInParent() const
 {
     for (const Object* object = this; object != nullptr; object = object->m_parent)
     {
@@ -255,8 +240,7 @@ T* Object::GetComponentInParent() const
     return nullptr;
 }
 
-template <class T>
-T* Component::GetComponent() const
+template <class T> T* Component::GetComponent() const
 {
     return m_object->GetComponent<T>();
 }

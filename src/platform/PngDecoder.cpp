@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 // A guard against a few header bytes that ask for gigabytes.
 constexpr png_uint_32 MaxSidePixels = 16384;

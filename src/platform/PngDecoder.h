@@ -5,8 +5,7 @@
 
 #include <filesystem>
 
-namespace engine
-{
+namespace engine {
 
 // Decodes a PNG of any colour type and bit depth (palette, grey, with or without alpha or a
 // transparency chunk, 1 to 16 bits, interlaced or not) into 8-bit straight RGBA, rows from the

@@ -13,10 +13,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 // SQLite keeps these beside the database; they belong to it and move aside with it. A -wal left
 // behind would be replayed into the fresh database.
@@ -197,8 +195,7 @@ Attempt TryOpen(const std::string& path)
     HoldFileAsItIs(attempt.db, true);
     sqlite3_extended_result_codes(attempt.db, 1);
     sqlite3_busy_timeout(attempt.db, kBusyTimeoutMs);
-    auto fail = [&](int failedCode)
-    {
+    auto fail = [&](int failedCode) {
         std::string error = sqlite3_errmsg(attempt.db);
         return Failed(std::move(attempt), failedCode, std::move(error));
     };
@@ -310,8 +307,7 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::string
 
 PreferenceStore::PreferenceStore(std::string path, sqlite3* db, Statements statements)
     : m_path(std::move(path)), m_db(db), m_statements(statements)
-{
-}
+{}
 
 PreferenceStore::~PreferenceStore()
 {

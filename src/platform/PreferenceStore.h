@@ -11,8 +11,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace engine
-{
+namespace engine {
 
 // The persistent key-value store of 32-bit ints and texts, one SQLite file per data folder.
 //

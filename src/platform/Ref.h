@@ -8,18 +8,14 @@ namespace engine {
 // destroyed, so "refers to something destroyed with an earlier scene" is a plain emptiness test.
 // Get() is valid for the rest of the current callback: destruction only happens at the end of
 // the frame or on a scene change, never in the middle of a callback.
-template <class T>
-class Ref
+template <class T> class Ref
 {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     explicit Ref(std::weak_ptr<T> target) : m_target(std::move(target)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : m_target(other.Weak())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : m_target(other.Weak()) {}
 
     // Null once the target is destroyed.
     T* Get() const { return m_target.lock().get(); }

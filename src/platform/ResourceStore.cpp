@@ -9,10 +9,8 @@
 #include <array>
 #include <system_error>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 template <class T> struct KindOf;
 
@@ -166,36 +164,30 @@ template <class T> std::shared_ptr<ResourceRequest<T>> ResourceStore::LoadAsync(
     if (auto kept = Kept<T>(key))
     {
         // Still through Poll, so that a caller sees the same timing whether or not it was kept.
-        m_workers.PostCompletion(
-            [weakRequest, kept]
+        m_workers.PostCompletion([weakRequest, kept] {
+            if (auto waiting = weakRequest.lock())
             {
-                if (auto waiting = weakRequest.lock())
-                {
-                    waiting->Complete(kept);
-                }
-            });
+                waiting->Complete(kept);
+            }
+        });
         return request;
     }
-    m_workers.Submit(
-        [this, weakRequest, key = std::move(key), path = std::string(path), folder = m_folder]
+    m_workers.Submit([this, weakRequest, key = std::move(key), path = std::string(path), folder = m_folder] {
+        if (weakRequest.expired())
         {
-            if (weakRequest.expired())
+            return;
+        }
+        std::shared_ptr<T> decoded = FindAndDecode<T>(folder, path);
+        m_workers.PostCompletion([this, weakRequest, key, decoded] {
+            auto waiting = weakRequest.lock();
+            if (!waiting)
             {
                 return;
             }
-            std::shared_ptr<T> decoded = FindAndDecode<T>(folder, path);
-            m_workers.PostCompletion(
-                [this, weakRequest, key, decoded]
-                {
-                    auto waiting = weakRequest.lock();
-                    if (!waiting)
-                    {
-                        return;
-                    }
-                    // A load of the same path that finished first wins, so that one path is one asset.
-                    waiting->Complete(Keep<T>(key, decoded));
-                });
+            // A load of the same path that finished first wins, so that one path is one asset.
+            waiting->Complete(Keep<T>(key, decoded));
         });
+    });
     return request;
 }
 

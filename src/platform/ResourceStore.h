@@ -13,8 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace engine
-{
+namespace engine {
 
 // One asynchronous load of a ResourceStore. Holding it keeps the load wanted: once the last
 // reference is dropped, whatever the load produces is discarded.

@@ -8,8 +8,7 @@ namespace engine {
 
 // The outcome of a facility call that can fail: a value, or the text of what went wrong.
 // The caller decides how to log the error, as the behaviour it implements says.
-template <class T>
-class [[nodiscard]] Result
+template <class T> class [[nodiscard]] Result
 {
 public:
     static Result Ok(T value) { return Result(std::move(value), {}); }
@@ -25,7 +24,8 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
-    Result(std::optional<T> value, std::string error) : m_value(std::move(value)), m_error(std::move(error)) {}
+    Result(std::optional<T> value, std::string error) : m_value(std::move(value)), m_error(std::move(error))
+    {}
     std::optional<T> m_value;
     std::string m_error;
 };
@@ -35,7 +35,10 @@ class [[nodiscard]] Status
 {
 public:
     static Status Ok() { return Status({}); }
-    static Status Fail(std::string error) { return Status(error.empty() ? std::string("failed") : std::move(error)); }
+    static Status Fail(std::string error)
+    {
+        return Status(error.empty() ? std::string("failed") : std::move(error));
+    }
 
     bool IsOk() const { return m_error.empty(); }
     explicit operator bool() const { return IsOk(); }

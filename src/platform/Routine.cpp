@@ -13,7 +13,8 @@ Routine RoutinePromise::get_return_object() noexcept
     return Routine(Routine::Handle::from_promise(*this));
 }
 
-std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> self) noexcept
+std::coroutine_handle<>
+RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> self) noexcept
 {
     RoutinePromise& promise = self.promise();
     bool failed = promise.scheduler != nullptr && promise.scheduler->HasFailed(promise.record);
@@ -37,8 +38,7 @@ void RoutinePromise::unhandled_exception() noexcept
         what = e.what();
     }
     catch (...)
-    {
-    }
+    {}
     std::string owner = scheduler != nullptr ? scheduler->DescribeOwner(record) : std::string("?");
     if (scheduler != nullptr)
     {
@@ -86,8 +86,8 @@ RoutineId RoutineScheduler::Start(Routine routine, Component* owner)
 
 bool RoutineScheduler::IsCurrent(RoutineId id) const
 {
-    return id.index < m_records.size() && m_records[id.index].inUse && m_records[id.index].generation == id.generation &&
-           !m_records[id.index].stopped;
+    return id.index < m_records.size() && m_records[id.index].inUse &&
+           m_records[id.index].generation == id.generation && !m_records[id.index].stopped;
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const
@@ -123,7 +123,8 @@ void RoutineScheduler::StopAll()
 
 void RoutineScheduler::MarkFailed(RoutineId id)
 {
-    if (id.index < m_records.size() && m_records[id.index].inUse && m_records[id.index].generation == id.generation)
+    if (id.index < m_records.size() && m_records[id.index].inUse &&
+        m_records[id.index].generation == id.generation)
     {
         m_records[id.index].failed = true;
     }
@@ -282,13 +283,14 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noex
 void WaitForSeconds::await_suspend(Routine::Handle self) const
 {
     auto* scheduler = self.promise().scheduler;
-    scheduler->AddWait(self.promise(), self, detail::RoutineScheduler::WaitKind::Seconds, scheduler->Now() + m_seconds,
-                       nullptr);
+    scheduler->AddWait(self.promise(), self, detail::RoutineScheduler::WaitKind::Seconds,
+                       scheduler->Now() + m_seconds, nullptr);
 }
 
 void NextFrame::await_suspend(Routine::Handle self) const
 {
-    self.promise().scheduler->AddWait(self.promise(), self, detail::RoutineScheduler::WaitKind::NextFrame, 0, nullptr);
+    self.promise().scheduler->AddWait(self.promise(), self, detail::RoutineScheduler::WaitKind::NextFrame, 0,
+                                      nullptr);
 }
 
 void EndOfFrame::await_suspend(Routine::Handle self) const

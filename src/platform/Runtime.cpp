@@ -23,7 +23,8 @@ Runtime::Runtime(RuntimeOptions options)
         std::filesystem::create_directories(m_options.dataPath, error);
         if (m_options.logToFile)
         {
-            if (auto sink = FileSink::Open((std::filesystem::path(m_options.dataPath) / "storyglass.log").string()))
+            if (auto sink =
+                    FileSink::Open((std::filesystem::path(m_options.dataPath) / "storyglass.log").string()))
             {
                 m_fileLog = Log::Attach(sink);
             }
@@ -285,8 +286,8 @@ void Runtime::DontDestroyOnLoad(Object& object)
     }
     if (root != &object)
     {
-        Log::Warning("DontDestroyOnLoad only works for root objects; keeping '" + root->Name() + "' instead of '" +
-                     object.Name() + "'");
+        Log::Warning("DontDestroyOnLoad only works for root objects; keeping '" + root->Name() +
+                     "' instead of '" + object.Name() + "'");
     }
     if (&root->GetScene() == m_persistentScene.get())
     {

@@ -101,10 +101,8 @@ public:
     // --- Lookups over the loaded scenes (the active one, then the surviving objects)
     // First active object with this name, or at this '/'-separated path from a root.
     Object* FindObject(std::string_view nameOrPath) const;
-    template <class T>
-    T* FindFirstObjectOfType(FindInactive inactive = FindInactive::Exclude) const;
-    template <class T>
-    std::vector<T*> FindObjectsOfType(FindInactive inactive = FindInactive::Exclude) const;
+    template <class T> T* FindFirstObjectOfType(FindInactive inactive = FindInactive::Exclude) const;
+    template <class T> std::vector<T*> FindObjectsOfType(FindInactive inactive = FindInactive::Exclude) const;
 
     // --- Facilities
     void SetInputSource(std::shared_ptr<InputSource> source) { m_inputSource = std::move(source); }
@@ -112,14 +110,12 @@ public:
     // Polled once per frame in the input phase while it lives.
     void AddPoller(std::weak_ptr<Poller> poller) { m_pollers.push_back(std::move(poller)); }
     // One instance per type, owned by the runtime, for components to reach without globals.
-    template <class T>
-    void SetFacility(std::shared_ptr<T> facility)
+    template <class T> void SetFacility(std::shared_ptr<T> facility)
     {
         m_facilities[std::type_index(typeid(T))] = std::move(facility);
     }
     // Null when none was set.
-    template <class T>
-    T* GetFacility() const
+    template <class T> T* GetFacility() const
     {
         auto found = m_facilities.find(std::type_index(typeid(T)));
         return found == m_facilities.end() ? nullptr : static_cast<T*>(found->second.get());
@@ -161,8 +157,7 @@ private:
     void DestroyScene(std::unique_ptr<Scene>& scene);
     void CompactComponents();
     void RunQuit();
-    template <class Visit>
-    void VisitScenes(Visit&& visit) const;
+    template <class Visit> void VisitScenes(Visit&& visit) const;
 
     RuntimeOptions m_options;
     Time m_time;
@@ -199,8 +194,7 @@ private:
 
 // --- Templates ---------------------------------------------------------------------------------
 
-template <class Visit>
-void Runtime::VisitScenes(Visit&& visit) const
+template <class Visit> void Runtime::VisitScenes(Visit&& visit) const
 {
     for (const Scene* scene : { m_activeScene.get(), m_persistentScene.get() })
     {
@@ -218,8 +212,7 @@ void Runtime::VisitScenes(Visit&& visit) const
     }
 }
 
-template <class T>
-T* Runtime::FindFirstObjectOfType(FindInactive inactive) const
+template <class T> T* Runtime::FindFirstObjectOfType(FindInactive inactive) const
 {
     T* found = nullptr;
     VisitScenes([&](const Object& root) {
@@ -229,8 +222,7 @@ T* Runtime::FindFirstObjectOfType(FindInactive inactive) const
     return found;
 }
 
-template <class T>
-std::vector<T*> Runtime::FindObjectsOfType(FindInactive inactive) const
+template <class T> std::vector<T*> Runtime::FindObjectsOfType(FindInactive inactive) const
 {
     std::vector<T*> result;
     VisitScenes([&](const Object& root) {

@@ -25,7 +25,8 @@ void Scene::AdoptRoot(std::shared_ptr<Object> root)
 
 std::shared_ptr<Object> Scene::ReleaseRoot(Object& root)
 {
-    auto found = std::find_if(m_roots.begin(), m_roots.end(), [&](const auto& p) { return p.get() == &root; });
+    auto found =
+        std::find_if(m_roots.begin(), m_roots.end(), [&](const auto& p) { return p.get() == &root; });
     if (found == m_roots.end())
     {
         return nullptr;

@@ -34,7 +34,9 @@ private:
     friend class Object;
     friend class SceneLoader;
 
-    Scene(Runtime& runtime, std::string name, int buildIndex) : m_runtime(&runtime), m_name(std::move(name)), m_buildIndex(buildIndex) {}
+    Scene(Runtime& runtime, std::string name, int buildIndex)
+        : m_runtime(&runtime), m_name(std::move(name)), m_buildIndex(buildIndex)
+    {}
     void AdoptRoot(std::shared_ptr<Object> root);
     std::shared_ptr<Object> ReleaseRoot(Object& root);
 

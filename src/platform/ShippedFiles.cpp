@@ -5,10 +5,8 @@
 
 #include <system_error>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 struct Outcome
 {
@@ -64,8 +62,7 @@ Outcome ReadShipped(const std::filesystem::path& folder, const std::string& path
 
 ShippedFiles::ShippedFiles(const std::filesystem::path& folder)
     : m_folder(CanonicalFolder(folder)), m_folderText(m_folder.string()), m_workers(1)
-{
-}
+{}
 
 ShippedFiles::~ShippedFiles() = default;
 
@@ -73,28 +70,24 @@ std::shared_ptr<FileRequest> ShippedFiles::Request(std::string_view path)
 {
     std::shared_ptr<FileRequest> request(new FileRequest(std::string(path)));
     std::weak_ptr<FileRequest> weakRequest = request;
-    m_workers.Submit(
-        [this, weakRequest, path = std::string(path), folder = m_folder]
+    m_workers.Submit([this, weakRequest, path = std::string(path), folder = m_folder] {
+        if (weakRequest.expired())
         {
-            if (weakRequest.expired())
+            return;
+        }
+        auto outcome = std::make_shared<Outcome>(ReadShipped(folder, path));
+        m_workers.PostCompletion([weakRequest, outcome] {
+            auto waiting = weakRequest.lock();
+            if (!waiting)
             {
                 return;
             }
-            auto outcome = std::make_shared<Outcome>(ReadShipped(folder, path));
-            m_workers.PostCompletion(
-                [weakRequest, outcome]
-                {
-                    auto waiting = weakRequest.lock();
-                    if (!waiting)
-                    {
-                        return;
-                    }
-                    waiting->m_text = std::move(outcome->text);
-                    waiting->m_error = std::move(outcome->error);
-                    waiting->m_errorKind = outcome->errorKind;
-                    waiting->m_done = true;
-                });
+            waiting->m_text = std::move(outcome->text);
+            waiting->m_error = std::move(outcome->error);
+            waiting->m_errorKind = outcome->errorKind;
+            waiting->m_done = true;
         });
+    });
     return request;
 }
 

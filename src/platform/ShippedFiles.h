@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine
-{
+namespace engine {
 
 // Why a file request failed. The kinds follow those of a web request, because on a phone the
 // shipped files sit inside the app package and are fetched like a download:

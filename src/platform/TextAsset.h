@@ -2,8 +2,7 @@
 
 #include <string>
 
-namespace engine
-{
+namespace engine {
 
 // A text resource as its file holds it (UTF-8, a leading byte-order mark removed). Shared through
 // std::shared_ptr and never changed once loaded.

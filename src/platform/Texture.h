@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace engine
-{
+namespace engine {
 
 // A decoded picture in one layout whatever its file held: 8-bit RGBA, rows from the top,
 // width * height * 4 bytes, alpha straight (not premultiplied). Shared through std::shared_ptr

@@ -111,11 +111,13 @@ Result<std::shared_ptr<Window>> Window::Open(Runtime& runtime, WindowOptions opt
         {
             headless = true;
             why = "SG_HEADLESS is set";
-        } else if (EnvironmentSays("SDL_VIDEODRIVER", { "dummy", "offscreen" }))
+        }
+        else if (EnvironmentSays("SDL_VIDEODRIVER", { "dummy", "offscreen" }))
         {
             headless = true;
             why = "SDL_VIDEODRIVER has no display";
-        } else if (!HasDisplay())
+        }
+        else if (!HasDisplay())
         {
             headless = true;
             why = "no display";
@@ -260,8 +262,8 @@ void Window::ApplyOrientation()
         int height = 0;
         SDL_GetWindowSize(m_window, &width, &height);
         SDL_SetWindowSize(m_window, height, width);
-    } else if (Status resized = m_device->Resize(static_cast<int>(size.y), static_cast<int>(size.x));
-               !resized)
+    }
+    else if (Status resized = m_device->Resize(static_cast<int>(size.y), static_cast<int>(size.x)); !resized)
     {
         Log::Warning("Cannot turn the offscreen frame: " + resized.Error());
     }
@@ -285,7 +287,8 @@ void Window::Render(Runtime& runtime)
         if (Status saved = m_device->SavePng(capture); saved)
         {
             Log::Info("Frame " + std::to_string(runtime.GetTime().FrameCount()) + " written to " + capture);
-        } else
+        }
+        else
         {
             Log::Error("Cannot write the frame: " + saved.Error());
         }

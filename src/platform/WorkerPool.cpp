@@ -6,8 +6,7 @@
 #include <exception>
 #include <string>
 
-namespace engine
-{
+namespace engine {
 
 WorkerPool::WorkerPool(std::size_t threadCount)
 {

@@ -8,8 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace engine
-{
+namespace engine {
 
 // The worker threads of one facility and the hand-back of their results to the main thread.
 //

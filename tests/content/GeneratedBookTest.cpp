@@ -3,8 +3,8 @@
 #include "core/GB.h"
 
 #include <filesystem>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 

@@ -1,6 +1,7 @@
+#include "core/LessonCatalogue.h"
+
 #include "classic_menu/MainManager.h"
 #include "core/GB.h"
-#include "core/LessonCatalogue.h"
 #include "platform/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,8 @@ TEST(LessonCatalogueTest, DecodingExamplesAndCodesOutsideTheCatalogue)
     {
         EXPECT_FALSE(LessonCode::FromCatalogue(outside).has_value()) << outside;
     }
-    EXPECT_EQ(LessonCatalogue::FindChapter(Theme::Kingdom, 1)->ValidateList(), "m_Kingdom_Personnal_Validate");
+    EXPECT_EQ(LessonCatalogue::FindChapter(Theme::Kingdom, 1)->ValidateList(),
+              "m_Kingdom_Personnal_Validate");
     EXPECT_EQ(LessonCatalogue::ThemeFromSceneDigit('7'), Theme::Pirate);
 }
 

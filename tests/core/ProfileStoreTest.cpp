@@ -20,9 +20,10 @@ TEST_F(ProfileStoreTest, AFreshStoreReadsTheDefaultsAndHoldsNoAccountKey)
 {
     Profile mermaid = GB::GetProfileData(Profile_Character::Mermaid);
     EXPECT_EQ(mermaid, Profile());
-    for (const std::string& key : { GB::G_Email, GB::G_fname, GB::G_lastname, GB::AppleUserIdKey, GB::G_AppleEmail,
-                                    GB::G_AppleName, std::string("LangSelectCount"), GB::Language,
-                                    std::string("LearningLanguage"), GB::ProfileKey(Profile_Character::Mermaid, "_name") })
+    for (const std::string& key :
+         { GB::G_Email, GB::G_fname, GB::G_lastname, GB::AppleUserIdKey, GB::G_AppleEmail, GB::G_AppleName,
+           std::string("LangSelectCount"), GB::Language, std::string("LearningLanguage"),
+           GB::ProfileKey(Profile_Character::Mermaid, "_name") })
     {
         EXPECT_FALSE(prefs.HasKey(key)) << key;
     }
@@ -33,9 +34,11 @@ TEST_F(ProfileStoreTest, TheNineKeysCarryTheExactSlotNames)
 {
     GB::SaveProfile(Profile(Profile_Character::Prate_Baby, 3, "Zoé", true, 2, 4, 1, 5, 3, 2));
     const std::vector<std::pair<std::string, std::string>> expected {
-        { "EmailPrate_Baby_name", "Zoé" }, { "EmailPrate_Baby_sprite", "3" },   { "EmailPrate_Baby_isadd", "t" },
-        { "EmailPrate_Baby_pChapter", "2" }, { "EmailPrate_Baby_pLesson", "4" }, { "EmailPrate_Baby_kChapter", "1" },
-        { "EmailPrate_Baby_kLesson", "5" }, { "EmailPrate_Baby_aChapter", "3" }, { "EmailPrate_Baby_aLesson", "2" },
+        { "EmailPrate_Baby_name", "Zoé" },  { "EmailPrate_Baby_sprite", "3" },
+        { "EmailPrate_Baby_isadd", "t" },   { "EmailPrate_Baby_pChapter", "2" },
+        { "EmailPrate_Baby_pLesson", "4" }, { "EmailPrate_Baby_kChapter", "1" },
+        { "EmailPrate_Baby_kLesson", "5" }, { "EmailPrate_Baby_aChapter", "3" },
+        { "EmailPrate_Baby_aLesson", "2" },
     };
     for (const auto& [key, value] : expected)
     {

@@ -22,7 +22,9 @@ public:
     {
         m_revoked = std::move(handler);
     }
-    void LoginWithAppleId(std::function<void(const Credential&)>, std::function<void(const std::string&)>) override {}
+    void LoginWithAppleId(std::function<void(const Credential&)>,
+                          std::function<void(const std::string&)>) override
+    {}
     void Update() override
     {
         ++updates;
@@ -40,8 +42,7 @@ private:
 };
 
 class Marker : public engine::Component
-{
-};
+{};
 
 struct StartUpFixture : ::testing::Test
 {
@@ -52,8 +53,10 @@ struct StartUpFixture : ::testing::Test
         GB::ResetForNewRun();
         world = std::make_unique<engine::testing::TestWorld>();
         auto& scenes = world->Scenes();
-        scenes.Register("00-Start", [](engine::Scene& s) { s.CreateObject("splash").AddComponent<SplashManager>(); });
-        scenes.Register("02-Login", [](engine::Scene& s) { s.CreateObject("login").AddComponent<LoginCS>(); });
+        scenes.Register("00-Start",
+                        [](engine::Scene& s) { s.CreateObject("splash").AddComponent<SplashManager>(); });
+        scenes.Register("02-Login",
+                        [](engine::Scene& s) { s.CreateObject("login").AddComponent<LoginCS>(); });
         scenes.Register("02b-Next", [](engine::Scene& s) { s.CreateObject("next").AddComponent<Marker>(); });
         scenes.Register("03-Main", [](engine::Scene& s) { s.CreateObject("main").AddComponent<Marker>(); });
     }
@@ -128,7 +131,8 @@ TEST_F(StartUpFixture, RevokedCredentialsAfterASocialSignInRemoveTheKeysOfThatAd
         EXPECT_FALSE(Prefs().HasKey(gone)) << gone;
     }
     EXPECT_EQ(GB::Credentials().Get("Password"), "");
-    for (const std::string& kept : { std::string("Email"), std::string("AppleEmail"), std::string("AppleName") })
+    for (const std::string& kept :
+         { std::string("Email"), std::string("AppleEmail"), std::string("AppleName") })
     {
         EXPECT_TRUE(Prefs().HasKey(kept)) << kept;
     }
@@ -136,8 +140,7 @@ TEST_F(StartUpFixture, RevokedCredentialsAfterASocialSignInRemoveTheKeysOfThatAd
 }
 
 class XrHost : public engine::Component
-{
-};
+{};
 
 TEST_F(StartUpFixture, StartXrStartsTheSubsystemsOrLogsTheFailure)
 {
@@ -200,7 +203,8 @@ TEST(DebugLogTest, WritesTheFunctionNameAnArrowAndTheMessage)
 {
     engine::testing::TestWorld world;
     GB::DebugLog("SignInUser ->", "login Error : Couldn't connect to server");
-    EXPECT_TRUE(world.Log().Contains(engine::Severity::Info, "SignInUser -> -> login Error : Couldn't connect to server"));
+    EXPECT_TRUE(world.Log().Contains(engine::Severity::Info,
+                                     "SignInUser -> -> login Error : Couldn't connect to server"));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The authored interface texts: every id the screens ask for, in every language, never empty.
 #include "platform/Json.h"
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -50,12 +50,12 @@ std::vector<std::string> RequiredIds()
 }
 
 class LanguageResourceTest : public ::testing::TestWithParam<const char*>
-{
-};
+{};
 
 TEST_P(LanguageResourceTest, HoldsEveryRequiredIdWithANonEmptyText)
 {
-    std::filesystem::path path = kSource / "content/resources/Languages" / (std::string(GetParam()) + ".json");
+    std::filesystem::path path =
+        kSource / "content/resources/Languages" / (std::string(GetParam()) + ".json");
     engine::Json texts = engine::Json::Parse(ReadAll(path));
     ASSERT_TRUE(texts.IsObject());
     std::vector<std::string> ids = RequiredIds();

@@ -5,9 +5,9 @@
 #include "platform/testing/TestWorld.h"
 
 #include <fstream>
-#include <set>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -63,7 +63,8 @@ TEST_F(TextsFixture, FailuresThrowWithAClearTextAndANullResourceGivesEmptyTexts)
                 ::testing::ThrowsMessage<std::runtime_error>(
                     ::testing::StrEq("The text id 'missing' is missing from Languages/English")));
     EXPECT_THAT([] { GB::GetContentFromId("a"); },
-                ::testing::ThrowsMessage<std::runtime_error>(::testing::StrEq("The text id 'a' is null in Languages/English")));
+                ::testing::ThrowsMessage<std::runtime_error>(
+                    ::testing::StrEq("The text id 'a' is null in Languages/English")));
     EXPECT_EQ(GB::GetContentFromId("b"), "B") << "a failure is not remembered as the resource's state";
     GB::G_Lang = LanguageType::Espanol;
     EXPECT_EQ(GB::GetContentFromId("anything"), "");
@@ -95,8 +96,7 @@ class NoteBinder : public LanguageCtrl
 public:
     NoteBinder(std::vector<std::string>* journal, std::string name, bool fail = false)
         : m_journal(journal), m_name(std::move(name)), m_fail(fail)
-    {
-    }
+    {}
     void LangSelect() override
     {
         m_journal->push_back(m_name);
@@ -144,8 +144,10 @@ TEST(LanguageBroadcastTest, ReachesLiveBindersInCreationOrderAndStopsAtAFailure)
 TEST(LangConverterTest, OneConverterLivesAndSurvivesSceneLoads)
 {
     engine::testing::TestWorld world;
-    world.Scenes().Register("A", [](engine::Scene& scene) { scene.CreateObject("c1").AddComponent<LangConverter>(); });
-    world.Scenes().Register("B", [](engine::Scene& scene) { scene.CreateObject("c2").AddComponent<LangConverter>(); });
+    world.Scenes().Register(
+        "A", [](engine::Scene& scene) { scene.CreateObject("c1").AddComponent<LangConverter>(); });
+    world.Scenes().Register(
+        "B", [](engine::Scene& scene) { scene.CreateObject("c2").AddComponent<LangConverter>(); });
     world.Load("A");
     LangConverter* first = LangConverter::_instance.Get();
     ASSERT_NE(first, nullptr);

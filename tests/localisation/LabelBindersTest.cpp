@@ -72,8 +72,9 @@ struct LanguageScreen
 
         engine::Object& menuObject = scene.CreateObject("LoginMenu");
         menu = &menuObject.AddComponent<LoginMenuManager>();
-        for (auto* label : { &menu->_CreateAccount, &menu->_Login, &menu->_facebook_login, &menu->_google_login,
-                             &menu->_apple_login, &menu->_forget_password, &menu->_skip_login_step })
+        for (auto* label :
+             { &menu->_CreateAccount, &menu->_Login, &menu->_facebook_login, &menu->_google_login,
+               &menu->_apple_login, &menu->_forget_password, &menu->_skip_login_step })
         {
             *label = AddLabel(menuObject, "label");
         }
@@ -126,7 +127,8 @@ const std::string kShippedTexts = std::string(SG_SOURCE_DIR) + "/content/resourc
 TEST_F(BinderFixture, ChoosingEspanolRefillsEveryLiveBinderMovesTheMarkAndStoresTheName)
 {
     StartWith(kShippedTexts);
-    EXPECT_EQ(ui.screen->_lang_title->Text(), Text("lang_title", LanguageType::English)) << "filled at scene start";
+    EXPECT_EQ(ui.screen->_lang_title->Text(), Text("lang_title", LanguageType::English))
+        << "filled at scene start";
     EXPECT_EQ(ui.marks[0]->GetColor(), LangaugeSelectManager::kMarkColor);
     EXPECT_EQ(FlagName(ui.flag->_lang_icon), "en");
 
@@ -207,11 +209,13 @@ TEST_F(BinderFixture, AFailingRefillStopsTheBroadcastAndTheChoiceIsNotStored)
 
     EXPECT_EQ(ui.screen->_lang_title->Text(), "Langue");
     EXPECT_EQ(FlagName(ui.flag->_lang_icon), "fr");
-    EXPECT_EQ(ui.forgot->_forget_title->Text(), Text("forget_title", LanguageType::English)) << "stopped at its first label";
+    EXPECT_EQ(ui.forgot->_forget_title->Text(), Text("forget_title", LanguageType::English))
+        << "stopped at its first label";
     EXPECT_EQ(after._msg_warning_title->Text(), "layout text") << "later binders are not reached";
     EXPECT_EQ(Prefs().GetText("Language", ""), "English") << "the choice is not stored";
-    EXPECT_TRUE(world->Log().Contains(
-        engine::Severity::Error, "Exception in a handler of Button.onClick: The text id 'forget_title' is missing from Languages/French"));
+    EXPECT_TRUE(
+        world->Log().Contains(engine::Severity::Error, "Exception in a handler of Button.onClick: The text "
+                                                       "id 'forget_title' is missing from Languages/French"));
 }
 
 TEST_F(BinderFixture, ThemeMessagesFillTheirArrayAndAnEmptyArrayIsFine)
@@ -219,11 +223,12 @@ TEST_F(BinderFixture, ThemeMessagesFillTheirArrayAndAnEmptyArrayIsFine)
     StartWith(kShippedTexts);
     engine::Object& object = world->GetRuntime().CreateObject("messages");
     auto& messages = object.AddComponent<ThemeMessagesManager>();
-    for (auto* label : { &messages._msg_pirate_title, &messages._msg_kingdom_title, &messages._msg_animals_title,
-                         &messages._msg_pirate_description, &messages._msg_kingdom_description,
-                         &messages._msg_animals_description, &messages._msg_logout_title,
-                         &messages._msg_logout_description, &messages._msg_logout_btn, &messages._msg_del_account_title,
-                         &messages._msg_del_account_description, &messages._msg_del_account_btn })
+    for (auto* label :
+         { &messages._msg_pirate_title, &messages._msg_kingdom_title, &messages._msg_animals_title,
+           &messages._msg_pirate_description, &messages._msg_kingdom_description,
+           &messages._msg_animals_description, &messages._msg_logout_title, &messages._msg_logout_description,
+           &messages._msg_logout_btn, &messages._msg_del_account_title,
+           &messages._msg_del_account_description, &messages._msg_del_account_btn })
     {
         *label = AddLabel(object, "label");
     }
@@ -307,8 +312,8 @@ struct BinderCase
 };
 
 template <class T>
-std::function<std::vector<engine::Ref<engine::Label>*>(engine::Object&)> Attach(
-    std::function<std::vector<engine::Ref<engine::Label>*>(T&)> fields)
+std::function<std::vector<engine::Ref<engine::Label>*>(engine::Object&)>
+Attach(std::function<std::vector<engine::Ref<engine::Label>*>(T&)> fields)
 {
     return [fields](engine::Object& object) { return fields(object.AddComponent<T>()); };
 }
@@ -318,43 +323,60 @@ TEST_F(BinderFixture, EveryPureBinderShowsTheIdsOfItsTable)
     StartWith(kShippedTexts);
     GB::G_Lang = LanguageType::French;
     const std::vector<BinderCase> cases {
-        { "ForgotPassManager", Attach<ForgotPassManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
-              return { &b._forget_title, &b._forget_content, &b._forget_input_placeholder, &b._forget_confirm_btn };
+        { "ForgotPassManager",
+          Attach<ForgotPassManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+              return { &b._forget_title, &b._forget_content, &b._forget_input_placeholder,
+                       &b._forget_confirm_btn };
           }),
           { "forget_title", "forget_content", "forget_input_placeholder", "forget_confirm_btn" } },
-        { "LessonTitleLangManager", Attach<LessonTitleLangManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+        { "LessonTitleLangManager",
+          Attach<LessonTitleLangManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
               return { &b._priate_Title, &b._animal_Title, &b._kingdom_Title };
           }),
           { "msg_pirate_title", "msg_animals_title", "msg_kingdom_title" } },
-        { "LoginManager", Attach<LoginManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
-              return { &b._email_placeholder, &b._pass_placeholder, &b._facebook_login, &b._google_login,
-                       &b._Login,             &b._title,            &b._error_title };
+        { "LoginManager",
+          Attach<LoginManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+              return { &b._email_placeholder,
+                       &b._pass_placeholder,
+                       &b._facebook_login,
+                       &b._google_login,
+                       &b._Login,
+                       &b._title,
+                       &b._error_title };
           }),
           { "email_placeholder", "pass_placeholder", "facebook_login", "google_login", "Login", "Login",
             "error_title" } },
-        { "ReadyLessonManager", Attach<ReadyLessonManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+        { "ReadyLessonManager",
+          Attach<ReadyLessonManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
               return { &b._skip_title, &b._skip_content, &b._skip_login_btn, &b._skip_play };
           }),
           { "skip_title", "skip_content", "skip_login_btn", "skip_play" } },
-        { "SignUpManager", Attach<SignUpManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
-              return { &b._signup_title,     &b._signup_username,    &b._signup_email,
-                       &b._signup_pass,      &b._signup_pass_confirm, &b._signup_createbtn,
-                       &b._congrat_title,    &b._congrat_description, &b._congrat_continue_btn };
+        { "SignUpManager",
+          Attach<SignUpManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+              return { &b._signup_title,  &b._signup_username,     &b._signup_email,
+                       &b._signup_pass,   &b._signup_pass_confirm, &b._signup_createbtn,
+                       &b._congrat_title, &b._congrat_description, &b._congrat_continue_btn };
           }),
           { "signup_title", "signup_username", "signup_email", "signup_pass", "signup_pass_confirm",
             "signup_createbtn", "congrat_title", "congrat_description", "dialog_continue_btn" } },
-        { "ThemeTitleManager", Attach<ThemeTitleManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+        { "ThemeTitleManager",
+          Attach<ThemeTitleManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
               return { &b._pritate_theme_title, &b._kingdom_theme_title, &b._animals_theme_title };
           }),
           { "pritate_theme_title", "kingdom_theme_title", "animals_theme_title" } },
-        { "TutorialManager", Attach<TutorialManager>([](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
-              return { &b._AR_tutorial_description_1,  &b._AR_tutorial_description_2,   &b._AR_tutorial_description_3,
-                       &b._AR_tutorial_description_4,  &b._AR_tutorial_description_5,   &b._AR_tutorial_play_btn,
-                       &b._VR_tutorial_description_1,  &b._VR_tutorial_description_2,   &b._VR_tutorial_description_3,
-                       &b._VR_tutorial_description_3_1, &b._VR_tutorial_description_3_2, &b._VR_tutorial_description_4_1,
-                       &b._VR_tutorial_description_4_2, &b._VR_tutorial_description_5,   &b._VR_tutorial_description_6,
-                       &b._VR_tutorial_description_7,  &b._VR_tutorial_play_btn };
-          }),
+        { "TutorialManager",
+          Attach<TutorialManager>(
+              [](auto& b) -> std::vector<engine::Ref<engine::Label>*> {
+                  return { &b._AR_tutorial_description_1,   &b._AR_tutorial_description_2,
+                           &b._AR_tutorial_description_3,   &b._AR_tutorial_description_4,
+                           &b._AR_tutorial_description_5,   &b._AR_tutorial_play_btn,
+                           &b._VR_tutorial_description_1,   &b._VR_tutorial_description_2,
+                           &b._VR_tutorial_description_3,   &b._VR_tutorial_description_3_1,
+                           &b._VR_tutorial_description_3_2, &b._VR_tutorial_description_4_1,
+                           &b._VR_tutorial_description_4_2, &b._VR_tutorial_description_5,
+                           &b._VR_tutorial_description_6,   &b._VR_tutorial_description_7,
+                           &b._VR_tutorial_play_btn };
+              }),
           { "AR_tutorial_description_1", "AR_tutorial_description_2", "AR_tutorial_description_3",
             "AR_tutorial_description_4", "AR_tutorial_description_5", "AR_tutorial_play_btn",
             "VR_tutorial_description_1", "VR_tutorial_description_2", "VR_tutorial_description_3",

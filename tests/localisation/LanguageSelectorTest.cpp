@@ -1,5 +1,6 @@
-#include "core/GB.h"
 #include "localisation/LanguageSelector.h"
+
+#include "core/GB.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ShippedFiles.h"
 #include "platform/testing/TempFolder.h"
@@ -11,8 +12,7 @@
 namespace {
 
 class Host : public engine::Component
-{
-};
+{};
 
 struct SelectorWorld
 {
@@ -26,7 +26,8 @@ struct SelectorWorld
         }
         GB::ResetForNewRun();
         LanguageSelector::ResetForTesting();
-        world.Scenes().Register("S", [this](engine::Scene& scene) { host = &scene.CreateObject("h").AddComponent<Host>(); });
+        world.Scenes().Register(
+            "S", [this](engine::Scene& scene) { host = &scene.CreateObject("h").AddComponent<Host>(); });
         world.Load("S");
     }
     ~SelectorWorld()
@@ -77,7 +78,8 @@ TEST(LanguageSelectorTest, TheColumnOfTheChosenLanguageByHeaderName)
     w.Change(LanguageCode::English);
     EXPECT_EQ(LanguageSelector::Instance().GetText("hello"), "Hi");
     w.Change(LanguageCode::Spanish);
-    EXPECT_EQ(LanguageSelector::Instance().GetText("last"), "fin\r") << "a carriage return stays in the last cell";
+    EXPECT_EQ(LanguageSelector::Instance().GetText("last"), "fin\r")
+        << "a carriage return stays in the last cell";
     EXPECT_EQ(loaded, 3);
 }
 
@@ -130,7 +132,10 @@ TEST(LanguageSelectorTest, TheStartingLanguage)
         { "spanish device, nothing stored", engine::SystemLanguage::kSpanish, {}, {}, 34 },
         { "stored 10 wins over the device", engine::SystemLanguage::kSpanish, 10, {}, 10 },
         { "stored unsupported code kept as is", engine::SystemLanguage::kEnglish, 15, {}, 15 },
-        { "classic menu's text reads as the first supported", engine::SystemLanguage::kEnglish, {}, "Espanol",
+        { "classic menu's text reads as the first supported",
+          engine::SystemLanguage::kEnglish,
+          {},
+          "Espanol",
           14 },
     };
     for (const auto& c : cases)
@@ -163,13 +168,15 @@ TEST(CSVReaderTest, AllLanguagesOfABuiltInTable)
 {
     engine::testing::TempFolder content("content");
     std::filesystem::create_directories(content / "Tables");
-    std::ofstream(content / "Tables/menu.csv", std::ios::binary) << "Key;English;French\nhi;Hi;Salut\n\nbye;Bye;Salut\n";
+    std::ofstream(content / "Tables/menu.csv", std::ios::binary)
+        << "Key;English;French\nhi;Hi;Salut\n\nbye;Bye;Salut\n";
     engine::testing::TestWorldOptions options;
     options.contentPath = content.Path().string();
     engine::testing::TestWorld world(options);
     auto table = CSVReader::Instance().GetLanguagesDatas("Tables/menu");
     ASSERT_EQ(table.size(), 2u);
-    EXPECT_EQ(table["hi"].langToValue, (std::map<std::string, std::string> { { "English", "Hi" }, { "French", "Salut" } }));
+    EXPECT_EQ(table["hi"].langToValue,
+              (std::map<std::string, std::string> { { "English", "Hi" }, { "French", "Salut" } }));
     EXPECT_TRUE(CSVReader::Instance().GetLanguagesDatas("Tables/none").empty());
 }
 

@@ -8,8 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace
-{
+namespace {
 
 using engine::CredentialStore;
 using engine::testing::ReadFileBytes;

@@ -113,8 +113,9 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Transports, FormRequestsRoundTrip,
                          ::testing::Values(Transport::Http, Transport::Https),
-                         [](const ::testing::TestParamInfo<Transport>& info)
-                         { return info.param == Transport::Http ? "Http" : "Https"; });
+                         [](const ::testing::TestParamInfo<Transport>& info) {
+                             return info.param == Transport::Http ? "Http" : "Https";
+                         });
 
 TEST_P(FormRequestsRoundTrip, FieldsArriveInOrderAndUnchangedAfterDecoding)
 {

@@ -32,13 +32,14 @@ TEST(LifecycleTest, FrameOrderAcrossLoadActivationDeactivationDestroyAndQuit)
     });
 
     world.Load("First", kStep);
-    EXPECT_THAT(*journal, ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start",
-                                      "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.EndOfFrame"));
+    EXPECT_THAT(*journal,
+                ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start",
+                            "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.EndOfFrame"));
 
     journal->clear();
     world.Play(1, kStep);
-    EXPECT_THAT(*journal, ElementsAre("A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate",
-                                      "B.LateUpdate"));
+    EXPECT_THAT(*journal, ElementsAre("A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update",
+                                      "A.LateUpdate", "B.LateUpdate"));
 
     journal->clear();
     a->SetActive(false);
@@ -51,15 +52,15 @@ TEST(LifecycleTest, FrameOrderAcrossLoadActivationDeactivationDestroyAndQuit)
     EXPECT_FALSE(b.IsEmpty()) << "destroy waits for the end of the frame";
     world.Play(1, kStep);
     EXPECT_TRUE(b.IsEmpty());
-    EXPECT_THAT(*journal, ElementsAre("A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate",
-                                      "B.LateUpdate", "B.OnDisable", "B.OnDestroy"));
+    EXPECT_THAT(*journal, ElementsAre("A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update",
+                                      "A.LateUpdate", "B.LateUpdate", "B.OnDisable", "B.OnDestroy"));
 
     journal->clear();
     world.Scenes().LoadScene("Second");
     world.Play(1, kStep);
     EXPECT_TRUE(a.IsEmpty());
-    EXPECT_THAT(*journal, ElementsAre("A.OnDisable", "A.OnDestroy", "C.Awake", "C.OnEnable", "C.Start", "C.Update",
-                                      "C.LateUpdate"));
+    EXPECT_THAT(*journal, ElementsAre("A.OnDisable", "A.OnDestroy", "C.Awake", "C.OnEnable", "C.Start",
+                                      "C.Update", "C.LateUpdate"));
 
     journal->clear();
     world.GetRuntime().GetApplication().Quit();
@@ -82,8 +83,7 @@ void PrintTo(const TreeCase& param, std::ostream* os)
 }
 
 class LifecycleTreeTest : public ::testing::TestWithParam<TreeCase>
-{
-};
+{};
 
 TEST_P(LifecycleTreeTest, CallbackSequence)
 {
@@ -219,9 +219,8 @@ TEST(LifecycleTest, FixedStepsAccumulateAcrossFrameLengths)
 {
     engine::testing::TestWorld world;
     FixedCounter* counter = nullptr;
-    world.Scenes().Register("S", [&](engine::Scene& scene) {
-        counter = &scene.CreateObject("o").AddComponent<FixedCounter>();
-    });
+    world.Scenes().Register(
+        "S", [&](engine::Scene& scene) { counter = &scene.CreateObject("o").AddComponent<FixedCounter>(); });
     world.Load("S", 1.0f / 60); // started at the end of this frame: its steps count from the next
     world.Play(60, 1.0f / 60);  // 1 s more
     EXPECT_EQ(counter->fixedSteps, 50);
@@ -245,7 +244,8 @@ TEST(LifecycleTest, AnExceptionFromACallbackIsLoggedAndTheFrameGoesOn)
         scene.CreateObject("good").AddComponent<Recorder>(journal, "good");
     });
     world.Load("S", kStep);
-    EXPECT_TRUE(world.Log().Contains(engine::Severity::Error, "Exception in Update of Thrower on 'bad': boom"));
+    EXPECT_TRUE(
+        world.Log().Contains(engine::Severity::Error, "Exception in Update of Thrower on 'bad': boom"));
     EXPECT_THAT(*journal, ::testing::Contains("good.Update"));
     EXPECT_THAT(*journal, ::testing::Contains("good.LateUpdate"));
 }

@@ -22,8 +22,7 @@ public:
 };
 
 class Other : public engine::Component
-{
-};
+{};
 
 struct TreeFixture : ::testing::Test
 {
@@ -67,7 +66,8 @@ TEST_F(TreeFixture, LookupsInChildrenParentsAndTheLoadedScenes)
         return result;
     };
     EXPECT_THAT(values(root->GetComponentsInChildren<Marker>()), ElementsAre(1, 2));
-    EXPECT_THAT(values(root->GetComponentsInChildren<Marker>(engine::FindInactive::Include)), ElementsAre(1, 2, 99));
+    EXPECT_THAT(values(root->GetComponentsInChildren<Marker>(engine::FindInactive::Include)),
+                ElementsAre(1, 2, 99));
 
     engine::Runtime& runtime = world.GetRuntime();
     EXPECT_EQ(runtime.FindFirstObjectOfType<SpecialMarker>(), nullptr);
@@ -216,7 +216,8 @@ TEST(EventTest, AThrowingHandlerIsLoggedAndTheOthersStillRun)
     event.AddPersistent([&] { ++calls; });
     event.Invoke();
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(capture->Contains(engine::Severity::Error, "Exception in a handler of click: handler failed"));
+    EXPECT_TRUE(
+        capture->Contains(engine::Severity::Error, "Exception in a handler of click: handler failed"));
 }
 
 TEST(InputTest, TouchesKeysAndViewerButtonsFollowTheScript)
@@ -224,11 +225,15 @@ TEST(InputTest, TouchesKeysAndViewerButtonsFollowTheScript)
     engine::testing::TestWorld world;
     using Kind = engine::InputEvent::Kind;
     auto& input = world.GetRuntime().GetInput();
-    world.Input().Queue(engine::InputEvent { .kind = Kind::TouchDown, .fingerId = 3, .position = { 10, 20 } });
-    world.Input().Queue(1, engine::InputEvent { .kind = Kind::TouchMove, .fingerId = 3, .position = { 15, 20 } });
-    world.Input().Queue(3, engine::InputEvent { .kind = Kind::TouchUp, .fingerId = 3, .position = { 15, 25 } });
+    world.Input().Queue(
+        engine::InputEvent { .kind = Kind::TouchDown, .fingerId = 3, .position = { 10, 20 } });
+    world.Input().Queue(
+        1, engine::InputEvent { .kind = Kind::TouchMove, .fingerId = 3, .position = { 15, 20 } });
+    world.Input().Queue(3,
+                        engine::InputEvent { .kind = Kind::TouchUp, .fingerId = 3, .position = { 15, 25 } });
     world.Input().TapKey(engine::Key::Escape);
-    world.Input().Queue(engine::InputEvent { .kind = Kind::ViewerButtonDown, .button = engine::ViewerButton::Trigger });
+    world.Input().Queue(
+        engine::InputEvent { .kind = Kind::ViewerButtonDown, .button = engine::ViewerButton::Trigger });
 
     world.Play(1);
     ASSERT_EQ(input.TouchCount(), 1);

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using engine::testing::PngLayout;
 using engine::testing::PngSpec;

@@ -12,8 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 using engine::PreferenceStore;
 using engine::testing::ReadFileBytes;

@@ -14,8 +14,7 @@ class Recorder : public engine::Component
 public:
     Recorder(std::shared_ptr<std::vector<std::string>> journal, std::string label)
         : m_journal(std::move(journal)), m_label(std::move(label))
-    {
-    }
+    {}
     // When set, Start begins a routine that records its end-of-frame resumption once.
     bool recordEndOfFrame { false };
     // When set, these callbacks are not recorded (to keep long runs readable).

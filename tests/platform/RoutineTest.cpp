@@ -9,8 +9,7 @@ using Journal = std::vector<std::string>;
 using ::testing::ElementsAre;
 
 class Host : public engine::Component
-{
-};
+{};
 
 // Builds a scene "S" with one object holding a Host, and loads it.
 struct RoutineFixture : ::testing::Test
@@ -41,15 +40,15 @@ engine::Routine WaitThenNote(Journal* journal, double seconds, std::string what)
 }
 
 class WaitLengthTest : public ::testing::TestWithParam<float>
-{
-};
+{};
 
 TEST_P(WaitLengthTest, ThreeSecondWaitResumesOnTheFirstFrameAtOrAfterThreeSeconds)
 {
     const float frame = GetParam();
     engine::testing::TestWorld world;
     Host* host = nullptr;
-    world.Scenes().Register("S", [&](engine::Scene& scene) { host = &scene.CreateObject("h").AddComponent<Host>(); });
+    world.Scenes().Register(
+        "S", [&](engine::Scene& scene) { host = &scene.CreateObject("h").AddComponent<Host>(); });
     world.Load("S", frame);
     double started = world.GetRuntime().GetTime().TimeSeconds();
     double resumedAt = -1;
@@ -245,7 +244,8 @@ TEST_F(RoutineFixture, SeveralRoutinesRunSideBySideInTheOrderTheirWaitsEnd)
     host->StartRoutine(WaitThenNote(&journal, 0.1, "fast"));
     host->StartRoutine(WaitThenNote(&journal, 0.2, "middle"));
     world.PlaySeconds(0.5);
-    EXPECT_THAT(journal, ElementsAre("before slow", "before fast", "before middle", "fast", "middle", "slow"));
+    EXPECT_THAT(journal,
+                ElementsAre("before slow", "before fast", "before middle", "fast", "middle", "slow"));
 }
 
 TEST_F(RoutineFixture, StopRoutineEndsOnlyThatOne)
@@ -295,7 +295,8 @@ TEST_F(RoutineFixture, AnExceptionIsLoggedAndEndsOnlyThatRoutine)
     host->StartRoutine(WaitThenNote(&journal, 0.1, "other"));
     world.PlaySeconds(0.2);
     EXPECT_THAT(journal, ElementsAre("before other", "about to throw", "other"));
-    EXPECT_TRUE((world.Log().Contains(engine::Severity::Error, "Exception in routine of Host on 'host': routine failed")));
+    EXPECT_TRUE((world.Log().Contains(engine::Severity::Error,
+                                      "Exception in routine of Host on 'host': routine failed")));
     EXPECT_EQ(world.GetRuntime().Routines().RunningCount(), 0u);
 }
 
@@ -315,7 +316,8 @@ TEST(RoutineTest, AbandonedMidWaitWhenTheRuntimeGoesLeaksNothing)
     {
         engine::testing::TestWorld world;
         Host* host = nullptr;
-        world.Scenes().Register("S", [&](engine::Scene& scene) { host = &scene.CreateObject("h").AddComponent<Host>(); });
+        world.Scenes().Register(
+            "S", [&](engine::Scene& scene) { host = &scene.CreateObject("h").AddComponent<Host>(); });
         world.Load("S");
         host->StartRoutine(ParentOfTracker(&destroyed, &journal, std::make_shared<ManualOperation>()));
         host->StartRoutine(WaitThenNote(&journal, 100, "never"));

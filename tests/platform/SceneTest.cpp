@@ -55,7 +55,8 @@ TEST_F(SceneFixture, AnUnknownSceneLogsAnErrorAndChangesNothing)
         engine::Severity::Error,
         "Scene '99-Nowhere' couldn't be loaded because it has not been registered in the build order"));
     EXPECT_TRUE(world.Log().Contains(
-        engine::Severity::Error, "Scene with build index 17 couldn't be loaded because the build order holds 4 scenes"));
+        engine::Severity::Error,
+        "Scene with build index 17 couldn't be loaded because the build order holds 4 scenes"));
 }
 
 TEST_F(SceneFixture, BackgroundLoadClimbsHoldsAtNineTenthsAndActivatesWhenAllowed)
@@ -130,8 +131,9 @@ TEST_F(SceneFixture, SurvivingObjectsStayAndAreFoundAcrossLoads)
     engine::Object& keeper = world.GetRuntime().CreateObject("keeper");
     engine::Object& child = keeper.CreateChild("child");
     world.GetRuntime().DontDestroyOnLoad(child);
-    EXPECT_TRUE(world.Log().Contains(engine::Severity::Warning,
-                                     "DontDestroyOnLoad only works for root objects; keeping 'keeper' instead of 'child'"));
+    EXPECT_TRUE(world.Log().Contains(
+        engine::Severity::Warning,
+        "DontDestroyOnLoad only works for root objects; keeping 'keeper' instead of 'child'"));
     world.Load("02-Login");
     world.Load("03-Main");
     EXPECT_NE(world.GetRuntime().FindObject("keeper/child"), nullptr);

@@ -30,7 +30,8 @@ public:
         if (value != nullptr)
         {
             setenv(name, value, 1);
-        } else
+        }
+        else
         {
             unsetenv(name);
         }
@@ -40,7 +41,8 @@ public:
         if (m_old)
         {
             setenv(m_name, m_old->c_str(), 1);
-        } else
+        }
+        else
         {
             unsetenv(m_name);
         }

@@ -8,8 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 
 TEST(WorkerPoolTest, CompletionsRunOnTheCallerInPostingOrderOnlyWhenAsked)
 {
@@ -19,17 +18,13 @@ TEST(WorkerPoolTest, CompletionsRunOnTheCallerInPostingOrderOnlyWhenAsked)
     std::vector<std::thread::id> completedOn;
     for (int i = 0; i < 50; ++i)
     {
-        pool.Submit(
-            [&pool, &worked, &completed, &completedOn, i]
-            {
-                ++worked;
-                pool.PostCompletion(
-                    [&completed, &completedOn, i]
-                    {
-                        completed.push_back(i);
-                        completedOn.push_back(std::this_thread::get_id());
-                    });
+        pool.Submit([&pool, &worked, &completed, &completedOn, i] {
+            ++worked;
+            pool.PostCompletion([&completed, &completedOn, i] {
+                completed.push_back(i);
+                completedOn.push_back(std::this_thread::get_id());
             });
+        });
     }
     pool.WaitUntilIdleForTesting();
     EXPECT_EQ(worked.load(), 50);
@@ -48,12 +43,10 @@ TEST(WorkerPoolTest, CompletionPostedDuringARunWaitsForTheNextRun)
 {
     engine::WorkerPool pool(1);
     std::vector<int> order;
-    pool.PostCompletion(
-        [&]
-        {
-            order.push_back(1);
-            pool.PostCompletion([&] { order.push_back(2); });
-        });
+    pool.PostCompletion([&] {
+        order.push_back(1);
+        pool.PostCompletion([&] { order.push_back(2); });
+    });
     pool.RunCompletions();
     EXPECT_EQ(order, std::vector<int> { 1 });
     pool.RunCompletions();

@@ -1,8 +1,8 @@
 #include "core/GB.h"
-#include "scenes/BuildOrder.h"
-#include "scenes/UiBuilder.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TestWorld.h"
+#include "scenes/BuildOrder.h"
+#include "scenes/UiBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,7 @@ TEST(StartScenesTest, TheAppStartsAtTheSplashAndMovesToTheWarningSceneAfterThree
 }
 
 class WarningSceneTest : public ::testing::TestWithParam<LanguageType>
-{
-};
+{};
 
 TEST_P(WarningSceneTest, ShowsTheWarningInTheInterfaceLanguage)
 {
@@ -74,7 +73,8 @@ TEST_P(WarningSceneTest, ShowsTheWarningInTheInterfaceLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WarningSceneTest,
-                         ::testing::Values(LanguageType::English, LanguageType::Espanol, LanguageType::French),
+                         ::testing::Values(LanguageType::English, LanguageType::Espanol,
+                                           LanguageType::French),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 } // namespace

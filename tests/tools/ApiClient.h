@@ -27,7 +27,8 @@ inline std::string EncodeForm(const Fields& fields)
                 (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~')
             {
                 body += c;
-            } else
+            }
+            else
             {
                 body += '%';
                 body += kHex[byte >> 4];

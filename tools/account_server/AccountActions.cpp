@@ -199,10 +199,12 @@ Reply AccountActions::Login(const Values& values)
     if (reset)
     {
         settled = account->resetHash;
-    } else if (account->resetHash)
+    }
+    else if (account->resetHash)
     {
         settled = account->passwordHash;
-    } else if (m_hasher.NeedsRehash(*account->passwordHash))
+    }
+    else if (m_hasher.NeedsRehash(*account->passwordHash))
     {
         auto rehashed = m_hasher.Hash(password);
         if (!rehashed)

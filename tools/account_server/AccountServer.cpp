@@ -98,12 +98,14 @@ bool IsLoopbackHost(const std::string& host)
         {
             const auto* ip = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
             loopback = loopback && (ntohl(ip->sin_addr.s_addr) >> 24) == 127;
-        } else if (entry->ai_family == AF_INET6)
+        }
+        else if (entry->ai_family == AF_INET6)
         {
             const in6_addr& ip = reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr;
             loopback = loopback &&
                        (IN6_IS_ADDR_LOOPBACK(&ip) || (IN6_IS_ADDR_V4MAPPED(&ip) && ip.s6_addr[12] == 127));
-        } else
+        }
+        else
         {
             loopback = false;
         }
@@ -151,7 +153,8 @@ Started AccountServer::Start(ServerSettings settings)
         {
             return Started::Fail(error);
         }
-    } else
+    }
+    else
     {
         made->m_server = std::make_unique<httplib::Server>();
     }
@@ -170,7 +173,8 @@ Started AccountServer::Start(ServerSettings settings)
     if (s.port == 0)
     {
         made->m_port = made->m_server->bind_to_any_port(s.host);
-    } else if (made->m_server->bind_to_port(s.host, s.port))
+    }
+    else if (made->m_server->bind_to_port(s.host, s.port))
     {
         made->m_port = s.port;
     }
@@ -271,10 +275,12 @@ void AccountServer::Install()
             try
             {
                 std::rethrow_exception(failure);
-            } catch (const std::exception& e)
+            }
+            catch (const std::exception& e)
             {
                 what = e.what();
-            } catch (...)
+            }
+            catch (...)
             {}
             engine::Log::Error("account server: " + what);
             const Reply reply = AccountActions::ErrorReply(500, ErrorCode::ServerFault, "the server failed");

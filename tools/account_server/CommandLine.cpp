@@ -97,16 +97,20 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments)
         if (option == "--data")
         {
             s.dataFolder = value;
-        } else if (option == "--host")
+        }
+        else if (option == "--host")
         {
             s.host = value;
-        } else if (option == "--cert")
+        }
+        else if (option == "--cert")
         {
             s.certificateFile = value;
-        } else if (option == "--key")
+        }
+        else if (option == "--key")
         {
             s.keyFile = value;
-        } else if (option == "--port" || option == "--threads")
+        }
+        else if (option == "--port" || option == "--threads")
         {
             const auto number = ParseNumber<int>(value);
             if (!number)
@@ -114,7 +118,8 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments)
                 return Parsed::Fail(option + " takes a number, not " + value);
             }
             (option == "--port" ? s.port : s.threads) = *number;
-        } else // --argon2-ops or --argon2-mem
+        }
+        else // --argon2-ops or --argon2-mem
         {
             const bool memory = option == "--argon2-mem";
             const auto cost = ParseCost(value, memory);
@@ -125,7 +130,8 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments)
             if (memory)
             {
                 s.hashCost.memLimitBytes = static_cast<std::size_t>(*cost);
-            } else
+            }
+            else
             {
                 s.hashCost.opsLimit = *cost;
             }

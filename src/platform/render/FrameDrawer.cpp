@@ -64,7 +64,8 @@ Rect FitRect(Rect viewport, const Texture& texture, BackgroundFit fit)
     {
         rect.height = viewport.width / textureAspect;
         rect.y += (viewport.height - rect.height) / 2;
-    } else
+    }
+    else
     {
         rect.width = viewport.height * textureAspect;
         rect.x += (viewport.width - rect.width) / 2;
@@ -98,7 +99,8 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
             Rect right { viewport.x + viewport.width / 2, viewport.y, viewport.width / 2, viewport.height };
             DrawCamera(*camera, painter, left, -half);
             DrawCamera(*camera, painter, right, half);
-        } else
+        }
+        else
         {
             DrawCamera(*camera, painter, viewport, {});
         }

@@ -146,16 +146,20 @@ private:
         if (name == "b")
         {
             kind = TagKind::Bold;
-        } else if (name == "i")
+        }
+        else if (name == "i")
         {
             kind = TagKind::Italic;
-        } else if (name == "color")
+        }
+        else if (name == "color")
         {
             kind = TagKind::Color;
-        } else if (name == "size")
+        }
+        else if (name == "size")
         {
             kind = TagKind::Size;
-        } else
+        }
+        else
         {
             return false;
         }

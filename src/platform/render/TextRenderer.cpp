@@ -280,7 +280,8 @@ bool TextRenderer::LayOut(std::string_view text, const TextStyle& style, int wra
             if (!pieces.empty() && pieces.back().font == font && pieces.back().rgba == rgba)
             {
                 pieces.back().text += wordText;
-            } else
+            }
+            else
             {
                 pieces.push_back(Piece { font, std::move(wordText), rgba });
             }

@@ -11,10 +11,8 @@
 #include <string>
 #include <system_error>
 
-namespace engine::testing
-{
-namespace
-{
+namespace engine::testing {
+namespace {
 
 Status MakeParent(const std::filesystem::path& file)
 {
@@ -222,8 +220,7 @@ std::vector<std::uint8_t> PageTextPixels(int width, int height)
     const int margin = width / 16;
     // Word and letter widths from a fixed pseudo-random sequence, so every run draws the same page.
     std::uint32_t seed = 12345;
-    auto next = [&seed](int range)
-    {
+    auto next = [&seed](int range) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(range));
     };

@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::testing
-{
+namespace engine::testing {
 
 // Writers of small real content files for tests and benchmarks: sound files through the same
 // audio library that decodes them, PNGs of every layout through the PNG library. Parent folders

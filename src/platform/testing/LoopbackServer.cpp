@@ -98,12 +98,10 @@ Started LoopbackServer::Start(std::unique_ptr<httplib::Server> server, bool http
         return Started::Fail("cannot bind a port on 127.0.0.1");
     }
     // The socket listens from here on, so a request sent before the thread runs just queues.
-    made->m_thread = std::thread(
-        [server = made->m_server.get(), returned = &made->m_listenReturned]
-        {
-            server->listen_after_bind();
-            *returned = true;
-        });
+    made->m_thread = std::thread([server = made->m_server.get(), returned = &made->m_listenReturned] {
+        server->listen_after_bind();
+        *returned = true;
+    });
     return Started::Ok(std::move(made));
 }
 
@@ -175,33 +173,29 @@ void LoopbackServer::Install()
     // Keep-alive connections would hold a worker until the client's cache lets them go, and
     // stop() waits for every worker.
     m_server->set_keep_alive_max_count(1);
-    m_server->Post(
-        ".*",
-        [this](const httplib::Request& request, httplib::Response& response)
+    m_server->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        Script script;
         {
-            Script script;
+            std::unique_lock lock(m_mutex);
+            m_requests.push_back(RecordedRequest { request.path, request.get_header_value("Content-Type"),
+                                                   request.body, DecodeForm(request.body) });
+            m_gateOpened.wait(lock, [&] { return m_stopping || !m_closedGates.contains(request.path); });
+            const auto found = m_scripts.find(request.path);
+            if (found != m_scripts.end())
             {
-                std::unique_lock lock(m_mutex);
-                m_requests.push_back(RecordedRequest { request.path, request.get_header_value("Content-Type"),
-                                                       request.body, DecodeForm(request.body) });
-                m_gateOpened.wait(lock, [&] { return m_stopping || !m_closedGates.contains(request.path); });
-                const auto found = m_scripts.find(request.path);
-                if (found != m_scripts.end())
-                {
-                    script = found->second;
-                }
+                script = found->second;
             }
-            response.status = script.status;
-            if (script.dropConnection)
-            {
-                // A provider that fails ends the connection after the headers went out.
-                response.set_content_provider(64, "application/json",
-                                              [](std::size_t, std::size_t, httplib::DataSink&)
-                                              { return false; });
-                return;
-            }
-            response.set_content(script.body, "application/json");
-        });
+        }
+        response.status = script.status;
+        if (script.dropConnection)
+        {
+            // A provider that fails ends the connection after the headers went out.
+            response.set_content_provider(64, "application/json",
+                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return;
+        }
+        response.set_content(script.body, "application/json");
+    });
 }
 
 } // namespace engine::testing

@@ -8,8 +8,7 @@
 #include <system_error>
 #include <vector>
 
-namespace engine::testing
-{
+namespace engine::testing {
 
 std::string ReadFileBytes(const std::string& path)
 {

@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine::testing
-{
+namespace engine::testing {
 
 // One temporary folder type for every test.
 using TempDir = TempFolder;

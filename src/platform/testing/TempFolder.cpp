@@ -5,8 +5,7 @@
 #include <string>
 #include <system_error>
 
-namespace engine::testing
-{
+namespace engine::testing {
 
 TempFolder::TempFolder(std::string_view label)
 {

@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine::testing
-{
+namespace engine::testing {
 
 // A fresh, empty folder under the system's temp folder, removed with everything in it when the
 // object goes.

@@ -92,7 +92,8 @@ Rect Image::DrawRect(Rect screenRect) const
     {
         fitted.height = screenRect.width / spriteAspect;
         fitted.y += (screenRect.height - fitted.height) / 2;
-    } else
+    }
+    else
     {
         fitted.width = screenRect.height * spriteAspect;
         fitted.x += (screenRect.width - fitted.width) / 2;

@@ -113,7 +113,8 @@ void InputField::OnPointerClick(const PointerEvent&)
     if (EventSystem* events = EventSystem::Current(GetRuntime()))
     {
         events->SetSelected(&GetObject());
-    } else
+    }
+    else
     {
         OnSelect();
     }
@@ -238,7 +239,8 @@ void InputField::OnTextInput(std::string_view text, std::span<const Key> keys)
         if (events != nullptr && events->Selected() == &GetObject())
         {
             events->SetSelected(nullptr);
-        } else
+        }
+        else
         {
             OnDeselect();
         }

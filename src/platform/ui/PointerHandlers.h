@@ -128,7 +128,8 @@ template <class Handler, class Call> bool ExecuteOn(Object& object, Call&& call)
         try
         {
             call(*handler);
-        } catch (const std::exception& e)
+        }
+        catch (const std::exception& e)
         {
             Log::Error("Exception in a pointer handler of " + component->Describe() + ": " + e.what());
         }
