@@ -1,7 +1,134 @@
+#include "core/AppSettings.h"
+#include "core/GB.h"
+#include "platform/Facilities.h"
 #include "platform/Log.h"
+#include "platform/MainLoop.h"
+#include "platform/Runtime.h"
+#include "platform/Window.h"
+#include "scenes/BuildOrder.h"
 
-int main()
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// $XDG_DATA_HOME/storyglass, else ~/.local/share/storyglass, else ./storyglass-data.
+std::string DefaultDataFolder()
 {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
+    {
+        return (std::filesystem::path(xdg) / "storyglass").string();
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    {
+        return (std::filesystem::path(home) / ".local/share/storyglass").string();
+    }
+    return "storyglass-data";
+}
+
+// The generated content lies beside the build's app folder: BUILD/app/storyglass, BUILD/content.
+std::filesystem::path DefaultContentFolder()
+{
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("content") : exe.parent_path().parent_path() / "content";
+}
+
+int SystemLanguageCode()
+{
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
+    {
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+        {
+            return engine::SystemLanguage::FromLocale(value);
+        }
+    }
+    return engine::SystemLanguage::kEnglish;
+}
+
+} // namespace
+
+// storyglass [--headless] [--frames N] [--screenshot FILE.png] [--data DIR] [--content DIR]
+//   --headless     draw offscreen even when a display is there
+//   --frames N     stop after N frames (CI runs)
+//   --screenshot   write the last frame (with --frames) or the first one as PNG
+//   --data DIR     the data folder (preferences, credentials, log, settings.json)
+//   --content DIR  the content folder (resources/ and shipped/)
+//   --server-url U the account server's base URL (ends in "Api/"), over settings.json's
+//   --ca FILE      a certificate the account server's is checked against, besides the system's
+int main(int argc, char** argv)
+{
+    engine::WindowOptions windowOptions;
+    engine::MainLoopOptions loopOptions;
+    std::string dataFolder = DefaultDataFolder();
+    std::filesystem::path contentFolder = DefaultContentFolder();
+    std::string serverUrl;
+    std::string extraCaFile;
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string_view arg = argv[i];
+        if (arg == "--headless")
+        {
+            windowOptions.mode = engine::WindowMode::Headless;
+        } else if (arg == "--frames" && i + 1 < argc)
+        {
+            loopOptions.maxFrames = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--screenshot" && i + 1 < argc)
+        {
+            windowOptions.capturePath = argv[++i];
+        } else if (arg == "--data" && i + 1 < argc)
+        {
+            dataFolder = argv[++i];
+        } else if (arg == "--content" && i + 1 < argc)
+        {
+            contentFolder = argv[++i];
+        } else if (arg == "--server-url" && i + 1 < argc)
+        {
+            serverUrl = argv[++i];
+        } else if (arg == "--ca" && i + 1 < argc)
+        {
+            extraCaFile = argv[++i];
+        } else
+        {
+            engine::Log::Error("Unknown argument: " + std::string(arg));
+            return 2;
+        }
+    }
+    windowOptions.captureFrame = loopOptions.maxFrames > 0 ? loopOptions.maxFrames : 1;
+
     engine::Log::Info("Storyglass");
+    AppSettings settings = AppSettings::Load(dataFolder);
+    if (!serverUrl.empty())
+    {
+        settings.basicUrl = serverUrl;
+    }
+    if (!extraCaFile.empty())
+    {
+        settings.extraCaFile = extraCaFile;
+    }
+    GB::ApplySettings(settings);
+    engine::RuntimeOptions options;
+    options.dataPath = dataFolder;
+    options.systemLanguage = SystemLanguageCode();
+    options.contentPath = (contentFolder / "resources").string();
+    options.shippedFilesPath = (contentFolder / "shipped").string();
+    options.extraCaFile = settings.extraCaFile;
+    engine::Runtime runtime(options);
+    if (engine::Status installed = engine::InstallStandardFacilities(runtime); !installed)
+    {
+        engine::Log::Error("Cannot start: " + installed.Error());
+        return 1;
+    }
+    auto window = engine::Window::Open(runtime, windowOptions);
+    if (!window)
+    {
+        engine::Log::Error("Cannot draw anything: " + window.Error());
+        return 1;
+    }
+    RegisterAppScenes(runtime.Scenes());
+    runtime.Scenes().LoadScene(0);
+    engine::RunMainLoop(runtime, loopOptions);
     return 0;
 }

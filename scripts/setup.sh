@@ -9,8 +9,10 @@ packages=(
     # engine facilities
     nlohmann-json3-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
     libcpp-httplib-dev libssl-dev openssl libsndfile1-dev libpng-dev
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-dejavu-extra
     libpcre2-dev
+    # sample-book generator and content checker (tools/generate_book, tools/check_content)
+    python3 espeak-ng
 )
 
 missing=()

@@ -4,8 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace engine
-{
+namespace engine {
 
 // A colour with straight (not premultiplied) alpha, each channel 0..1.
 struct Color

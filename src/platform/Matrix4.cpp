@@ -3,8 +3,7 @@
 #include <cmath>
 #include <utility>
 
-namespace engine
-{
+namespace engine {
 
 Matrix4 Matrix4::Perspective(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane)
 {

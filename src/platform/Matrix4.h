@@ -2,8 +2,7 @@
 
 #include "platform/Math.h"
 
-namespace engine
-{
+namespace engine {
 
 struct Vector4
 {

@@ -2,8 +2,7 @@
 
 #include "platform/Math.h"
 
-namespace engine
-{
+namespace engine {
 
 // A half line in world space; `direction` is unit length.
 struct Ray

@@ -2,8 +2,7 @@
 
 #include "platform/Math.h"
 
-namespace engine
-{
+namespace engine {
 
 // An axis-aligned rectangle. On screen: pixels, origin at the bottom left, y up.
 struct Rect

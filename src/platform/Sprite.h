@@ -5,8 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace engine
-{
+namespace engine {
 
 // A texture or a region of one, as UI images and sprite renderers show it.
 struct Sprite

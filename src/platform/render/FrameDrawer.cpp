@@ -1,6 +1,7 @@
 #include "platform/render/FrameDrawer.h"
 
 #include "platform/Runtime.h"
+#include "platform/XRManagement.h"
 #include "platform/scene3d/BackgroundImage.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Stereo.h"
@@ -8,10 +9,8 @@
 
 #include <algorithm>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 struct CameraPoint
 {
@@ -65,8 +64,7 @@ Rect FitRect(Rect viewport, const Texture& texture, BackgroundFit fit)
     {
         rect.height = viewport.width / textureAspect;
         rect.y += (viewport.height - rect.height) / 2;
-    }
-    else
+    } else
     {
         rect.width = viewport.height * textureAspect;
         rect.x += (viewport.width - rect.width) / 2;
@@ -85,20 +83,22 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
     const Stereo* stereo = runtime.GetFacility<Stereo>();
+    const XRManagement* xr = runtime.GetFacility<XRManagement>();
+    bool stereoOn = (stereo != nullptr && stereo->IsEnabled()) || (xr != nullptr && xr->IsRunning());
+    float eyeSeparation = stereo != nullptr ? stereo->EyeSeparation() : Stereo::kDefaultEyeSeparation;
     for (const Camera* camera : cameras)
     {
         Rect normalised = camera->ViewportRect();
         Rect viewport { normalised.x * size.x, normalised.y * size.y, normalised.width * size.x,
                         normalised.height * size.y };
-        if (stereo != nullptr && stereo->IsEnabled() && camera->TargetEye() == StereoTargetEye::Both)
+        if (stereoOn && camera->TargetEye() == StereoTargetEye::Both)
         {
-            Vector3 half = camera->GetObject().Right() * (stereo->EyeSeparation() / 2);
+            Vector3 half = camera->GetObject().Right() * (eyeSeparation / 2);
             Rect left { viewport.x, viewport.y, viewport.width / 2, viewport.height };
             Rect right { viewport.x + viewport.width / 2, viewport.y, viewport.width / 2, viewport.height };
             DrawCamera(*camera, painter, left, -half);
             DrawCamera(*camera, painter, right, half);
-        }
-        else
+        } else
         {
             DrawCamera(*camera, painter, viewport, {});
         }
@@ -184,8 +184,7 @@ void FrameDrawer::DrawCamera(const Camera& camera, Painter& painter, Rect viewpo
 void FrameDrawer::ProjectMesh(const WorldMesh& mesh, size_t index, const Matrix4& view,
                               const Matrix4& projection, float nearPlane, float farPlane, Rect viewport)
 {
-    auto toScreen = [&](const CameraPoint& point)
-    {
+    auto toScreen = [&](const CameraPoint& point) {
         Vector4 clip = projection * Vector4 { point.position.x, point.position.y, point.position.z, 1 };
         float w = clip.w != 0 ? clip.w : 1e-6f;
         Vector2 screen { viewport.x + (clip.x / w + 1) / 2 * viewport.width,

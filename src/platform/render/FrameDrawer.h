@@ -8,8 +8,7 @@
 
 #include <vector>
 
-namespace engine
-{
+namespace engine {
 
 class Camera;
 class Runtime;

@@ -9,8 +9,7 @@
 #include <span>
 #include <string_view>
 
-namespace engine
-{
+namespace engine {
 
 // One corner of a drawn triangle: screen pixels (origin bottom left), a colour that multiplies
 // the texture, texture coordinates 0..1 (v = 0 at the texture's top row).

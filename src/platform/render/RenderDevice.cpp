@@ -6,10 +6,8 @@
 #include <SDL_image.h>
 #include <cmath>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 SDL_Color ToSdl(Color color)
 {
@@ -128,16 +126,14 @@ void RenderDevice::BeginFrame(Color clear)
 void RenderDevice::EndFrame()
 {
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    std::erase_if(m_textures,
-                  [](auto& item)
-                  {
-                      if (item.second.source.expired())
-                      {
-                          SDL_DestroyTexture(item.second.texture);
-                          return true;
-                      }
-                      return false;
-                  });
+    std::erase_if(m_textures, [](auto& item) {
+        if (item.second.source.expired())
+        {
+            SDL_DestroyTexture(item.second.texture);
+            return true;
+        }
+        return false;
+    });
     m_text->EndFrame();
 }
 

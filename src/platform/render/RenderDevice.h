@@ -13,8 +13,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
-namespace engine
-{
+namespace engine {
 
 // The painter on an SDL renderer: a window's, or a software one drawing into a surface in
 // memory (offscreen: no display needed). Keeps a texture per engine texture it has drawn and a

@@ -2,10 +2,8 @@
 
 #include <charconv>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 struct StyleState
 {
@@ -148,20 +146,16 @@ private:
         if (name == "b")
         {
             kind = TagKind::Bold;
-        }
-        else if (name == "i")
+        } else if (name == "i")
         {
             kind = TagKind::Italic;
-        }
-        else if (name == "color")
+        } else if (name == "color")
         {
             kind = TagKind::Color;
-        }
-        else if (name == "size")
+        } else if (name == "size")
         {
             kind = TagKind::Size;
-        }
-        else
+        } else
         {
             return false;
         }

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine
-{
+namespace engine {
 
 // A stretch of text in one style, or a line break.
 struct TextRun

@@ -9,10 +9,8 @@
 #include <cmath>
 #include <filesystem>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 
@@ -68,8 +66,7 @@ void Composite(const SDL_Surface* source, std::vector<uint32_t>& target, int tar
             float fs = sa / 255.0f;
             float fd = da / 255.0f * (1 - fs);
             float out = fs + fd;
-            auto channel = [&](int shift)
-            {
+            auto channel = [&](int shift) {
                 float value = (((s >> shift) & 0xff) * fs + ((d >> shift) & 0xff) * fd) / out;
                 return static_cast<uint32_t>(std::lround(value)) << shift;
             };
@@ -226,8 +223,7 @@ bool TextRenderer::LayOut(std::string_view text, const TextStyle& style, int wra
     bool wrap = style.wrap && wrapWidth > 0;
 
     layout.lines.assign(1, Line {});
-    auto finishLine = [&](Line& line)
-    {
+    auto finishLine = [&](Line& line) {
         int x = 0;
         line.ascent = 0;
         line.height = 0;
@@ -284,8 +280,7 @@ bool TextRenderer::LayOut(std::string_view text, const TextStyle& style, int wra
             if (!pieces.empty() && pieces.back().font == font && pieces.back().rgba == rgba)
             {
                 pieces.back().text += wordText;
-            }
-            else
+            } else
             {
                 pieces.push_back(Piece { font, std::move(wordText), rgba });
             }

@@ -12,8 +12,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
-namespace engine
-{
+namespace engine {
 
 // The font files of the four faces. A face whose file is missing is drawn from the regular one,
 // emboldened or slanted by the font library.

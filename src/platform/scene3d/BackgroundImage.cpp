@@ -1,7 +1,6 @@
 #include "platform/scene3d/BackgroundImage.h"
 
-namespace engine
-{
+namespace engine {
 
 void BackgroundImage::SetTexture(std::shared_ptr<const Texture> texture)
 {

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace engine
-{
+namespace engine {
 
 enum class BackgroundFit
 {

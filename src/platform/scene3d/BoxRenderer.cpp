@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-namespace engine
-{
+namespace engine {
 
 void BoxRenderer::AppendMeshes(std::vector<WorldMesh>& meshes) const
 {
@@ -32,8 +31,7 @@ void BoxRenderer::AppendMeshes(std::vector<WorldMesh>& meshes) const
     {
         float lit = 0.55f + 0.45f * std::max(0.0f, Vector3::Dot(rotation * face.normal, light));
         Color color { m_color.r * lit, m_color.g * lit, m_color.b * lit, m_color.a };
-        auto corner = [&](float su, float sv)
-        {
+        auto corner = [&](float su, float sv) {
             Vector3 local = m_center + Vector3::Scale(face.normal + face.u * su + face.v * sv, half);
             return WorldVertex { object.TransformPoint(local), {}, color };
         };

@@ -2,8 +2,7 @@
 
 #include "platform/scene3d/Renderer3D.h"
 
-namespace engine
-{
+namespace engine {
 
 // A plain-coloured box, `size` in local units around `center`. Its faces are shaded by a
 // fixed light from above and in front so that the edges read.

@@ -4,8 +4,7 @@
 
 #include <limits>
 
-namespace engine
-{
+namespace engine {
 
 Matrix4 Camera::ProjectionMatrix(float aspect) const
 {

@@ -8,8 +8,7 @@
 
 #include <optional>
 
-namespace engine
-{
+namespace engine {
 
 class Runtime;
 

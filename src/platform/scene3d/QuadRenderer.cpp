@@ -2,8 +2,7 @@
 
 #include "platform/Object.h"
 
-namespace engine
-{
+namespace engine {
 
 void QuadRenderer::AppendMeshes(std::vector<WorldMesh>& meshes) const
 {
@@ -26,8 +25,7 @@ void QuadRenderer::AppendRect(std::vector<WorldMesh>& meshes, Vector2 size, bool
         uw = static_cast<float>(m_sprite.RegionWidth()) / static_cast<float>(mesh.texture->width);
         vh = static_cast<float>(m_sprite.RegionHeight()) / static_cast<float>(mesh.texture->height);
     }
-    auto point = [&](int i, int j)
-    {
+    auto point = [&](int i, int j) {
         float s = static_cast<float>(i) / static_cast<float>(m_cells);
         float t = static_cast<float>(j) / static_cast<float>(m_cells);
         Vector3 local { (s - 0.5f) * size.x, (t - 0.5f) * size.y, 0 };

@@ -3,8 +3,7 @@
 #include "platform/Sprite.h"
 #include "platform/scene3d/Renderer3D.h"
 
-namespace engine
-{
+namespace engine {
 
 // A flat rectangle in the object's x-y plane, centred on it, `size` in local units, showing a
 // sprite (or plain colour) tinted by the colour, from both sides. Split into a grid of cells so
@@ -31,7 +30,7 @@ private:
     Sprite m_sprite;
     Color m_color { Color::White() };
     Vector2 m_size { 1, 1 };
-    int m_cells { 4 };
+    int m_cells { 2 };
 };
 
 } // namespace engine

@@ -8,8 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace engine
-{
+namespace engine {
 
 struct WorldVertex
 {

@@ -1,7 +1,6 @@
 #include "platform/scene3d/SpriteRenderer.h"
 
-namespace engine
-{
+namespace engine {
 
 Vector2 SpriteRenderer::NaturalSize() const
 {

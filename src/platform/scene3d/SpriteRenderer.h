@@ -2,8 +2,7 @@
 
 #include "platform/scene3d/QuadRenderer.h"
 
-namespace engine
-{
+namespace engine {
 
 // A sprite standing in the world at its natural size: its pixels divided by its pixels per
 // unit, centred on the object, in the object's x-y plane.

@@ -1,7 +1,6 @@
 #include "platform/ui/Button.h"
 
-namespace engine
-{
+namespace engine {
 
 void Button::Press()
 {

@@ -3,8 +3,7 @@
 #include "platform/Event.h"
 #include "platform/ui/Selectable.h"
 
-namespace engine
-{
+namespace engine {
 
 // A selectable whose click (press and release over it) invokes its click list, unless it is
 // not interactable.

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine
-{
+namespace engine {
 
 float Canvas::ScaleFactorFor(Vector2 screenSize) const
 {

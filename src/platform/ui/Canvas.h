@@ -3,8 +3,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
-namespace engine
-{
+namespace engine {
 
 enum class CanvasScaleMode
 {

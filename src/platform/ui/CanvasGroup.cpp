@@ -2,8 +2,7 @@
 
 #include "platform/Object.h"
 
-namespace engine
-{
+namespace engine {
 
 bool CanvasGroup::AllowsInteraction(const Object& object)
 {

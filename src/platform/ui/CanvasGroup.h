@@ -2,8 +2,7 @@
 
 #include "platform/Component.h"
 
-namespace engine
-{
+namespace engine {
 
 // Settings for a whole UI subtree: its opacity multiplies the graphics' alpha; with
 // interactable off its selectables take no input; with blocksRaycasts off pointers pass

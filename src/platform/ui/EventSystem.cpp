@@ -5,10 +5,8 @@
 
 #include <algorithm>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 Vector2 ScreenSize(Runtime& runtime)
 {
@@ -100,10 +98,15 @@ void EventSystem::Update()
     m_pointerSeen = m_pointerSeen || down || up || input.GetMouseButton() || !(position == m_pointer);
     Vector2 delta = position - m_pointer;
     m_pointer = position;
-    if (!m_pointerSeen)
+    if (m_pointerSeen)
     {
-        return;
+        UpdatePointer(input, position, delta, down, up);
     }
+    DispatchText(input);
+}
+
+void EventSystem::UpdatePointer(const Input& input, Vector2 position, Vector2 delta, bool down, bool up)
+{
     CollectUi(GetRuntime(), ScreenSize(GetRuntime()), m_items);
     Object* hit = HitAt(m_items, position);
     PointerEvent event { -1, position, m_pressPosition, delta, hit };
@@ -129,7 +132,10 @@ void EventSystem::Update()
         event.pressPosition = m_pressPosition;
         Release(hit, event);
     }
+}
 
+void EventSystem::DispatchText(const Input& input)
+{
     if (Object* selected = m_selected.Get(); selected != nullptr && selected->IsActiveInHierarchy())
     {
         const std::string& text = input.TextTyped();
@@ -165,8 +171,8 @@ void EventSystem::UpdateHover(Object* hit, const PointerEvent& event)
     {
         if (!Has(oldChain, newChain[i]))
         {
-            ExecuteOn<PointerEnterHandler>(*newChain[i], [&](PointerEnterHandler& handler)
-                                           { handler.OnPointerEnter(event); });
+            ExecuteOn<PointerEnterHandler>(
+                *newChain[i], [&](PointerEnterHandler& handler) { handler.OnPointerEnter(event); });
         }
     }
 }
@@ -177,8 +183,8 @@ void EventSystem::Press(Object* hit, PointerEvent event)
     m_dragging = false;
     m_pressPosition = event.position;
     event.pressPosition = event.position;
-    Object* pressed = ExecuteHierarchy<PointerDownHandler>(hit, [&](PointerDownHandler& handler)
-                                                           { handler.OnPointerDown(event); });
+    Object* pressed = ExecuteHierarchy<PointerDownHandler>(
+        hit, [&](PointerDownHandler& handler) { handler.OnPointerDown(event); });
     Object* clickable = FindHandlerObject<PointerClickHandler>(hit);
     m_pressTarget = RefOf(pressed != nullptr ? pressed : clickable);
     m_clickTarget = RefOf(clickable);

@@ -7,8 +7,7 @@
 
 #include <vector>
 
-namespace engine
-{
+namespace engine {
 
 // Turns each frame's pointer and keyboard input (the runtime's Input model, whatever fed it)
 // into UI events, in its update:
@@ -49,6 +48,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void UpdatePointer(const Input& input, Vector2 position, Vector2 delta, bool down, bool up);
+    void DispatchText(const Input& input);
     void UpdateHover(Object* hit, const PointerEvent& event);
     void Press(Object* hit, PointerEvent event);
     void Release(Object* hit, PointerEvent event);

@@ -4,8 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Rect.h"
 
-namespace engine
-{
+namespace engine {
 
 class Painter;
 

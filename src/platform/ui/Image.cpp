@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 Rect SpriteUv(const Sprite& sprite)
 {
@@ -59,8 +57,7 @@ std::vector<Vertex> Image::RadialFill(Rect rect, Rect uv, Color color, float amo
         stops.push_back(corner);
     }
     stops.push_back(sweep);
-    auto corner = [&](float along)
-    {
+    auto corner = [&](float along) {
         float angle = (start + direction * along) * kDegToRad;
         float dx = std::cos(angle);
         float dy = std::sin(angle);
@@ -95,8 +92,7 @@ Rect Image::DrawRect(Rect screenRect) const
     {
         fitted.height = screenRect.width / spriteAspect;
         fitted.y += (screenRect.height - fitted.height) / 2;
-    }
-    else
+    } else
     {
         fitted.width = screenRect.height * spriteAspect;
         fitted.x += (screenRect.width - fitted.width) / 2;

@@ -6,8 +6,7 @@
 
 #include <vector>
 
-namespace engine
-{
+namespace engine {
 
 enum class ImageType
 {

@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 constexpr std::string_view kDot = "\xE2\x80\xA2";
 
@@ -115,8 +113,7 @@ void InputField::OnPointerClick(const PointerEvent&)
     if (EventSystem* events = EventSystem::Current(GetRuntime()))
     {
         events->SetSelected(&GetObject());
-    }
-    else
+    } else
     {
         OnSelect();
     }
@@ -190,8 +187,7 @@ void InputField::OnTextInput(std::string_view text, std::span<const Key> keys)
     {
         std::vector<size_t> starts = CharacterStarts(m_text);
         int count = static_cast<int>(starts.size()) - 1;
-        auto erase = [&](int index)
-        {
+        auto erase = [&](int index) {
             size_t from = starts[static_cast<size_t>(index)];
             m_text.erase(from, starts[static_cast<size_t>(index) + 1] - from);
         };
@@ -242,8 +238,7 @@ void InputField::OnTextInput(std::string_view text, std::span<const Key> keys)
         if (events != nullptr && events->Selected() == &GetObject())
         {
             events->SetSelected(nullptr);
-        }
-        else
+        } else
         {
             OnDeselect();
         }

@@ -6,8 +6,7 @@
 
 #include <string>
 
-namespace engine
-{
+namespace engine {
 
 enum class ContentType
 {

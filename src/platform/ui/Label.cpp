@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine
-{
+namespace engine {
 
 TextStyle Label::StyleAt(float scale) const
 {

@@ -5,8 +5,7 @@
 
 #include <string>
 
-namespace engine
-{
+namespace engine {
 
 // A text in the object's rectangle: plain, or rich text with <b>, <i>, <color=#RRGGBB[AA]>,
 // <size=N>, "\n" and <br> (see RichText.h). Lines wrap at spaces to the rectangle's width

@@ -8,8 +8,7 @@
 #include <span>
 #include <string_view>
 
-namespace engine
-{
+namespace engine {
 
 // What a pointer handler is told. Positions are screen pixels, origin bottom left.
 struct PointerEvent
@@ -129,8 +128,7 @@ template <class Handler, class Call> bool ExecuteOn(Object& object, Call&& call)
         try
         {
             call(*handler);
-        }
-        catch (const std::exception& e)
+        } catch (const std::exception& e)
         {
             Log::Error("Exception in a pointer handler of " + component->Describe() + ": " + e.what());
         }
@@ -172,8 +170,8 @@ template <class Handler, class Call> Object* ExecuteHierarchy(Object* start, Cal
 // A click on the nearest click handler from `target` upwards, as a gaze or a test gives it.
 inline Object* ExecuteClick(Object* target, const PointerEvent& event)
 {
-    return ExecuteHierarchy<PointerClickHandler>(target, [&](PointerClickHandler& handler)
-                                                 { handler.OnPointerClick(event); });
+    return ExecuteHierarchy<PointerClickHandler>(
+        target, [&](PointerClickHandler& handler) { handler.OnPointerClick(event); });
 }
 
 } // namespace engine

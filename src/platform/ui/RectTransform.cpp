@@ -3,8 +3,7 @@
 #include "platform/Runtime.h"
 #include "platform/ui/UiLayout.h"
 
-namespace engine
-{
+namespace engine {
 
 void RectTransform::Stretch(Vector2 insetMin, Vector2 insetMax)
 {

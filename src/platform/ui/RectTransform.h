@@ -3,8 +3,7 @@
 #include "platform/Component.h"
 #include "platform/Rect.h"
 
-namespace engine
-{
+namespace engine {
 
 // The rectangle of a UI object, placed in its parent's rectangle (or its canvas's):
 //

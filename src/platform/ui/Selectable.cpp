@@ -3,8 +3,7 @@
 #include "platform/Object.h"
 #include "platform/ui/CanvasGroup.h"
 
-namespace engine
-{
+namespace engine {
 
 bool Selectable::IsInteractable() const
 {

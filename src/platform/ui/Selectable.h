@@ -6,8 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandlers.h"
 
-namespace engine
-{
+namespace engine {
 
 // The tints a selectable gives its target graphic in each state.
 struct ColorBlock

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine
-{
+namespace engine {
 
 float Slider::Constrain(float value) const
 {

@@ -4,8 +4,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
-namespace engine
-{
+namespace engine {
 
 // A value between a minimum and a maximum, set from left to right by pressing or dragging over
 // the slider's rectangle. The fill rectangle's right anchor and the handle's anchors follow the

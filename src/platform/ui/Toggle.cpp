@@ -1,7 +1,6 @@
 #include "platform/ui/Toggle.h"
 
-namespace engine
-{
+namespace engine {
 
 void Toggle::SetIsOn(bool on)
 {

@@ -3,8 +3,7 @@
 #include "platform/Event.h"
 #include "platform/ui/Selectable.h"
 
-namespace engine
-{
+namespace engine {
 
 // An on/off control: a click flips it; its graphic (a check mark) is enabled while it is on.
 class Toggle : public Selectable, public PointerClickHandler

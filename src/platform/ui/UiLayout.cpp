@@ -8,10 +8,8 @@
 
 #include <algorithm>
 
-namespace engine
-{
-namespace
-{
+namespace engine {
+namespace {
 
 UiSpace CanvasSpace(const Canvas& canvas, Vector2 screenSize)
 {

@@ -4,8 +4,7 @@
 
 #include <vector>
 
-namespace engine
-{
+namespace engine {
 
 class Canvas;
 class Graphic;

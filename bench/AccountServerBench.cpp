@@ -1,0 +1,255 @@
+// The reference account server under 50 concurrent clients on loopback, in-process: sign-ins
+// per second (each one an Argon2id verification at the cost in the arguments) and the latency
+// of "updateProfile" (a committed SQLite write, no hashing). Each client keeps its connection
+// alive as the app's transfer library does; the server closes it every fifth request.
+#include "account_server/AccountServer.h"
+#include "platform/testing/SelfSignedCertificate.h"
+#include "platform/testing/TempDir.h"
+
+#include <algorithm>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <httplib.h>
+#include <latch>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using account_server::AccountServer;
+using account_server::HashCost;
+
+constexpr int kClients = 50;
+
+std::string Address(int i)
+{
+    return "client" + std::to_string(i) + "@example.com";
+}
+
+// The address as a form value: '@' is the only character in it that needs escaping.
+std::string EncodedAddress(int i)
+{
+    std::string address = Address(i);
+    address.replace(address.find('@'), 1, "%40");
+    return address;
+}
+
+std::string UpdateForm(int client, int k)
+{
+    const std::string n = std::to_string(k % 5 + 1);
+    return "email=" + EncodedAddress(client) + "&profile_num=0&profile_spriteIdx=" + n +
+           "&profile_name=Zo%C3%AB&profile_isadded=1&pirate_chapter=" + n + "&pirate_lesson=" + n +
+           "&royaute_chapter=1&royaute_lesson=1&animals_chapter=1&animals_lesson=1";
+}
+
+std::string LoginForm(int client)
+{
+    return "email=" + EncodedAddress(client) + "&password=password%20" + std::to_string(client);
+}
+
+HashCost CostOf(int64_t argument)
+{
+    return argument == 0 ? account_server::MinHashCost() : account_server::InteractiveHashCost();
+}
+
+// Runs `body(client)` on kClients threads released together; returns the wall time in seconds.
+template <class Body> double RunClients(const Body& body)
+{
+    std::latch start(kClients + 1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kClients; ++i)
+    {
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            body(i);
+        });
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    start.arrive_and_wait();
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// A server with kClients accounts, each with a profile in slot 0.
+class LoadedServer
+{
+public:
+    LoadedServer(HashCost cost, bool https)
+    {
+        if (https)
+        {
+            m_certificate = engine::testing::SelfSignedCertificate::Generate().Value();
+        }
+        account_server::ServerSettings settings;
+        settings.dataFolder = m_dir.File("data");
+        settings.hashCost = cost;
+        settings.certificateFile = https ? m_certificate->CertificateFile() : "";
+        settings.keyFile = https ? m_certificate->KeyFile() : "";
+        auto started = AccountServer::Start(settings);
+        if (!started)
+        {
+            m_error = started.Error();
+            return;
+        }
+        m_server = std::move(started).Value();
+        std::atomic<int> failures { 0 };
+        RunClients([&](int i) {
+            auto client = Client();
+            const auto made = client->Post("/Api/regUser",
+                                           "fname=C&lname=&email=" + EncodedAddress(i) +
+                                               "&password=password%20" + std::to_string(i),
+                                           "application/x-www-form-urlencoded");
+            const auto added =
+                client->Post("/Api/addProfile", UpdateForm(i, 0), "application/x-www-form-urlencoded");
+            failures += (!made || made->body.find("\"errcode\":0") == std::string::npos || !added) ? 1 : 0;
+        });
+        if (failures > 0)
+        {
+            m_error = "the accounts could not be set up";
+        }
+    }
+
+    const std::string& Error() const { return m_error; }
+
+    std::unique_ptr<httplib::Client> Client() const
+    {
+        const std::string origin =
+            (m_certificate ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_server->Port());
+        auto client = std::make_unique<httplib::Client>(origin);
+        if (m_certificate)
+        {
+            client->set_ca_cert_path(m_certificate->CertificateFile().c_str());
+            client->enable_server_certificate_verification(true);
+        }
+        client->set_keep_alive(true);
+        // As the app's transfer library does by default.
+        client->set_tcp_nodelay(true);
+        return client;
+    }
+
+private:
+    engine::testing::TempDir m_dir { "account-bench" };
+    std::unique_ptr<engine::testing::SelfSignedCertificate> m_certificate;
+    std::unique_ptr<AccountServer> m_server;
+    std::string m_error;
+};
+
+void Describe(benchmark::State& state, HashCost cost, bool https)
+{
+    state.counters["argon2_ops"] = static_cast<double>(cost.opsLimit);
+    state.counters["argon2_mem_KiB"] = static_cast<double>(cost.memLimitBytes / 1024);
+    state.SetLabel(std::string(https ? "https" : "http") + ", Argon2id ops " + std::to_string(cost.opsLimit) +
+                   ", mem " + std::to_string(cost.memLimitBytes / 1024) + " KiB, 8 server threads");
+}
+
+// Arguments: cost (0 min, 1 interactive), HTTPS (0 or 1), sign-ins per client per iteration.
+void BM_SignInsUnder50Clients(benchmark::State& state)
+{
+    const HashCost cost = CostOf(state.range(0));
+    const bool https = state.range(1) != 0;
+    const int perClient = static_cast<int>(state.range(2));
+    LoadedServer server(cost, https);
+    if (!server.Error().empty())
+    {
+        state.SkipWithError(server.Error().c_str());
+        return;
+    }
+    std::atomic<int> wrong { 0 };
+    double seconds = 0;
+    for (auto _ : state)
+    {
+        const double elapsed = RunClients([&](int i) {
+            auto client = server.Client();
+            for (int k = 0; k < perClient; ++k)
+            {
+                const auto reply =
+                    client->Post("/Api/login", LoginForm(i), "application/x-www-form-urlencoded");
+                wrong += (!reply || reply->body.find("\"errcode\":0") == std::string::npos) ? 1 : 0;
+            }
+        });
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+    }
+    if (wrong > 0)
+    {
+        state.SkipWithError("a sign-in failed");
+    }
+    const double signIns = static_cast<double>(state.iterations()) * kClients * perClient;
+    state.counters["signins_per_s"] = signIns / seconds;
+    Describe(state, cost, https);
+}
+BENCHMARK(BM_SignInsUnder50Clients)
+    ->Args({ 0, 0, 40 })
+    ->Args({ 1, 0, 2 })
+    ->Args({ 1, 1, 2 })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: HTTPS (0 or 1), updates per client per iteration. The server hashes at the
+// interactive cost it would use in service, though this action never hashes.
+void BM_UpdateProfileUnder50Clients(benchmark::State& state)
+{
+    const HashCost cost = account_server::InteractiveHashCost();
+    const bool https = state.range(0) != 0;
+    const int perClient = static_cast<int>(state.range(1));
+    LoadedServer server(cost, https);
+    if (!server.Error().empty())
+    {
+        state.SkipWithError(server.Error().c_str());
+        return;
+    }
+    std::vector<std::vector<double>> latencies(kClients);
+    std::atomic<int> wrong { 0 };
+    int k = 0;
+    double seconds = 0;
+    for (auto _ : state)
+    {
+        const double elapsed = RunClients([&](int i) {
+            auto client = server.Client();
+            for (int n = 0; n < perClient; ++n)
+            {
+                const auto begin = std::chrono::steady_clock::now();
+                const auto reply = client->Post("/Api/updateProfile", UpdateForm(i, k + n),
+                                                "application/x-www-form-urlencoded");
+                latencies[i].push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                        .count());
+                wrong += (!reply || reply->body.find("\"errcode\":0") == std::string::npos) ? 1 : 0;
+            }
+        });
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        k += perClient;
+    }
+    if (wrong > 0)
+    {
+        state.SkipWithError("an update failed");
+    }
+    std::vector<double> all;
+    for (const auto& one : latencies)
+    {
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    std::sort(all.begin(), all.end());
+    if (!all.empty())
+    {
+        state.counters["median_ms"] = all[all.size() / 2];
+        state.counters["p90_ms"] = all[all.size() * 9 / 10];
+        state.counters["updates_per_s"] = static_cast<double>(all.size()) / seconds;
+    }
+    Describe(state, cost, https);
+}
+BENCHMARK(BM_UpdateProfileUnder50Clients)
+    ->Args({ 0, 20 })
+    ->Args({ 1, 20 })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

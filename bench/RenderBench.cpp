@@ -1,0 +1,167 @@
+// One frame drawn offscreen at 1280 x 720 in software: a screen of 200 labels and 100 images,
+// with the text cache warm and cold, and a 3D scene of textured quads in mono and stereo.
+#include "platform/render/FrameDrawer.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/scene3d/QuadRenderer.h"
+#include "platform/scene3d/Stereo.h"
+#include "platform/testing/TestWorld.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+std::shared_ptr<engine::Texture> Picture(int side)
+{
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = texture->height = side;
+    texture->pixels.resize(static_cast<size_t>(side * side * 4));
+    for (int i = 0; i < side * side; ++i)
+    {
+        texture->pixels[static_cast<size_t>(i * 4)] = static_cast<uint8_t>(i * 7);
+        texture->pixels[static_cast<size_t>(i * 4 + 1)] = static_cast<uint8_t>(i * 3);
+        texture->pixels[static_cast<size_t>(i * 4 + 2)] = 128;
+        texture->pixels[static_cast<size_t>(i * 4 + 3)] = 255;
+    }
+    return texture;
+}
+
+engine::Object& Placed(engine::Object& parent, float x, float y, float width, float height)
+{
+    engine::Object& object = parent.CreateChild("item");
+    auto& transform = object.AddComponent<engine::RectTransform>();
+    transform.SetPivot({ 0, 0 });
+    transform.Place({ 0, 0 }, { x, y }, { width, height });
+    return object;
+}
+
+// 200 labels in a 5 x 40 grid of 256 x 18 cells and 100 images of 48 x 48 over them.
+std::vector<engine::Label*> BuildScreen(engine::Scene& scene)
+{
+    std::vector<engine::Label*> labels;
+    engine::Object& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto texture = Picture(32);
+    for (int i = 0; i < 200; ++i)
+    {
+        auto& label = Placed(canvas, static_cast<float>(i % 5) * 256, static_cast<float>(i / 5) * 18, 250, 18)
+                          .AddComponent<engine::Label>("Élève " + std::to_string(i) + ", niño, garçon");
+        label.SetFontSize(13);
+        labels.push_back(&label);
+    }
+    for (int i = 0; i < 100; ++i)
+    {
+        auto& image =
+            Placed(canvas, static_cast<float>(i % 20) * 64, static_cast<float>(i / 20) * 140 + 20, 48, 48)
+                .AddComponent<engine::Image>();
+        image.SetSprite(engine::Sprite::Whole(texture));
+    }
+    return labels;
+}
+
+struct Rig
+{
+    engine::testing::TestWorld world;
+    std::unique_ptr<engine::RenderDevice> device;
+    engine::FrameDrawer drawer;
+
+    Rig()
+    {
+        world.GetRuntime().GetScreen().SetSize(kWidth, kHeight);
+        device = engine::RenderDevice::CreateOffscreen(kWidth, kHeight).Value();
+    }
+    void Draw()
+    {
+        device->BeginFrame(engine::Color::Black());
+        drawer.Draw(world.GetRuntime(), *device);
+        device->EndFrame();
+    }
+};
+
+void BM_UiScreenCached(benchmark::State& state)
+{
+    Rig rig;
+    rig.world.Scenes().Register("UI", [](engine::Scene& scene) { BuildScreen(scene); });
+    rig.world.Load("UI");
+    rig.Draw();
+    engine::TextCacheStats before = rig.device->TextStats();
+    for (auto _ : state)
+    {
+        rig.Draw();
+    }
+    engine::TextCacheStats after = rig.device->TextStats();
+    double frames = static_cast<double>(state.iterations());
+    state.counters["text_hits_per_frame"] = static_cast<double>(after.hits - before.hits) / frames;
+    state.counters["text_misses_per_frame"] = static_cast<double>(after.misses - before.misses) / frames;
+    state.counters["text_cache_entries"] = static_cast<double>(after.entries);
+    state.counters["graphics"] = rig.drawer.LastStats().uiGraphics;
+}
+BENCHMARK(BM_UiScreenCached)->Unit(benchmark::kMillisecond);
+
+// Every label's text changes every frame: layout and glyph rendering each time.
+void BM_UiScreenEveryTextNew(benchmark::State& state)
+{
+    Rig rig;
+    std::vector<engine::Label*> labels;
+    rig.world.Scenes().Register("UI", [&](engine::Scene& scene) { labels = BuildScreen(scene); });
+    rig.world.Load("UI");
+    int frame = 0;
+    for (auto _ : state)
+    {
+        ++frame;
+        for (size_t i = 0; i < labels.size(); ++i)
+        {
+            labels[i]->SetText("Élève " + std::to_string(i) + " frame " + std::to_string(frame));
+        }
+        rig.Draw();
+    }
+    engine::TextCacheStats stats = rig.device->TextStats();
+    state.counters["text_misses_per_frame"] =
+        static_cast<double>(stats.misses) / static_cast<double>(state.iterations() + 1);
+    state.counters["text_cache_entries"] = static_cast<double>(stats.entries);
+}
+BENCHMARK(BM_UiScreenEveryTextNew)->Unit(benchmark::kMillisecond);
+
+// 100 textured quads of a 10 x 10 wall seen in perspective; range(0) = 1 draws in stereo.
+void BM_QuadsInPerspective(benchmark::State& state)
+{
+    Rig rig;
+    auto stereo = std::make_shared<engine::Stereo>();
+    stereo->SetEnabled(state.range(0) == 1);
+    rig.world.GetRuntime().SetFacility(stereo);
+    rig.world.Scenes().Register("3D", [](engine::Scene& scene) {
+        engine::Object& camera = scene.CreateObject("Camera");
+        camera.SetLocalPosition({ 0, 0, -12 });
+        camera.AddComponent<engine::Camera>();
+        auto texture = Picture(64);
+        for (int i = 0; i < 100; ++i)
+        {
+            engine::Object& object = scene.CreateObject("Quad");
+            object.SetLocalPosition({ static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) - 4.5f,
+                                      static_cast<float>(i % 7) * 0.1f });
+            object.SetLocalRotation(engine::Quaternion::Euler(0, static_cast<float>(i % 5) * 10, 0));
+            auto& quad = object.AddComponent<engine::QuadRenderer>();
+            quad.SetSize({ 0.9f, 0.9f });
+            quad.SetSprite(engine::Sprite::Whole(texture));
+        }
+    });
+    rig.world.Load("3D");
+    for (auto _ : state)
+    {
+        rig.Draw();
+    }
+    state.counters["triangles"] = rig.drawer.LastStats().triangles;
+}
+BENCHMARK(BM_QuadsInPerspective)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

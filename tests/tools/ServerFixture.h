@@ -1,0 +1,91 @@
+#pragma once
+
+// An account server on 127.0.0.1 at an ephemeral port, on a fresh data folder, hashing at
+// libsodium's minimum cost so that tests stay fast.
+
+#include "ApiClient.h"
+#include "account_server/AccountServer.h"
+#include "platform/testing/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace account_server::testing {
+
+inline ServerSettings TestSettings(const std::string& dataFolder)
+{
+    ServerSettings settings;
+    settings.dataFolder = dataFolder;
+    settings.hashCost = MinHashCost();
+    settings.threads = 4;
+    return settings;
+}
+
+// The form of a profile action: "email", "password" when given, then the record.
+inline Fields ProfileForm(const std::string& email, const ProfileRecord& profile,
+                          const std::optional<std::string>& password = std::nullopt)
+{
+    Fields fields { { "email", email } };
+    if (password)
+    {
+        fields.emplace_back("password", *password);
+    }
+    const Progress& p = profile.progress;
+    const Fields record { { "profile_num", std::to_string(profile.profileNum) },
+                          { "profile_spriteIdx", std::to_string(profile.spriteIdx) },
+                          { "profile_name", profile.name },
+                          { "profile_isadded", std::to_string(profile.isAdded) },
+                          { "pirate_chapter", std::to_string(p.pirateChapter) },
+                          { "pirate_lesson", std::to_string(p.pirateLesson) },
+                          { "royaute_chapter", std::to_string(p.royauteChapter) },
+                          { "royaute_lesson", std::to_string(p.royauteLesson) },
+                          { "animals_chapter", std::to_string(p.animalsChapter) },
+                          { "animals_lesson", std::to_string(p.animalsLesson) } };
+    fields.insert(fields.end(), record.begin(), record.end());
+    return fields;
+}
+
+class ServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Restart(TestSettings(DataFolder())); }
+
+    // Stops the running server, if any, and starts one with these settings.
+    void Restart(ServerSettings settings)
+    {
+        m_server.reset();
+        auto started = AccountServer::Start(std::move(settings));
+        ASSERT_TRUE(started.IsOk()) << started.Error();
+        m_server = std::move(started).Value();
+    }
+
+    std::string DataFolder() const { return m_dir.File("data"); }
+    std::string Origin() const { return "http://127.0.0.1:" + std::to_string(m_server->Port()); }
+    ApiReply Post(std::string_view action, const Fields& fields)
+    {
+        return ApiClient(Origin()).Post(action, fields);
+    }
+
+    ApiReply Register(const std::string& email, const std::string& password, const std::string& fname = "Ana")
+    {
+        return Post("regUser",
+                    { { "fname", fname }, { "lname", "" }, { "email", email }, { "password", password } });
+    }
+    ApiReply Login(const std::string& email, const std::string& password)
+    {
+        return Post("login", { { "email", email }, { "password", password } });
+    }
+    // The "info" array of get_profiles, or null.
+    nlohmann::json Profiles(const std::string& email)
+    {
+        const ApiReply reply = Post("get_profiles", { { "email", email } });
+        return reply.Errcode() == 0 ? reply.json["info"] : nlohmann::json();
+    }
+
+    engine::testing::TempDir m_dir { "account-server" };
+    std::unique_ptr<AccountServer> m_server;
+};
+
+} // namespace account_server::testing

@@ -1,0 +1,503 @@
+#include "account_server/AccountActions.h"
+
+#include "account_server/Form.h"
+#include "account_server/ProtocolForms.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sodium.h>
+#include <unistd.h>
+
+namespace account_server {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Values = std::vector<std::string>;
+
+constexpr std::size_t kResetPasswordLength = 12;
+
+Reply JsonReply(int status, ErrorCode code, Json body)
+{
+    return Reply { status, code, body.dump() };
+}
+
+Reply Success(Json info = nullptr)
+{
+    Json body { { "errcode", 0 }, { "errmsg", "ok" } };
+    if (!info.is_null())
+    {
+        body["info"] = std::move(info);
+    }
+    return JsonReply(200, ErrorCode::Ok, std::move(body));
+}
+
+Reply Refusal(ErrorCode code, std::string_view message)
+{
+    return AccountActions::ErrorReply(200, code, message);
+}
+
+Reply Malformed(std::string_view message)
+{
+    return AccountActions::ErrorReply(400, ErrorCode::MalformedRequest, message);
+}
+
+Reply StorageFault(const std::string& error)
+{
+    engine::Log::Error("account store: " + error);
+    return AccountActions::ErrorReply(500, ErrorCode::ServerFault, "the server cannot reach its storage");
+}
+
+Reply ProfileRefusal(const ProfileParse& parsed)
+{
+    return parsed.malformed ? Malformed(parsed.fault) : Refusal(ErrorCode::InvalidValue, parsed.fault);
+}
+
+Json ProgressJson(const Progress& progress)
+{
+    return Json {
+        { "pirate_chapter", progress.pirateChapter },   { "pirate_lesson", progress.pirateLesson },
+        { "royaute_chapter", progress.royauteChapter }, { "royaute_lesson", progress.royauteLesson },
+        { "animals_chapter", progress.animalsChapter }, { "animals_lesson", progress.animalsLesson }
+    };
+}
+
+// The app reads "Theme", "chapter" and "section" as texts and does nothing with them; these
+// fixed values only keep the members present.
+Reply SignedIn(const Account& account, const std::string& provedPassword)
+{
+    return Success(Json { { "email", account.email },
+                          { "pass", provedPassword },
+                          { "fname", account.fname },
+                          { "lname", account.lname },
+                          { "Theme", "0" },
+                          { "chapter", "1" },
+                          { "section", "1" },
+                          { "profile_max_count", kProfileSlots } });
+}
+
+std::string NewResetPassword()
+{
+    // No look-alike characters: the password is read from a file and typed in by hand.
+    static constexpr std::string_view kAlphabet = "abcdefghijkmnpqrstuvwxyzACDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::string password;
+    for (std::size_t i = 0; i < kResetPasswordLength; ++i)
+    {
+        password += kAlphabet[randombytes_uniform(static_cast<std::uint32_t>(kAlphabet.size()))];
+    }
+    return password;
+}
+
+} // namespace
+
+struct AccountActions::Action
+{
+    std::string_view name;
+    std::span<const std::string_view> fields;
+    Reply (AccountActions::*run)(const Values&);
+};
+
+const std::vector<AccountActions::Action>& AccountActions::Actions()
+{
+    static const std::vector<Action> actions {
+        { "login", forms::kLogin, &AccountActions::Login },
+        { "socialLogin", forms::kSocialLogin, &AccountActions::SocialLogin },
+        { "regUser", forms::kRegUser, &AccountActions::RegUser },
+        { "forgetPWD", forms::kEmailOnly, &AccountActions::ForgetPwd },
+        { "get_progress", forms::kEmailOnly, &AccountActions::GetProgress },
+        { "get_profiles", forms::kEmailOnly, &AccountActions::GetProfiles },
+        { "progressUpdateAdd", forms::kUpload, &AccountActions::ProgressUpdateAdd },
+        { "addProfile", forms::kProfile, &AccountActions::AddProfile },
+        { "updateProfile", forms::kProfile, &AccountActions::UpdateProfile },
+        { "del_profile", forms::kDelProfile, &AccountActions::DelProfile },
+        { "delUser", forms::kEmailOnly, &AccountActions::DelUser },
+    };
+    return actions;
+}
+
+AccountActions::AccountActions(AccountStore& store, const PasswordHasher& hasher, ActionSettings settings)
+    : m_store(store), m_hasher(hasher), m_settings(std::move(settings))
+{}
+
+Reply AccountActions::ErrorReply(int status, ErrorCode code, std::string_view message)
+{
+    return JsonReply(status, code,
+                     Json { { "errcode", static_cast<int>(code) }, { "errmsg", std::string(message) } });
+}
+
+Reply AccountActions::Handle(std::string_view action, std::string_view contentType, std::string_view body)
+{
+    const auto& actions = Actions();
+    const auto found =
+        std::find_if(actions.begin(), actions.end(), [&](const Action& a) { return a.name == action; });
+    if (found == actions.end())
+    {
+        return ErrorReply(404, ErrorCode::UnknownAction, "unknown action");
+    }
+    // Parameters such as "; charset=UTF-8" may follow the type; letter case is not significant.
+    std::string type(contentType.substr(0, contentType.find(';')));
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    type.erase(type.find_last_not_of(" \t") + 1);
+    if (type != "application/x-www-form-urlencoded")
+    {
+        return Malformed("the body must be an application/x-www-form-urlencoded form");
+    }
+    auto form = ParseForm(body);
+    if (!form)
+    {
+        return Malformed(form.Error());
+    }
+    auto values = ExpectFields(form.Value(), found->fields);
+    if (!values)
+    {
+        return Malformed(values.Error());
+    }
+    return (this->*found->run)(values.Value());
+}
+
+bool AccountActions::ProvesPassword(const Account& account, std::string_view password) const
+{
+    if (!account.passwordHash)
+    {
+        // A social account has no password; its sign-in reply handed out the empty one.
+        return password.empty();
+    }
+    return m_hasher.Verify(*account.passwordHash, password) ||
+           (account.resetHash && m_hasher.Verify(*account.resetHash, password));
+}
+
+Reply AccountActions::Login(const Values& values)
+{
+    const std::string& email = values[0];
+    const std::string& password = values[1];
+    const auto found = IsPlausibleEmail(email) ? m_store.FindAccount(email)
+                                               : engine::Result<std::optional<Account>>::Ok(std::nullopt);
+    if (!found)
+    {
+        return StorageFault(found.Error());
+    }
+    const std::optional<Account>& account = found.Value();
+    if (!account || !account->passwordHash || !IsAcceptablePassword(password))
+    {
+        m_hasher.VerifyAgainstNothing(password.substr(0, kMaxPasswordBytes));
+        return Refusal(ErrorCode::WrongCredentials, "wrong e-mail or password");
+    }
+    const bool current = m_hasher.Verify(*account->passwordHash, password);
+    const bool reset = !current && account->resetHash && m_hasher.Verify(*account->resetHash, password);
+    if (!current && !reset)
+    {
+        return Refusal(ErrorCode::WrongCredentials, "wrong e-mail or password");
+    }
+    // Using either password settles a pending reset: the one used is the password from now on.
+    std::optional<std::string> settled;
+    if (reset)
+    {
+        settled = account->resetHash;
+    } else if (account->resetHash)
+    {
+        settled = account->passwordHash;
+    } else if (m_hasher.NeedsRehash(*account->passwordHash))
+    {
+        auto rehashed = m_hasher.Hash(password);
+        if (!rehashed)
+        {
+            return StorageFault(rehashed.Error());
+        }
+        settled = std::move(rehashed).Value();
+    }
+    if (settled)
+    {
+        // Changed means a newer reset or sign-in got there first; this sign-in still stands.
+        const auto written = m_store.SettlePassword(*account, *settled);
+        if (!written)
+        {
+            return StorageFault(written.Error());
+        }
+    }
+    return SignedIn(*account, password);
+}
+
+Reply AccountActions::SocialLogin(const Values& values)
+{
+    const std::string& name = values[0];
+    const std::string& email = values[1];
+    if (!m_settings.allowSocialLogin)
+    {
+        return Refusal(ErrorCode::SocialLoginRefused, "social sign-in is turned off on this server");
+    }
+    if (!IsPlausibleEmail(email) || !IsAcceptableName(name))
+    {
+        return Refusal(ErrorCode::InvalidValue, "the e-mail or the name is not acceptable");
+    }
+    auto found = m_store.FindAccount(email);
+    if (found && !found.Value())
+    {
+        const auto made = m_store.CreateAccount(Account { .email = email, .fname = name });
+        if (!made)
+        {
+            return StorageFault(made.Error());
+        }
+        // Made now, or by a request that raced this one: read back whichever it was.
+        found = m_store.FindAccount(email);
+    }
+    if (!found || !found.Value())
+    {
+        return StorageFault(found ? "a new account vanished" : found.Error());
+    }
+    const Account& account = *found.Value();
+    if (account.passwordHash)
+    {
+        // Naming an address must not open an account that is guarded by a password.
+        return Refusal(ErrorCode::SocialLoginRefused, "this address signs in with its password");
+    }
+    return SignedIn(account, "");
+}
+
+Reply AccountActions::RegUser(const Values& values)
+{
+    const std::string& fname = values[0];
+    const std::string& lname = values[1];
+    const std::string& email = values[2];
+    const std::string& password = values[3];
+    if (!IsPlausibleEmail(email) || !IsAcceptablePassword(password) || !IsAcceptableName(fname) ||
+        !IsAcceptableName(lname))
+    {
+        return Refusal(ErrorCode::InvalidValue, "the e-mail, the password or a name is not acceptable");
+    }
+    // Checked before hashing as well as by the insert, so that a taken address costs no hash.
+    const auto existing = m_store.FindAccount(email);
+    if (!existing)
+    {
+        return StorageFault(existing.Error());
+    }
+    if (existing.Value())
+    {
+        return Refusal(ErrorCode::EmailTaken, "this e-mail has an account already");
+    }
+    auto hash = m_hasher.Hash(password);
+    if (!hash)
+    {
+        return StorageFault(hash.Error());
+    }
+    const auto made = m_store.CreateAccount(
+        Account { .email = email, .fname = fname, .lname = lname, .passwordHash = std::move(hash).Value() });
+    if (!made)
+    {
+        return StorageFault(made.Error());
+    }
+    if (made.Value() == StoreOutcome::EmailTaken)
+    {
+        return Refusal(ErrorCode::EmailTaken, "this e-mail has an account already");
+    }
+    return Success();
+}
+
+Reply AccountActions::ForgetPwd(const Values& values)
+{
+    const std::string& email = values[0];
+    const auto found = IsPlausibleEmail(email) ? m_store.FindAccount(email)
+                                               : engine::Result<std::optional<Account>>::Ok(std::nullopt);
+    if (!found)
+    {
+        return StorageFault(found.Error());
+    }
+    if (!found.Value())
+    {
+        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+    }
+    if (!found.Value()->passwordHash)
+    {
+        return Refusal(ErrorCode::NoPasswordToReset, "this account signs in without a password");
+    }
+    // The old password keeps working beside the new one until either is used, so that someone
+    // who only knows the address cannot lock its owner out.
+    const std::string password = NewResetPassword();
+    auto hash = m_hasher.Hash(password);
+    if (!hash)
+    {
+        return StorageFault(hash.Error());
+    }
+    const auto written = m_store.SetResetHash(email, hash.Value());
+    if (!written)
+    {
+        return StorageFault(written.Error());
+    }
+    if (written.Value() != StoreOutcome::Done)
+    {
+        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+    }
+    const auto sent = SendResetMail(found.Value()->email, password);
+    if (!sent)
+    {
+        return StorageFault(sent.Error());
+    }
+    return Success();
+}
+
+engine::Status AccountActions::SendResetMail(const std::string& email, const std::string& password)
+{
+    if (m_settings.outboxFile.empty())
+    {
+        return engine::Status::Fail("no outbox file is set for reset mail");
+    }
+    const std::string mail = "To: " + email + "\nYour new Storyglass password: " + password +
+                             "\n(Your old password works too, until you sign in with one of them.)\n\n";
+    std::lock_guard lock(m_outboxMutex);
+    const int fd = ::open(m_settings.outboxFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        return engine::Status::Fail("cannot open " + m_settings.outboxFile + ": " + std::strerror(errno));
+    }
+    const bool written = ::write(fd, mail.data(), mail.size()) == static_cast<ssize_t>(mail.size());
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed)
+    {
+        return engine::Status::Fail("cannot write " + m_settings.outboxFile);
+    }
+    engine::Log::Info("reset mail for " + email + " written to " + m_settings.outboxFile);
+    return engine::Status::Ok();
+}
+
+Reply AccountActions::GetProgress(const Values& values)
+{
+    const auto progress = m_store.AccountProgress(values[0]);
+    if (!progress)
+    {
+        return StorageFault(progress.Error());
+    }
+    if (!progress.Value())
+    {
+        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+    }
+    return Success(ProgressJson(*progress.Value()));
+}
+
+Reply AccountActions::GetProfiles(const Values& values)
+{
+    const auto profiles = m_store.Profiles(values[0]);
+    if (!profiles)
+    {
+        return StorageFault(profiles.Error());
+    }
+    if (!profiles.Value())
+    {
+        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+    }
+    Json list = Json::array();
+    for (const ProfileRecord& profile : *profiles.Value())
+    {
+        // The list spells the picture member "profile_sprite_Idx", unlike the forms.
+        Json element { { "profile_num", profile.profileNum },
+                       { "profile_sprite_Idx", profile.spriteIdx },
+                       { "profile_name", profile.name },
+                       { "profile_isadded", profile.isAdded } };
+        element.update(ProgressJson(profile.progress));
+        list.push_back(std::move(element));
+    }
+    return Success(std::move(list));
+}
+
+Reply AccountActions::WriteProfile(const Values& values, std::size_t first, ProfileWrite mode)
+{
+    const ProfileParse parsed = ParseProfileRecord(values, first);
+    if (!parsed.profile)
+    {
+        return ProfileRefusal(parsed);
+    }
+    const auto written = m_store.WriteProfile(values[0], *parsed.profile, mode);
+    if (!written)
+    {
+        return StorageFault(written.Error());
+    }
+    switch (written.Value())
+    {
+    case StoreOutcome::Done:
+        return Success();
+    case StoreOutcome::NoSuchAccount:
+        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+    case StoreOutcome::SlotTaken:
+        return Refusal(ErrorCode::SlotTaken, "this profile slot is in use");
+    default:
+        return Refusal(ErrorCode::NoSuchProfile, "this profile slot is empty");
+    }
+}
+
+Reply AccountActions::ProgressUpdateAdd(const Values& values)
+{
+    // The record is checked before the password, so a malformed upload costs no hash.
+    const ProfileParse parsed = ParseProfileRecord(values, 2);
+    if (!parsed.profile)
+    {
+        return ProfileRefusal(parsed);
+    }
+    const auto found = m_store.FindAccount(values[0]);
+    if (!found)
+    {
+        return StorageFault(found.Error());
+    }
+    if (!found.Value())
+    {
+        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+    }
+    if (values[1].size() > kMaxPasswordBytes || !ProvesPassword(*found.Value(), values[1]))
+    {
+        return Refusal(ErrorCode::WrongCredentials, "wrong e-mail or password");
+    }
+    return WriteProfile(values, 2, ProfileWrite::Upsert);
+}
+
+Reply AccountActions::AddProfile(const Values& values)
+{
+    return WriteProfile(values, 1, ProfileWrite::Insert);
+}
+
+Reply AccountActions::UpdateProfile(const Values& values)
+{
+    return WriteProfile(values, 1, ProfileWrite::Update);
+}
+
+Reply AccountActions::DelProfile(const Values& values)
+{
+    const auto slot = ParseInt32(values[1]);
+    if (!slot)
+    {
+        return Malformed("field 'profile_num' is not a decimal 32-bit integer");
+    }
+    if (*slot < 0 || *slot >= kProfileSlots)
+    {
+        return Refusal(ErrorCode::InvalidValue, "profile_num must lie between 0 and 5");
+    }
+    const auto removed = m_store.DeleteProfile(values[0], *slot);
+    if (!removed)
+    {
+        return StorageFault(removed.Error());
+    }
+    if (removed.Value() == StoreOutcome::NoSuchAccount)
+    {
+        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+    }
+    return removed.Value() == StoreOutcome::Done
+               ? Success()
+               : Refusal(ErrorCode::NoSuchProfile, "this profile slot is empty");
+}
+
+Reply AccountActions::DelUser(const Values& values)
+{
+    const auto removed = m_store.DeleteAccount(values[0]);
+    if (!removed)
+    {
+        return StorageFault(removed.Error());
+    }
+    // The app takes the exact "errmsg" "ok" of Success as the confirmation.
+    return removed.Value() == StoreOutcome::Done
+               ? Success()
+               : Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+}
+
+} // namespace account_server

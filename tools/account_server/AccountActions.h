@@ -1,0 +1,94 @@
+#pragma once
+
+#include "account_server/AccountStore.h"
+#include "account_server/PasswordHasher.h"
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace account_server {
+
+// The "errcode" of every reply: 0 for success; 1 to 9 are refusals a well-formed request can
+// meet (answered with HTTP 200, since the app reads "errcode" only from a reply without a
+// transport error); 10 and up are requests that are not the protocol (answered with an HTTP
+// error status as well).
+enum class ErrorCode : int
+{
+    Ok = 0,
+    WrongCredentials = 1,
+    EmailTaken = 2,
+    NoSuchAccount = 3,
+    NoSuchProfile = 4,
+    SlotTaken = 5,
+    SocialLoginRefused = 6,
+    NoPasswordToReset = 7,
+    InvalidValue = 8,
+    MalformedRequest = 10,
+    UnknownAction = 11,
+    NoSuchRoute = 12,
+    ServerFault = 20,
+};
+
+// One answer: an HTTP status and a JSON object holding at least "errcode" and "errmsg".
+struct Reply
+{
+    int status { 200 };
+    ErrorCode errcode { ErrorCode::Ok };
+    std::string body;
+};
+
+struct ActionSettings
+{
+    // "socialLogin" carries no proof of the address it names, so it is refused unless asked for.
+    bool allowSocialLogin { false };
+    // Where "forgetPWD" appends the mail it would send; the file is made owner-only.
+    std::string outboxFile;
+};
+
+// The eleven actions of the account protocol, each reading its form, checking it and answering;
+// a refused or malformed request changes nothing. Safe to call from many threads at once.
+//
+//   account_server::AccountActions actions(*store, hasher, { .outboxFile = folder + "/outbox.txt" });
+//   account_server::Reply reply = actions.Handle("login", "application/x-www-form-urlencoded",
+//                                                "email=ana%40example.com&password=secret");
+class AccountActions
+{
+public:
+    // `store` and `hasher` must outlive the object.
+    AccountActions(AccountStore& store, const PasswordHasher& hasher, ActionSettings settings);
+
+    // Answers one POST to the action named `action` (the last part of its path).
+    Reply Handle(std::string_view action, std::string_view contentType, std::string_view body);
+
+    // A reply that carries only an error: for requests that never reach an action.
+    static Reply ErrorReply(int status, ErrorCode code, std::string_view message);
+
+private:
+    Reply Login(const std::vector<std::string>& values);
+    Reply SocialLogin(const std::vector<std::string>& values);
+    Reply RegUser(const std::vector<std::string>& values);
+    Reply ForgetPwd(const std::vector<std::string>& values);
+    Reply GetProgress(const std::vector<std::string>& values);
+    Reply GetProfiles(const std::vector<std::string>& values);
+    Reply ProgressUpdateAdd(const std::vector<std::string>& values);
+    Reply AddProfile(const std::vector<std::string>& values);
+    Reply UpdateProfile(const std::vector<std::string>& values);
+    Reply DelProfile(const std::vector<std::string>& values);
+    Reply DelUser(const std::vector<std::string>& values);
+
+    Reply WriteProfile(const std::vector<std::string>& values, std::size_t first, ProfileWrite mode);
+    bool ProvesPassword(const Account& account, std::string_view password) const;
+    engine::Status SendResetMail(const std::string& email, const std::string& password);
+
+    struct Action;
+    static const std::vector<Action>& Actions();
+
+    AccountStore& m_store;
+    const PasswordHasher& m_hasher;
+    ActionSettings m_settings;
+    std::mutex m_outboxMutex;
+};
+
+} // namespace account_server

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "account_server/AccountActions.h"
+#include "account_server/AccountStore.h"
+#include "account_server/PasswordHasher.h"
+#include "platform/Result.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace account_server {
+
+struct ServerSettings
+{
+    // A name or address; every address it resolves to must be a loopback one for plain HTTP.
+    std::string host { "127.0.0.1" };
+    // 0 lets the system pick a free port (read it back with Port).
+    int port { 0 };
+    // Holds the database and the outbox of reset mail.
+    std::string dataFolder;
+    // PEM files; both set for HTTPS, both empty for plain HTTP.
+    std::string certificateFile;
+    std::string keyFile;
+    HashCost hashCost { InteractiveHashCost() };
+    // Requests answered at once; each sign-in may hold the hash cost's memory.
+    int threads { 8 };
+    bool allowSocialLogin { false };
+    // One line per request to the log: peer, action, status, "errcode". Never a field value.
+    bool logRequests { false };
+};
+
+// True when `host` resolves, and only to loopback addresses (127.0.0.0/8, ::1, or an
+// IPv4-mapped 127 address).
+bool IsLoopbackHost(const std::string& host);
+
+// The reference account server: POST /Api/<action> over HTTPS, or plain HTTP on loopback only,
+// answered on a pool of threads until stopped.
+//
+//   auto server = account_server::AccountServer::Start({ .dataFolder = folder }).Value();
+//   std::string baseUrl = server->BaseUrl();    // "http://127.0.0.1:PORT/Api/"
+//   server->Stop();                             // also done by the destructor
+class AccountServer
+{
+public:
+    // Fails, before anything is written, on contradictory settings or plain HTTP off loopback;
+    // then on the database, the certificate or the port, with the text of what went wrong.
+    static engine::Result<std::unique_ptr<AccountServer>> Start(ServerSettings settings);
+    ~AccountServer();
+    AccountServer(const AccountServer&) = delete;
+    AccountServer& operator=(const AccountServer&) = delete;
+
+    // The bound port, also when the settings asked for 0.
+    int Port() const { return m_port; }
+    const std::string& Host() const { return m_settings.host; }
+    bool IsHttps() const { return !m_settings.certificateFile.empty(); }
+    // The address the app's base URL setting takes: scheme, host, port and "/Api/".
+    std::string BaseUrl() const;
+    // Stops accepting connections and waits for the requests being answered; connections
+    // accepted but not yet read are closed unanswered. Harmless when already stopped.
+    void Stop();
+
+private:
+    AccountServer() = default;
+    void Install();
+
+    ServerSettings m_settings;
+    std::optional<PasswordHasher> m_hasher;
+    std::unique_ptr<AccountStore> m_store;
+    std::unique_ptr<AccountActions> m_actions;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    std::atomic<bool> m_listenReturned { false };
+    int m_port { 0 };
+    // The socket the library listens on, seen as it is made.
+    int m_listenSocket { -1 };
+};
+
+} // namespace account_server

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace account_server {
+
+// How far a child has come in the three themes; 1 everywhere for a profile that never played.
+struct Progress
+{
+    std::int32_t pirateChapter { 1 };
+    std::int32_t pirateLesson { 1 };
+    std::int32_t royauteChapter { 1 };
+    std::int32_t royauteLesson { 1 };
+    std::int32_t animalsChapter { 1 };
+    std::int32_t animalsLesson { 1 };
+    bool operator==(const Progress&) const = default;
+};
+
+// One child profile of an account, as the profile actions send it.
+struct ProfileRecord
+{
+    // The character slot, 0 to kProfileSlots - 1; unique within an account.
+    std::int32_t profileNum { 0 };
+    std::int32_t spriteIdx { 0 };
+    std::string name;
+    // 1 or 0, as the app sends its flag.
+    std::int32_t isAdded { 0 };
+    Progress progress;
+    bool operator==(const ProfileRecord&) const = default;
+};
+
+// The number of character slots an account has.
+constexpr std::int32_t kProfileSlots = 6;
+
+struct Account
+{
+    std::int64_t id { 0 };
+    // As registered; lookups ignore the case of ASCII letters.
+    std::string email;
+    std::string fname;
+    std::string lname;
+    // Empty for an account made by a social sign-in, which has no password.
+    std::optional<std::string> passwordHash;
+    // The hash of a reset password that was sent out and not yet used (see SettlePassword).
+    std::optional<std::string> resetHash;
+};
+
+// What a write found, when it did not fail outright.
+enum class StoreOutcome
+{
+    Done,
+    EmailTaken,
+    NoSuchAccount,
+    NoSuchProfile,
+    SlotTaken,
+    // The row changed since it was read; nothing was written.
+    Changed,
+};
+
+enum class ProfileWrite
+{
+    // Only into a free slot.
+    Insert,
+    // Only over a profile already in the slot.
+    Update,
+    // Either.
+    Upsert,
+};
+
+// Accounts and their profiles in one SQLite database (WAL, every commit synced), shared by all
+// request threads: one connection behind a mutex, since each operation is a few short statements
+// and the slow part of a request, password hashing, never runs inside it.
+//
+//   auto store = account_server::AccountStore::Open("/srv/accounts").Value();
+//   auto made = store->CreateAccount({ .email = "ana@example.com", .fname = "Ana", ... });
+//   auto profiles = store->Profiles("ana@example.com");
+class AccountStore
+{
+public:
+    // Opens or creates "accounts.sqlite3" in `folder`, creating the folder (owner only) too.
+    static engine::Result<std::unique_ptr<AccountStore>> Open(const std::string& folder);
+    ~AccountStore();
+    AccountStore(const AccountStore&) = delete;
+    AccountStore& operator=(const AccountStore&) = delete;
+
+    // Accounts
+    // The account registered under `email`, if any.
+    engine::Result<std::optional<Account>> FindAccount(std::string_view email);
+    // Done, or EmailTaken when the address (ignoring ASCII case) has an account already.
+    engine::Result<StoreOutcome> CreateAccount(const Account& account);
+    // Records a reset password's hash beside the password, replacing an earlier one.
+    engine::Result<StoreOutcome> SetResetHash(std::string_view email, const std::string& resetHash);
+    // Replaces the password hash and drops any pending reset, but only while both still hold
+    // what the caller read (Changed otherwise), so a sign-in never undoes a newer reset.
+    engine::Result<StoreOutcome> SettlePassword(const Account& asRead, const std::string& newPasswordHash);
+    // Removes the account and all its profiles.
+    engine::Result<StoreOutcome> DeleteAccount(std::string_view email);
+
+    // Profiles
+    // The account's profiles in slot order; empty when there is no such account.
+    engine::Result<std::optional<std::vector<ProfileRecord>>> Profiles(std::string_view email);
+    // The account-level progress: that of the profile in slot 0, the account's own profile,
+    // or the starting progress while it has none; empty when there is no such account.
+    engine::Result<std::optional<Progress>> AccountProgress(std::string_view email);
+    engine::Result<StoreOutcome> WriteProfile(std::string_view email, const ProfileRecord& profile,
+                                              ProfileWrite mode);
+    engine::Result<StoreOutcome> DeleteProfile(std::string_view email, std::int32_t profileNum);
+
+    // SQLite's own check of the file: "ok" when sound.
+    engine::Result<std::string> IntegrityCheck();
+
+private:
+    explicit AccountStore(sqlite3* db) : m_db(db) {}
+
+    std::mutex m_mutex;
+    sqlite3* m_db { nullptr };
+};
+
+} // namespace account_server

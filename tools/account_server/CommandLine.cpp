@@ -1,0 +1,141 @@
+#include "account_server/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace account_server {
+
+namespace {
+
+using Parsed = engine::Result<CommandLine>;
+
+template <class T> std::optional<T> ParseNumber(const std::string& text)
+{
+    T value {};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A number, or one of libsodium's named limits.
+std::optional<unsigned long long> ParseCost(const std::string& text, bool memory)
+{
+    const HashCost named = text == "min"           ? MinHashCost()
+                           : text == "interactive" ? InteractiveHashCost()
+                           : text == "moderate"    ? ModerateHashCost()
+                                                   : HashCost {};
+    if (named.opsLimit != 0)
+    {
+        return memory ? named.memLimitBytes : named.opsLimit;
+    }
+    return ParseNumber<unsigned long long>(text);
+}
+
+} // namespace
+
+std::string Usage()
+{
+    return "usage: storyglass-account-server --data DIR [options]\n"
+           "\n"
+           "  --data DIR             folder of the database and the outbox of reset mail (made if missing)\n"
+           "  --host HOST            address to listen on (default 127.0.0.1)\n"
+           "  --port N               port to listen on, 0 for any free one (default 8443)\n"
+           "  --cert FILE --key FILE serve HTTPS with this PEM certificate and key; without them the\n"
+           "                         server speaks plain HTTP and only on a loopback address\n"
+           "  --argon2-ops N         Argon2id passes: a number, or min, interactive (default), moderate\n"
+           "  --argon2-mem BYTES     Argon2id memory: a number, or min, interactive (default), moderate\n"
+           "  --threads N            requests answered at once (default 8)\n"
+           "  --allow-social-login   answer socialLogin, which proves nothing about the address it names\n"
+           "  --quiet                no line per request\n"
+           "  --help                 this text\n"
+           "\n"
+           "Prints \"listening on HOST:PORT\" once ready; stops on SIGINT or SIGTERM.\n";
+}
+
+Parsed ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    CommandLine line;
+    line.settings.port = 8443;
+    line.settings.logRequests = true;
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+    {
+        const std::string& option = arguments[i];
+        if (option == "--help")
+        {
+            line.help = true;
+            continue;
+        }
+        if (option == "--allow-social-login")
+        {
+            line.settings.allowSocialLogin = true;
+            continue;
+        }
+        if (option == "--quiet")
+        {
+            line.settings.logRequests = false;
+            continue;
+        }
+        static constexpr std::string_view kTakesValue[] = { "--data",       "--host",      "--cert",
+                                                            "--key",        "--port",      "--threads",
+                                                            "--argon2-ops", "--argon2-mem" };
+        if (std::find(std::begin(kTakesValue), std::end(kTakesValue), option) == std::end(kTakesValue))
+        {
+            return Parsed::Fail("unknown option " + option);
+        }
+        if (i + 1 >= arguments.size())
+        {
+            return Parsed::Fail(option + " needs a value");
+        }
+        const std::string& value = arguments[++i];
+        ServerSettings& s = line.settings;
+        if (option == "--data")
+        {
+            s.dataFolder = value;
+        } else if (option == "--host")
+        {
+            s.host = value;
+        } else if (option == "--cert")
+        {
+            s.certificateFile = value;
+        } else if (option == "--key")
+        {
+            s.keyFile = value;
+        } else if (option == "--port" || option == "--threads")
+        {
+            const auto number = ParseNumber<int>(value);
+            if (!number)
+            {
+                return Parsed::Fail(option + " takes a number, not " + value);
+            }
+            (option == "--port" ? s.port : s.threads) = *number;
+        } else // --argon2-ops or --argon2-mem
+        {
+            const bool memory = option == "--argon2-mem";
+            const auto cost = ParseCost(value, memory);
+            if (!cost || (memory && *cost > std::numeric_limits<std::size_t>::max()))
+            {
+                return Parsed::Fail(option + " takes a number or min, interactive, moderate, not " + value);
+            }
+            if (memory)
+            {
+                s.hashCost.memLimitBytes = static_cast<std::size_t>(*cost);
+            } else
+            {
+                s.hashCost.opsLimit = *cost;
+            }
+        }
+    }
+    if (!line.help && line.settings.dataFolder.empty())
+    {
+        return Parsed::Fail("--data is required");
+    }
+    return Parsed::Ok(std::move(line));
+}
+
+} // namespace account_server
