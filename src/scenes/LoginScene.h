@@ -3,7 +3,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
 
-// The classic login scene "02-Login", on one canvas drawn in this order:
+// The classic login scene "02-Login", on one canvas (with the event system) drawn in this order:
 //
 //   Background
 //   LoginPanel        the sign-in form: e-mail, password, sign-in, Sign in with Apple, forgotten
