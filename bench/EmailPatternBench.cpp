@@ -47,7 +47,7 @@ void BM_EmailManyLabelsFailing(benchmark::State& state)
     }
     Check(state, address + "organisation");
 }
-BENCHMARK(BM_EmailManyLabelsFailing)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_EmailManyLabelsFailing)->Arg(10)->Arg(100)->Arg(1000)->Arg(4000);
 
 } // namespace
 

@@ -62,13 +62,15 @@ public:
     // (GB::G_Email), then "socialLogin" is sent and its reply handed to ParseLoginData.
     engine::Routine LoginSocial(std::string name, std::string email);
 
-    // Notices and the error box, shared with UIManager. Each throws when the label or the id is
-    // missing (the engine logs it and the step ends there).
+    // --- Notices and the error box, shared with UIManager. Each throws when the label or the id
+    // is missing (the engine logs it and the step ends there).
     // Sets the login notice to the text of `id`.
     void SetLoginNotice(std::string_view id);
     // Sets the login notice to the text of `id` and shows the error box.
     void ShowLoginError(std::string_view id);
+    // Sets the sign-up notice to the text of `id`; emptying it is the caller's (CheckSignUpNotifyStatus).
     void SetSignUpNotice(std::string_view id);
+    // Sets the password-reset notice to the text of `id`.
     void SetForgetPassNotice(std::string_view id);
 
     // --- The delayed actions

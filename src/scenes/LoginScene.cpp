@@ -208,6 +208,8 @@ engine::Button& BuildSignInForm(Object& canvas, Layout& layout)
             panel->SetActive(true);
         }
     });
+    // Leaving the form for a registration empties it.
+    OnClick(*create.button, RefTo(*layout.requests), [](UIManager& u) { u.EmailandPassInit(); });
     OnClick(*create.button, RefTo(menu), [](MenuCtrl& m) {
         if (Object* panel = m.m_SignUpObj.Get())
         {

@@ -7,8 +7,8 @@
 //
 //   Background
 //   LoginPanel        the sign-in form: e-mail, password, sign-in, Sign in with Apple, forgotten
-//                     password, create account, skip (Facebook and Google buttons exist hidden:
-//                     nothing signs in behind them)
+//                     password, create account (which empties the form), skip (Facebook and
+//                     Google buttons exist hidden: nothing signs in behind them)
 //   FlagButton        the interface language's flag; opens the language screen
 //   SignUpPanel       registration, hidden at start, with its notice
 //   ForgetPassPanel   password reset, hidden at start, with its notice

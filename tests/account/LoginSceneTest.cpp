@@ -142,8 +142,12 @@ TEST_F(LoginScene, ChoosingEspanolRefillsEveryLabelAndContinueClosesTheScreen)
 TEST_F(LoginScene, ThePanelsOpenAndCloseFromTheirButtons)
 {
     world.ButtonAt("LanguageScreen/Card/ContinueButton").Press();
+    world.Menu().LoginEmailInput->SetText("kid@example.org");
+    world.Menu().LoginPassIput->SetText("typed");
     world.ButtonAt("LoginPanel/CreateAccountButton").Press();
     EXPECT_TRUE(Shown("SignUpPanel"));
+    EXPECT_EQ(world.Menu().LoginEmailInput->Text(), "") << "the sign-in form is emptied";
+    EXPECT_EQ(world.Menu().LoginPassIput->Text(), "");
     world.ButtonAt("SignUpPanel/Card/CloseButton").Press();
     EXPECT_FALSE(Shown("SignUpPanel"));
 
