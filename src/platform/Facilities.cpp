@@ -1,5 +1,6 @@
 #include "platform/Facilities.h"
 
+#include "platform/AudioMixer.h"
 #include "platform/CredentialStore.h"
 #include "platform/FormRequests.h"
 #include "platform/PreferenceStore.h"
@@ -35,6 +36,11 @@ Status InstallStandardFacilities(Runtime& runtime)
     runtime.SetFacility<FormRequests>(formRequests);
     runtime.SetFacility<PreferenceStore>(std::shared_ptr<PreferenceStore>(std::move(preferences).Value()));
     runtime.SetFacility<CredentialStore>(std::shared_ptr<CredentialStore>(std::move(credentials).Value()));
+    AudioMixerSettings audio;
+    audio.output = runtime.Options().silentAudio ? AudioOutput::Silent : AudioOutput::Device;
+    auto mixer = std::make_shared<AudioMixer>(runtime.GetTime(), audio);
+    runtime.AddPoller(mixer);
+    runtime.SetFacility<AudioMixer>(mixer);
     auto xr = std::make_shared<XRManagement>();
     runtime.AddPoller(xr);
     runtime.SetFacility<XRManagement>(xr);

@@ -32,6 +32,8 @@ struct RuntimeOptions
     std::string shippedFilesPath;
     // Certificates the form requests trust besides the system's (a self-hosted account server).
     std::string extraCaFile;
+    // No audio output device is opened: sounds are timed and recorded but not heard (tests, tools).
+    bool silentAudio { false };
 };
 
 // Draws a frame; set by the window facility, absent when nothing is drawn.

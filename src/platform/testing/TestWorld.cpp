@@ -18,6 +18,7 @@ TestWorld::TestWorld(TestWorldOptions options)
     runtimeOptions.contentPath = options.contentPath;
     runtimeOptions.shippedFilesPath = options.shippedFilesPath;
     runtimeOptions.extraCaFile = options.extraCaFile;
+    runtimeOptions.silentAudio = true;
     m_runtime = std::make_unique<Runtime>(runtimeOptions);
     m_runtime->SetInputSource(m_input);
     m_runtime->GetApplication().SetUrlOpener([this](const std::string& url) { m_openedUrls.push_back(url); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AudioMixer.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/testing/ScriptedInput.h"
@@ -24,8 +25,9 @@ struct TestWorldOptions
 };
 
 // A headless runtime for tests: manual clock, a fresh temporary data folder (removed
-// afterwards) with the standard facilities in it (preferences, credentials, XR), every log line
-// captured, scripted input, URLs recorded instead of opened.
+// afterwards) with the standard facilities in it (preferences, credentials, XR, a silent audio
+// mixer that records what is played), every log line captured, scripted input, URLs recorded
+// instead of opened.
 //
 //   engine::testing::TestWorld world;
 //   world.Scenes().Register("00-Start", BuildStart);
@@ -46,6 +48,8 @@ public:
     ScriptedInput& Input() { return *m_input; }
     const std::filesystem::path& DataPath() const { return m_dataFolder.Path(); }
     const std::vector<std::string>& OpenedUrls() const { return m_openedUrls; }
+    // The silent mixer: its Plays() say what was played, when.
+    AudioMixer& Audio() { return *m_runtime->GetFacility<AudioMixer>(); }
 
     // Loads a registered scene and plays the one frame that applies the load.
     void Load(std::string_view sceneName, float deltaSeconds = 1.0f / 60);

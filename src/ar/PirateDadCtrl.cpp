@@ -1,0 +1,26 @@
+#include "ar/PirateDadCtrl.h"
+
+#include "platform/Log.h"
+
+void PirateDadCtrl::OnClickPirateHover()
+{
+    engine::Log::Info("Pirate hover");
+}
+
+void PirateDadCtrl::Start()
+{
+    StartRoutine(ShowPose());
+}
+
+engine::Routine PirateDadCtrl::ShowPose()
+{
+    if (engine::Object* shown = title.Get())
+    {
+        shown->SetActive(false);
+    }
+    co_await engine::WaitForSeconds(1);
+    if (engine::Object* pose = tPose.Get())
+    {
+        pose->SetActive(true);
+    }
+}

@@ -1,0 +1,179 @@
+#include "ar/ARSwitch.h"
+#include "ar/ParrotAnimationSelector.h"
+#include "ar/PirateDadCtrl.h"
+#include "ar/ScreenOrientationSwitch.h"
+#include "content/LessonLanguageManager.h"
+#include "core/GB.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestWorld.h"
+#include "platform/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TabletCase
+{
+    int width;
+    int height;
+    float dpi;
+    engine::PlatformKind platform;
+    bool tablet;
+};
+
+TEST(TabletTest, LongerSideDensityAndPlatformDecide)
+{
+    const std::vector<TabletCase> cases {
+        { 2560, 1600, 320, engine::PlatformKind::Android, true },  // about 9.4 inches
+        { 1920, 1080, 420, engine::PlatformKind::Android, false }, // about 5.2 inches
+        { 1280, 720, 100, engine::PlatformKind::IPhone, true },    // about 14.7 inches
+        { 780, 600, 50, engine::PlatformKind::Android, false },    // shorter than 800
+        { 2560, 1600, 320, engine::PlatformKind::Linux, false },   // only phones and tablets
+        { 1600, 2560, 320, engine::PlatformKind::Android, true },  // portrait: the longer side counts
+    };
+    for (const auto& c : cases)
+    {
+        engine::testing::TestWorld world;
+        world.GetRuntime().GetScreen().SetSize(c.width, c.height);
+        world.GetRuntime().GetScreen().SetDpi(c.dpi);
+        world.GetRuntime().GetApplication().SetPlatform(c.platform);
+        EXPECT_EQ(ARSwitch::IsTablet(), c.tablet) << c.width << "x" << c.height << " at " << c.dpi;
+        EXPECT_EQ(ScreenOrientationSwitch::IsTablet(), c.tablet);
+        bool measured = std::max(c.width, c.height) >= 800;
+        EXPECT_EQ(world.Log().Contains("Dpi = " + std::to_string(static_cast<int>(c.dpi))), measured);
+    }
+}
+
+engine::Sprite Picture(const char* name)
+{
+    auto texture = std::make_shared<engine::Texture>();
+    texture->name = name;
+    texture->width = texture->height = 1;
+    texture->pixels = { 0, 0, 0, 255 };
+    return engine::Sprite::Whole(texture);
+}
+
+std::string Shown(const ARSwitch& mode)
+{
+    auto* image = mode._switchButton->GetObject().GetComponent<engine::Image>();
+    return image->GetSprite().texture ? image->GetSprite().texture->name : "";
+}
+
+struct ARSceneFixture : ::testing::Test
+{
+    engine::testing::TempFolder content { "ar-content" };
+    std::unique_ptr<engine::testing::TestWorld> world;
+    ARSwitch* mode { nullptr };
+
+    void Start(bool vrMode)
+    {
+        GB::ResetForNewRun();
+        GB::isVRMode = vrMode;
+        engine::testing::TestWorldOptions options;
+        options.contentPath = content.Path().string();
+        world = std::make_unique<engine::testing::TestWorld>(options);
+        world->GetRuntime().GetScreen().SetOrientation(engine::ScreenOrientation::Portrait);
+        world->Scenes().Register("AR110", [this](engine::Scene& scene) {
+            engine::Object& object = scene.CreateObject("ARSwitch");
+            mode = &object.AddComponent<ARSwitch>();
+            engine::Object& button = scene.CreateObject("ModeButton");
+            button.AddComponent<engine::Image>();
+            mode->_switchButton = button.AddComponent<engine::Button>().SelfRef<engine::Button>();
+            mode->_full = Picture("full");
+            mode->_stereo = Picture("stereo");
+        });
+        world->Scenes().Register("03-Main", [](engine::Scene&) {});
+        world->Load("AR110");
+    }
+    void TearDown() override
+    {
+        world.reset();
+        GB::ResetForNewRun();
+    }
+};
+
+TEST_F(ARSceneFixture, StartsInStereoWhenVrWasChosen)
+{
+    Start(true);
+    EXPECT_EQ(mode->_state, ARSwitch::state::STEREO);
+    EXPECT_EQ(Shown(*mode), "stereo");
+    EXPECT_FALSE(mode->_switchButton->GetObject().IsActiveSelf()) << "the button is hidden";
+    EXPECT_EQ(world->GetRuntime().GetScreen().Orientation(), engine::ScreenOrientation::LandscapeLeft);
+    EXPECT_TRUE(world->Log().Contains("isTable = False"));
+    EXPECT_TRUE(world->Log().Contains("STEREO"));
+    mode->FullScreen();
+    EXPECT_EQ(mode->_state, ARSwitch::state::FULL);
+    EXPECT_EQ(Shown(*mode), "stereo");
+}
+
+TEST_F(ARSceneFixture, FullScreenModeStaysFullOnSwitch)
+{
+    Start(false);
+    EXPECT_EQ(mode->_state, ARSwitch::state::FULL);
+    EXPECT_EQ(Shown(*mode), "full");
+    mode->Switch();
+    EXPECT_EQ(mode->_state, ARSwitch::state::FULL);
+    EXPECT_EQ(world->Log().Count("FULL"), 2u);
+}
+
+TEST_F(ARSceneFixture, ExitReturnsToTheLessonPanelsWithTheContentEmptied)
+{
+    Start(false);
+    LessonLanguageManager& loader = LessonLanguageManager::INSTANCE();
+    loader.LoadAudioFileToList(false, "Learning/English/Pirate/Family/0/Audio/01"); // missing: a null entry
+    ASSERT_EQ(loader.AudioLesson().size(), 1u);
+    mode->Exit();
+    EXPECT_TRUE(GB::isThemeSelect);
+    EXPECT_TRUE(loader.AudioLesson().empty());
+    EXPECT_TRUE(loader.TextLesson().empty());
+    world->Play(1);
+    EXPECT_EQ(world->GetRuntime().Scenes().ActiveSceneName(), "03-Main");
+}
+
+TEST(SceneScriptsTest, PirateDadHidesHisTitleThenShowsHisPoseASecondLater)
+{
+    engine::testing::TestWorld world;
+    PirateDadCtrl* dad = nullptr;
+    engine::Object* pose = nullptr;
+    engine::Object* title = nullptr;
+    world.Scenes().Register("S", [&](engine::Scene& scene) {
+        dad = &scene.CreateObject("dad").AddComponent<PirateDadCtrl>();
+        pose = &scene.CreateObject("pose");
+        pose->SetActive(false);
+        title = &scene.CreateObject("title");
+        dad->tPose = pose->SelfRef();
+        dad->title = title->SelfRef();
+    });
+    world.Load("S");
+    EXPECT_FALSE(title->IsActiveSelf());
+    world.PlaySeconds(0.95);
+    EXPECT_FALSE(pose->IsActiveSelf());
+    world.PlaySeconds(0.1);
+    EXPECT_TRUE(pose->IsActiveSelf());
+    dad->OnClickPirateHover();
+    EXPECT_TRUE(world.Log().Contains("Pirate hover"));
+}
+
+TEST(SceneScriptsTest, TheParrotsFlagsReachItsAnimatorEachTimeItIsShown)
+{
+    engine::testing::TestWorld world;
+    engine::Object& parrot = world.GetRuntime().CreateObject("parrot");
+    parrot.SetActive(false);
+    auto& animator = parrot.AddComponent<engine::Animator>();
+    auto& selector = parrot.AddComponent<ParrotAnimationSelector>();
+    selector.ParrotAnimation = animator.SelfRef<engine::Animator>();
+    selector.IsFlying2 = true;
+    selector.IsWaving = true;
+    parrot.SetActive(true);
+    EXPECT_TRUE(animator.GetBool("Flying2"));
+    EXPECT_TRUE(animator.GetBool("Waving"));
+    EXPECT_FALSE(animator.GetBool("Flying"));
+    parrot.SetActive(false);
+    selector.IsWaving = false;
+    selector.IsSleeping = true;
+    parrot.SetActive(true);
+    EXPECT_FALSE(animator.GetBool("Waving"));
+    EXPECT_TRUE(animator.GetBool("Sleeping"));
+}
+
+} // namespace
