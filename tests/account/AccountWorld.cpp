@@ -155,10 +155,11 @@ std::vector<std::string> ActionNames()
     return names;
 }
 
-AccountWorld::AccountWorld(Transport transport)
+AccountWorld::AccountWorld(Transport transport, std::string contentPath)
 {
     GB::ResetForNewRun();
     engine::testing::TestWorldOptions options;
+    options.contentPath = std::move(contentPath);
     if (transport == Transport::Https)
     {
         m_certificate = Made(SelfSignedCertificate::Generate());

@@ -75,11 +75,12 @@ enum class Transport
 };
 
 // A headless world whose account server is a scripted loopback server, with a loaded scene
-// holding one Caller. GB starts fresh and its base URL points at the server's "/Api/".
+// holding one Caller. GB starts fresh and its base URL points at the server's "/Api/". The
+// resource store serves `contentPath` when one is given.
 class AccountWorld
 {
 public:
-    explicit AccountWorld(Transport transport = Transport::Http);
+    explicit AccountWorld(Transport transport = Transport::Http, std::string contentPath = {});
     ~AccountWorld();
     AccountWorld(const AccountWorld&) = delete;
     AccountWorld& operator=(const AccountWorld&) = delete;

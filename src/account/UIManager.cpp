@@ -1,0 +1,278 @@
+#include "account/UIManager.h"
+
+#include "account/LayoutRefs.h"
+#include "account/MenuCtrl.h"
+#include "core/GB.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Pattern.h"
+#include "platform/PreferenceStore.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const engine::Pattern& EmailPattern()
+{
+    static const engine::Pattern pattern = [] {
+        // A word character: a letter of any script, a combining mark, a decimal digit or a
+        // connector punctuation, spelled out so that the library's own idea of a word (which also
+        // takes other numbers and spacing marks) plays no part.
+        const std::string word = R"(\p{L}\p{Mn}\p{Nd}\p{Pc})";
+        const std::string expression = "^([" + word +
+                                       R"(\-\.]+)@((\[[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.)|(([)" + word +
+                                       R"(\-]+\.)+))([a-zA-Z]{2,4}|[0-9]{1,3})(\]?)$)";
+        engine::Result<engine::Pattern> compiled = engine::Pattern::Compile(expression);
+        if (!compiled)
+        {
+            throw std::logic_error("the e-mail pattern does not compile: " + compiled.Error());
+        }
+        return std::move(compiled).Value();
+    }();
+    return pattern;
+}
+
+} // namespace
+
+void UIManager::Awake()
+{
+    if (MenuCtrl* menu = GetComponent<MenuCtrl>())
+    {
+        m_MenuCtrl = menu->SelfRef<MenuCtrl>();
+    }
+}
+
+// --- Controls
+
+void UIManager::BackSignUp()
+{
+    Screen().SignUpBack();
+}
+
+void UIManager::ForgetPassword(const std::string& email)
+{
+    StartRoutine(ForgetPass(email));
+}
+
+void UIManager::EmailandPassInit()
+{
+    EmptyField(Screen().LoginEmailInput);
+    EmptyField(Screen().LoginPassIput);
+}
+
+// --- Sign-in
+
+bool UIManager::IsValidEmail(std::string_view email)
+{
+    // Bytes that are not UTF-8 fail the match with an error: no address.
+    return EmailPattern().Find(email).ValueOr(false);
+}
+
+void UIManager::SignIn(const std::string& email, const std::string& pass)
+{
+    if (IsValidEmail(email))
+    {
+        SetLoadingPanel(true);
+        StartRoutine(SignInUser(email, pass));
+        return;
+    }
+    SetLoadingPanel(false);
+    Screen().ShowLoginError("error_description");
+}
+
+engine::Routine UIManager::SignInUser(std::string email, std::string pass)
+{
+    SignInOutcome outcome;
+    co_await AccountClient::Login(std::move(email), std::move(pass), outcome);
+    if (outcome.judgement == ReplyJudgement::TransportFailure)
+    {
+        SetLoadingPanel(false);
+        Screen().ShowLoginError("internet_connection_check");
+        co_return;
+    }
+    GB::isSocialLogin = false;
+    ParseLoginData(outcome);
+}
+
+void UIManager::ParseLoginData(const SignInOutcome& reply)
+{
+    if (reply.judgement != ReplyJudgement::Success)
+    {
+        SetLoadingPanel(false);
+        Screen().ShowLoginError("error_description");
+        return;
+    }
+    AccountClient::StoreSignInInfo(reply.info);
+    StartRoutine(GetProgress(reply.info.email));
+}
+
+// --- Registration
+
+void UIManager::SignUpUser(const std::string& fname, const std::string& email, const std::string& pass,
+                           const std::string& confimpass)
+{
+    if (isSignUpValidEmailAddress && isSignUpConfirmedPass && !fname.empty())
+    {
+        StartRoutine(RegisterUser(fname, email, pass));
+        return;
+    }
+    // Written in this order so that the last missing one stays on screen.
+    for (const auto& [text, id] :
+         { std::pair { &confimpass, "signup_input_confirm_pass" }, std::pair { &pass, "signup_input_pass" },
+           std::pair { &email, "signup_input_email" }, std::pair { &fname, "signup_input_username" } })
+    {
+        if (text->empty())
+        {
+            Screen().SetSignUpNotice(id);
+        }
+    }
+    Screen().CheckSignUpNotifyStatus();
+}
+
+engine::Routine UIManager::RegisterUser(std::string fname, std::string email, std::string pass)
+{
+    ActionOutcome outcome;
+    co_await AccountClient::RegUser(std::move(fname), std::move(email), std::move(pass), outcome);
+    if (outcome.judgement == ReplyJudgement::Success)
+    {
+        SetShown(Screen().createAccountMsg, true);
+    } else if (outcome.judgement == ReplyJudgement::Refused)
+    {
+        Screen().SetSignUpNotice("signup_email_exist");
+        Screen().CheckSignUpNotifyStatus();
+    }
+}
+
+// --- Password reset
+
+engine::Routine UIManager::ForgetPass(std::string email)
+{
+    ActionOutcome outcome;
+    co_await AccountClient::ForgetPWD(std::move(email), outcome);
+    if (outcome.judgement == ReplyJudgement::Success)
+    {
+        Screen().SuccessPassSet();
+    } else if (outcome.judgement == ReplyJudgement::Refused)
+    {
+        Screen().SetForgetPassNotice("forget_send_error");
+        Invoke([this] { DeleteMsg(); }, MenuCtrl::kResetSeconds);
+    }
+}
+
+void UIManager::DeleteMsg()
+{
+    EmptyLabel(Screen().NotifyForgetpassMsgText);
+}
+
+// --- Synchronisation
+
+engine::Routine UIManager::GetProgress(std::string email)
+{
+    ProgressOutcome outcome;
+    co_await AccountClient::GetProgress(std::move(email), outcome);
+    if (outcome.judgement == ReplyJudgement::TransportFailure)
+    {
+        Screen().ShowLoginError("connection_problem");
+        SetLoadingPanel(false);
+        co_return;
+    }
+    GB::G_curPirateChapter = outcome.info.pirate_chapter;
+    GB::G_curPirateLesson = outcome.info.pirate_lesson;
+    GB::G_curRoyauteChapter = outcome.info.royaute_chapter;
+    GB::G_curRoyauteLesson = outcome.info.royaute_lesson;
+    GB::G_curAnimalsChapter = outcome.info.animals_chapter;
+    GB::G_curAnimalsLesson = outcome.info.animals_lesson;
+
+    if (GB::G_Profiles.empty())
+    {
+        engine::PreferenceStore& prefs = GB::Prefs();
+        const Profile first(Profile_Character::Mermaid, 0,
+                            prefs.GetText(GB::G_fname, "") + " " + prefs.GetText(GB::G_lastname, ""), true,
+                            GB::G_curPirateChapter, GB::G_curPirateLesson, GB::G_curRoyauteChapter,
+                            GB::G_curRoyauteLesson, GB::G_curAnimalsChapter, GB::G_curAnimalsLesson);
+        GB::G_Profiles.push_back(first);
+        GB::SaveProfile(first);
+        for (int32_t slot = 1; slot < GB::G_Profile_Count; ++slot)
+        {
+            const Profile local = GB::GetProfileData(static_cast<Profile_Character>(slot));
+            if (local.isAdded)
+            {
+                GB::G_Profiles.push_back(local);
+                GB::RemoveProfilesFromLocal(local);
+                m_slotsTakenFromLocal.push_back(local.profile_char);
+            }
+        }
+    }
+    engine::Log::Info(std::to_string(GB::G_Profiles.size()));
+
+    if (GB::G_Profiles.size() > 1)
+    {
+        StartRoutine(UpdateServerProgress(GB::G_Profiles));
+        co_return;
+    }
+    const std::string accountEmail = AccountClient::AccountEmail();
+    engine::Log::Info("--" + accountEmail);
+    StartRoutine(GetProfilesFromServer(accountEmail));
+}
+
+engine::Routine UIManager::UpdateServerProgress(const std::vector<Profile>& profiles)
+{
+    engine::Log::Info("profile Count : " + std::to_string(profiles.size()));
+    while (idx >= 0 && static_cast<size_t>(idx) < profiles.size())
+    {
+        StartRoutine(UpdateAddProgress(profiles[static_cast<size_t>(idx)]));
+        engine::Log::Info("ddd");
+        co_await engine::WaitForSeconds(kUploadSpacingSeconds);
+        ++idx;
+    }
+    GB::LoadSceneAfterLogin();
+}
+
+engine::Routine UIManager::UpdateAddProgress(Profile profile)
+{
+    ActionOutcome outcome;
+    co_await AccountClient::ProgressUpdateAdd(profile, outcome);
+    // A profile taken from the local store had its keys removed before this upload: when the upload
+    // fails, the store gets them back, or the profile would end with the run.
+    if (outcome.judgement == ReplyJudgement::TransportFailure &&
+        std::ranges::find(m_slotsTakenFromLocal, profile.profile_char) != m_slotsTakenFromLocal.end())
+    {
+        GB::SaveProfile(profile);
+    }
+}
+
+engine::Routine UIManager::GetProfilesFromServer(std::string email)
+{
+    ProfileListOutcome outcome;
+    co_await AccountClient::GetProfiles(std::move(email), outcome);
+    if (outcome.IsSuccess())
+    {
+        ParsingProfiles(outcome.reply);
+    }
+}
+
+void UIManager::ParsingProfiles(const std::string& reply)
+{
+    engine::Log::Info(std::to_string(engine::Json::Parse(reply).Member("info").Elements().size()));
+    // Read whole before the list is replaced: a bad element must not leave half a list behind.
+    GB::G_Profiles = AccountClient::ReadProfileList(reply);
+    GB::LoadSceneAfterLogin();
+}
+
+// --- Helpers
+
+MenuCtrl& UIManager::Screen() const
+{
+    MenuCtrl* menu = m_MenuCtrl.Get();
+    if (menu == nullptr)
+    {
+        throw std::logic_error("UIManager: no MenuCtrl on its object");
+    }
+    return *menu;
+}
+
+void UIManager::SetLoadingPanel(bool shown) const
+{
+    SetShown(loadingPanel, shown);
+}

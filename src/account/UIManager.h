@@ -1,0 +1,106 @@
+#pragma once
+
+#include "account/AccountClient.h"
+#include "core/Profile.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Ref.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class MenuCtrl;
+
+// The login scene's request side, on the same object as its MenuCtrl: sends sign-in,
+// registration and password-reset requests through AccountClient, interprets the sign-in, and
+// runs the synchronisation that follows it up to the scene change:
+//
+//   SignIn -> SignInUser -> ParseLoginData -> GetProgress -+-> UpdateServerProgress -> (scene)
+//                           (LoginSocial too)              |     `-> UpdateAddProgress, every 0.3 s
+//                                                          `-> GetProfilesFromServer
+//                                                                -> ParsingProfiles -> (scene)
+//
+// Each routine of the chain starts the next; all belong to this component, so a scene change ends
+// those still waiting and their replies are never handled. A reply that cannot be read ends its
+// routine (the engine logs why); the app then stays in the login scene behind the overlay.
+class UIManager : public engine::Component
+{
+public:
+    // --- Bound to controls
+    // Hides the registration panel.
+    void BackSignUp();
+    // Sends the password reset for `email`, unchecked.
+    void ForgetPassword(const std::string& email);
+    // Empties the sign-in e-mail and password fields.
+    void EmailandPassInit();
+
+    // --- Sign-in and registration
+    // A valid e-mail raises the overlay and signs in; any other shows "error_description" in the
+    // error box and takes the overlay down.
+    void SignIn(const std::string& email, const std::string& pass);
+    // Registers when the e-mail and the passwords were checked and the first name is given; else
+    // the sign-up notice names the last missing input of: confirmation, password, e-mail, name.
+    void SignUpUser(const std::string& fname, const std::string& email, const std::string& pass,
+                    const std::string& confimpass);
+    // Whether the whole text is an e-mail address by the app's pattern: a local part of word
+    // characters (letters of any script, combining marks, decimal digits, connector punctuation),
+    // '-' and '.'; '@'; dot-ended labels (or a bracketed address of three numbers); a last label of
+    // two to four ASCII letters or one to three digits; an optional ']'; an optional final line
+    // feed. Text that is not UTF-8 is not an e-mail.
+    static bool IsValidEmail(std::string_view email);
+    // Acts on a judged sign-in reply (e-mail or social): a refusal shows "error_description"; an
+    // accepted one is stored and the synchronisation starts with its e-mail, the overlay staying up.
+    void ParseLoginData(const SignInOutcome& reply);
+    // Empties the password-reset notice (a delayed action).
+    void DeleteMsg();
+
+    // --- Routines of the flows
+    engine::Routine SignInUser(std::string email, std::string pass);
+    engine::Routine RegisterUser(std::string fname, std::string email, std::string pass);
+    engine::Routine ForgetPass(std::string email);
+
+    // --- The synchronisation after a sign-in
+    // Takes the account's progress; on the first sign-in of the run makes the first profile and
+    // takes the local profiles in, then uploads them all or fetches the server's list.
+    engine::Routine GetProgress(std::string email);
+    // Starts one upload per profile from position `idx`, 0.3 s apart without waiting for replies,
+    // then changes scene. NOTE: `profiles` is read at every turn and must outlive the routine
+    // (it is GB::G_Profiles).
+    engine::Routine UpdateServerProgress(const std::vector<Profile>& profiles);
+    // "progressUpdateAdd" for one profile; its result is only logged. A profile that this sign-in
+    // took from the local store is written back there when its upload fails.
+    engine::Routine UpdateAddProgress(Profile profile);
+    // Fetches the server's profile list and hands it to ParsingProfiles; a transport failure is
+    // only logged and the app stays where it is.
+    engine::Routine GetProfilesFromServer(std::string email);
+    // Replaces GB::G_Profiles with the list of a "get_profiles" reply and changes scene. A reply
+    // that cannot be read whole throws before the list is touched.
+    void ParsingProfiles(const std::string& reply);
+
+    // --- State
+    // From the same object, taken before any component of the scene starts.
+    engine::Ref<MenuCtrl> m_MenuCtrl;
+    bool isSignUpValidEmailAddress { false };
+    bool isSignUpConfirmedPass { false };
+    // The overlay shown while a sign-in runs; laid out by the scene.
+    engine::Ref<engine::Object> loadingPanel;
+    // Position of the next profile to upload; never reset while the scene lives.
+    int32_t idx { 0 };
+
+    // Between two uploads.
+    static constexpr double kUploadSpacingSeconds = 0.3;
+
+protected:
+    // Takes m_MenuCtrl here rather than at scene start: MenuCtrl's automatic sign-in, in its own
+    // Start, may already write a notice through it.
+    void Awake() override;
+
+private:
+    MenuCtrl& Screen() const;
+    void SetLoadingPanel(bool shown) const;
+
+    // The slots whose local keys GetProgress removed while this scene lives.
+    std::vector<Profile_Character> m_slotsTakenFromLocal;
+};
