@@ -137,7 +137,8 @@ engine::Routine UIManager::RegisterUser(std::string fname, std::string email, st
     if (outcome.judgement == ReplyJudgement::Success)
     {
         SetShown(Screen().createAccountMsg, true);
-    } else if (outcome.judgement == ReplyJudgement::Refused)
+    }
+    else if (outcome.judgement == ReplyJudgement::Refused)
     {
         Screen().SetSignUpNotice("signup_email_exist");
         Screen().CheckSignUpNotifyStatus();
@@ -153,7 +154,8 @@ engine::Routine UIManager::ForgetPass(std::string email)
     if (outcome.judgement == ReplyJudgement::Success)
     {
         Screen().SuccessPassSet();
-    } else if (outcome.judgement == ReplyJudgement::Refused)
+    }
+    else if (outcome.judgement == ReplyJudgement::Refused)
     {
         Screen().SetForgetPassNotice("forget_send_error");
         Invoke([this] { DeleteMsg(); }, MenuCtrl::kResetSeconds);

@@ -1,9 +1,13 @@
 #include "scenes/BuildOrder.h"
 
+#include "scenes/LoginScene.h"
 #include "scenes/StartScenes.h"
 
 void RegisterAppScenes(engine::SceneLoader& scenes)
 {
     scenes.Register("00-Start", BuildStartScene);
+    // The start scene moves on to the next scene of this order: the classic road goes to sign-in.
+    RegisterLoginScene(scenes);
+    // Reached by name only (it opens the main menu after its message), so it comes last.
     scenes.Register("01-Warning", BuildWarningScene);
 }

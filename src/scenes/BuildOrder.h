@@ -2,6 +2,6 @@
 
 #include "platform/SceneLoader.h"
 
-// Registers the app's scenes in build order: the start scene first, the warning scene next (the
-// start scene moves to the scene after it in this order), then the login and main menu scenes.
+// Registers the app's scenes in build order: the start scene first, the login scene next (the
+// start scene moves to the scene after it in this order), then the scenes reached by name.
 void RegisterAppScenes(engine::SceneLoader& scenes);

@@ -13,7 +13,8 @@ void BuildStartScene(engine::Scene& scene)
     engine::Object& canvas = MakeCanvas(scene, "Canvas");
     MakeBackground(canvas, "Background", Colors::kBackground);
     MakePanel(canvas, "Band", { 0.5f, 0.5f }, { 0, 40 }, { 1280, 180 }, Colors::kAccent);
-    engine::Label& title = MakeLabel(canvas, "Title", "Storyglass", { 0.5f, 0.5f }, { 0, 40 }, { 1000, 160 }, 96);
+    engine::Label& title =
+        MakeLabel(canvas, "Title", "Storyglass", { 0.5f, 0.5f }, { 0, 40 }, { 1000, 160 }, 96);
     title.SetColor(Colors::kButtonText);
     title.SetFontStyle(engine::FontStyle::Bold);
     engine::Label& loading = MakeLabel(canvas, "Loading", "", { 0.5f, 0.0f }, { 0, 80 }, { 600, 60 }, 32);

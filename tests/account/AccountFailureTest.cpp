@@ -279,7 +279,8 @@ TEST_P(FailureTable, JudgementLogLinesAndWhatTheFlowGetsToDo)
     if (c.answer == Answer::ClosedPort)
     {
         world.UseClosedPort();
-    } else
+    }
+    else
     {
         world.Server().SetReply("/Api/" + c.action, c.answer == Answer::ErrorStatus ? 500 : 200, c.body);
     }

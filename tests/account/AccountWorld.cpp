@@ -165,7 +165,8 @@ AccountWorld::AccountWorld(Transport transport, std::string contentPath)
         m_certificate = Made(SelfSignedCertificate::Generate());
         options.extraCaFile = m_certificate->CertificateFile();
         m_server = Made(LoopbackServer::StartHttps(*m_certificate));
-    } else
+    }
+    else
     {
         m_server = Made(LoopbackServer::StartHttp());
     }

@@ -64,7 +64,9 @@ TEST(LoginScreenshots, TheLanguageScreenTheSignInFormAndANotice)
     EXPECT_TRUE(shot->At(X(-200), Y(320 - 312)).Near(Pixel::Of(UiBuilder::Colors::kAccent), 12));
     EXPECT_TRUE(shot->At(X(-200), Y(320 - 390)).Near(Pixel::Of(engine::Color::Black()), 12));
     // Text on the sign-in button: some pixels light as its label.
-    EXPECT_GT(CountNear(*shot, X(-100), Y(320 - 330), X(100), Y(320 - 294), UiBuilder::Colors::kButtonText, 60), 20);
+    EXPECT_GT(
+        CountNear(*shot, X(-100), Y(320 - 330), X(100), Y(320 - 294), UiBuilder::Colors::kButtonText, 60),
+        20);
     Save(*shot, "login-form");
 
     // An address that fails the pattern: the error box over a dimmed form, with the notice.
@@ -74,12 +76,15 @@ TEST(LoginScreenshots, TheLanguageScreenTheSignInFormAndANotice)
     world.World().Play(1);
     const Pixel dimmed = shot->At(8, 8);
     const Pixel background = Pixel::Of(UiBuilder::Colors::kBackground);
-    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (background.r + background.g + background.b) / 2) << ToString(dimmed);
-    EXPECT_GT(CountNear(*shot, X(-210), Y(120 - 70), X(210), Y(120 - 22), LoginWidgets::Colors::kAlert, 60), 20)
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (background.r + background.g + background.b) / 2)
+        << ToString(dimmed);
+    EXPECT_GT(CountNear(*shot, X(-210), Y(120 - 70), X(210), Y(120 - 22), LoginWidgets::Colors::kAlert, 60),
+              20)
         << "the error title";
     EXPECT_TRUE(shot->At(X(-200), Y(8)).Near(Pixel::Of(engine::Color::White()), 8))
         << "the box is opaque: the sign-in button below does not show through";
-    EXPECT_GT(CountNear(*shot, X(-210), Y(-84), X(210), Y(36), UiBuilder::Colors::kText, 70), 20) << "the notice";
+    EXPECT_GT(CountNear(*shot, X(-210), Y(-84), X(210), Y(36), UiBuilder::Colors::kText, 70), 20)
+        << "the notice";
     Save(*shot, "login-notice");
 }
 

@@ -250,10 +250,12 @@ void ScriptedAppleService::Update()
     if (m_credential)
     {
         success(*std::exchange(m_credential, std::nullopt));
-    } else if (m_error)
+    }
+    else if (m_error)
     {
         failure(*std::exchange(m_error, std::nullopt));
-    } else
+    }
+    else
     {
         m_success = std::move(success);
         m_failure = std::move(failure);

@@ -109,7 +109,8 @@ TEST(SignInTransport, ATransportFailureAsksToCheckTheConnection)
         if (closedPort)
         {
             fresh.UseClosedPort();
-        } else
+        }
+        else
         {
             fresh.Server().SetReply("/Api/login", 500, R"({"errcode":0})");
         }

@@ -242,7 +242,8 @@ TEST_F(Sync, AProgressFailureShowsTheConnectionProblemAndKeepsTheLocalProfiles)
         if (drop)
         {
             world->Server().SetDropConnection("/Api/get_progress");
-        } else
+        }
+        else
         {
             world->Server().SetReply("/Api/get_progress", 503, "{}");
         }

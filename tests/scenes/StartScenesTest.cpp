@@ -29,7 +29,7 @@ int CountNear(const engine::testing::Screenshot& shot, int x0, int y0, int x1, i
     return count;
 }
 
-TEST(StartScenesTest, TheAppStartsAtTheSplashAndMovesToTheWarningSceneAfterThreeSeconds)
+TEST(StartScenesTest, TheAppStartsAtTheSplashAndMovesToTheLoginSceneAfterThreeSeconds)
 {
     GB::ResetForNewRun();
     engine::testing::TestWorld world(WithShippedContent());
@@ -40,7 +40,7 @@ TEST(StartScenesTest, TheAppStartsAtTheSplashAndMovesToTheWarningSceneAfterThree
     EXPECT_GT(CountNear(*shot, 0, 140, 640, 220, UiBuilder::Colors::kAccent), 640 * 40) << "the splash band";
     shot->SavePng(engine::testing::Screenshot::OutputPath(SG_BUILD_DIR, "splash")).IsOk();
     world.PlaySeconds(3);
-    EXPECT_EQ(world.GetRuntime().Scenes().ActiveSceneName(), "01-Warning");
+    EXPECT_EQ(world.GetRuntime().Scenes().ActiveSceneName(), "02-Login");
     EXPECT_TRUE(world.Log().Contains("--- Start First Scene---"));
     GB::ResetForNewRun();
 }
