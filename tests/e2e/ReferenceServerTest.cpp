@@ -1,0 +1,256 @@
+// The sign-in road of the app against the reference account server, over HTTPS on loopback:
+// registration, sign-in, automatic sign-in, the first-sign-in upload of local profiles, a second
+// sign-in, password reset, account deletion, and the server going away mid-synchronisation.
+#include "account/AccountClient.h"
+#include "account/MenuCtrl.h"
+#include "account/UIManager.h"
+#include "account_server/AccountServer.h"
+#include "account_server/PasswordHasher.h"
+#include "core/GB.h"
+#include "core/LessonCatalogue.h"
+#include "platform/CredentialStore.h"
+#include "platform/FormRequests.h"
+#include "platform/PreferenceStore.h"
+#include "platform/testing/SelfSignedCertificate.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestWorld.h"
+#include "scenes/LoginScene.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+const std::string kEmail = "zoë.núñez@exämple.org";
+const std::string kPassword = "Pa55-word!";
+
+// Owns the direct client calls a test makes, as a flow's component does.
+class Caller : public engine::Component
+{};
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GB::ResetForNewRun();
+        certificate = engine::testing::SelfSignedCertificate::Generate().Value();
+        StartServer();
+        engine::testing::TestWorldOptions options;
+        options.contentPath = std::string(SG_SOURCE_DIR) + "/content/resources";
+        options.extraCaFile = certificate->CertificateFile();
+        world = std::make_unique<engine::testing::TestWorld>(options);
+        RegisterLoginScene(world->Scenes());
+        world->Scenes().Register(
+            "03-Main", [](engine::Scene& scene) { scene.CreateObject("main").AddComponent<Caller>(); });
+        // Not the first run: the language screen is not in the way.
+        ASSERT_TRUE(Prefs().SetInt("LangSelectCount", 1));
+    }
+    void TearDown() override
+    {
+        world.reset();
+        server.reset();
+        GB::ResetForNewRun();
+    }
+
+    void StartServer()
+    {
+        account_server::ServerSettings settings;
+        settings.dataFolder = serverData.Path().string();
+        settings.certificateFile = certificate->CertificateFile();
+        settings.keyFile = certificate->KeyFile();
+        settings.hashCost = account_server::MinHashCost();
+        settings.threads = 4;
+        server = account_server::AccountServer::Start(settings).Value();
+        GB::G_BasicURL = "https://127.0.0.1:" + std::to_string(server->Port()) + "/Api/";
+    }
+
+    engine::PreferenceStore& Prefs() { return *world->GetRuntime().GetFacility<engine::PreferenceStore>(); }
+    engine::CredentialStore& Credentials()
+    {
+        return *world->GetRuntime().GetFacility<engine::CredentialStore>();
+    }
+    const std::string& ActiveScene() { return world->GetRuntime().Scenes().ActiveSceneName(); }
+    UIManager& Requests() { return *world->GetRuntime().FindFirstObjectOfType<UIManager>(); }
+
+    // Plays frames, letting the server's answers in between them, until `done` holds.
+    bool PlayUntil(const std::function<bool()>& done, int maxTurns = 3000)
+    {
+        auto* forms = world->GetRuntime().GetFacility<engine::FormRequests>();
+        for (int turn = 0; turn < maxTurns && !done(); ++turn)
+        {
+            forms->PollBlockingForTesting(5);
+            world->Play(1);
+        }
+        return done();
+    }
+    void EnterLogin() { world->Load(SceneNames::kLogin); }
+    void SignIn(const std::string& email, const std::string& password) { Requests().SignIn(email, password); }
+    // The account holder's names, as the first profile takes them.
+    std::string FirstProfileName()
+    {
+        return Prefs().GetText("FirstName", "") + " " + Prefs().GetText("LastName", "");
+    }
+    void Register()
+    {
+        EnterLogin();
+        // As the user does it: fill the registration fields, leave each (its check runs), create.
+        MenuCtrl& menu = *world->GetRuntime().FindFirstObjectOfType<MenuCtrl>();
+        menu.SignUpFirstName->SetText("Zoë");
+        menu.SignUpEmail->SetText(kEmail);
+        menu.SignUpPass->SetText(kPassword);
+        menu.SignUpConfirmPass->SetText(kPassword);
+        menu.CheckSignUpEmailAddressValid();
+        menu.CheckPasswordValid();
+        menu.CheckConfirmPasswordValid();
+        menu.OnClickSignUpBtn();
+        ASSERT_TRUE(PlayUntil([&] { return HasLineStarting("RegisterUser -> Register Success"); }))
+            << ::testing::PrintToString(world->Log().Texts());
+    }
+    bool HasLineStarting(const std::string& prefix)
+    {
+        for (const auto& line : world->Log().Texts())
+        {
+            if (line.starts_with(prefix))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    engine::testing::TempFolder serverData { "reference-server" };
+    std::unique_ptr<engine::testing::SelfSignedCertificate> certificate;
+    std::unique_ptr<account_server::AccountServer> server;
+    std::unique_ptr<engine::testing::TestWorld> world;
+};
+
+TEST_F(EndToEnd, RegisterThenSignInThenSignInAutomaticallyAtTheNextStart)
+{
+    Register();
+    SignIn(kEmail, kPassword);
+    ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
+    EXPECT_EQ(Prefs().GetText("Email", ""), kEmail);
+    EXPECT_EQ(Prefs().GetText("FirstName", ""), "Zoë");
+    EXPECT_EQ(Credentials().Get("Password"), kPassword) << "kept in the credential storage";
+    EXPECT_FALSE(Prefs().HasKey("Password"));
+    // A new account's first profile is made and stored locally, but with nothing else to upload
+    // the server's (empty) list replaces it in memory.
+    EXPECT_TRUE(GB::G_Profiles.empty());
+    EXPECT_EQ(GB::GetProfileData(Profile_Character::Mermaid).profile_name, FirstProfileName());
+
+    // The next start of the login scene signs in with what was stored, without typing.
+    world->Log().Clear();
+    EnterLogin();
+    ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
+    for (const auto& line : world->Log().Texts())
+    {
+        EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+    }
+}
+
+TEST_F(EndToEnd, AFirstSignInUploadsTheLocalProfilesAndASecondOneTakesTheServersList)
+{
+    Register();
+    GB::SaveProfile(Profile(Profile_Character::King, 2, "Léo", true, 3, 1, 2, 2, 1, 4));
+    GB::SaveProfile(Profile(Profile_Character::Princess, 4, "Inès", true, 1, 2, 4, 1, 2, 3));
+    SignIn(kEmail, kPassword);
+    ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
+    ASSERT_EQ(GB::G_Profiles.size(), 3u);
+    EXPECT_EQ(GB::G_Profiles[1].profile_name, "Léo");
+    EXPECT_EQ(GB::G_Profiles[2].profile_name, "Inès");
+    for (Profile_Character slot : { Profile_Character::King, Profile_Character::Princess })
+    {
+        EXPECT_FALSE(Prefs().HasKey(GB::ProfileKey(slot, "_name"))) << "uploaded, so removed locally";
+    }
+    EXPECT_EQ(GB::GetProfileData(Profile_Character::Mermaid).profile_name, FirstProfileName());
+
+    // The server kept all three; a second sign-in in the same run takes its list.
+    GB::G_Profiles.resize(1);
+    EnterLogin();
+    ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
+    ASSERT_EQ(GB::G_Profiles.size(), 3u);
+    std::vector<std::string> names;
+    for (const auto& profile : GB::G_Profiles)
+    {
+        names.push_back(profile.profile_name);
+    }
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre(FirstProfileName(), "Léo", "Inès"));
+    const Profile* king = nullptr;
+    for (const auto& profile : GB::G_Profiles)
+    {
+        king = profile.profile_char == Profile_Character::King ? &profile : king;
+    }
+    ASSERT_NE(king, nullptr);
+    EXPECT_EQ(*king, Profile(Profile_Character::King, 2, "Léo", true, 3, 1, 2, 2, 1, 4));
+}
+
+TEST_F(EndToEnd, APasswordResetGivesANewPasswordThatSignsIn)
+{
+    Register();
+    Requests().ForgetPassword(kEmail);
+    ASSERT_TRUE(PlayUntil([&] { return HasLineStarting("ForgetPassword -> Forget Pass Ok: "); }));
+    std::ifstream outbox(serverData / "outbox.txt");
+    std::stringstream mail;
+    mail << outbox.rdbuf();
+    std::string text = mail.str();
+    const std::string marker = "password: ";
+    size_t at = text.find(marker);
+    ASSERT_NE(at, std::string::npos) << text;
+    at += marker.size();
+    std::string fresh = text.substr(at, text.find('\n', at) - at);
+    ASSERT_FALSE(fresh.empty());
+    SignIn(kEmail, fresh);
+    ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
+    EXPECT_EQ(Credentials().Get("Password"), fresh);
+}
+
+engine::Routine DeleteAccount(std::string email, ActionOutcome* outcome)
+{
+    co_await AccountClient::DelUser(email, *outcome);
+}
+
+TEST_F(EndToEnd, ADeletedAccountNoLongerSignsIn)
+{
+    Register();
+    SignIn(kEmail, kPassword);
+    ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
+    ActionOutcome deleted;
+    auto* caller = world->GetRuntime().FindFirstObjectOfType<Caller>();
+    caller->StartRoutine(DeleteAccount(kEmail, &deleted));
+    ASSERT_TRUE(PlayUntil([&] { return deleted.judgement != ReplyJudgement::Pending; }));
+    EXPECT_EQ(deleted.judgement, ReplyJudgement::Success);
+
+    ASSERT_TRUE(Prefs().DeleteKey("Email"));
+    EnterLogin();
+    world->Log().Clear();
+    SignIn(kEmail, kPassword);
+    auto* menu = world->GetRuntime().FindFirstObjectOfType<MenuCtrl>();
+    ASSERT_TRUE(PlayUntil(
+        [&] { return menu->NotifyLoginMsgText->Text() == GB::GetContentFromId("error_description"); }));
+    world->Play(5);
+    EXPECT_EQ(ActiveScene(), "02-Login");
+    EXPECT_FALSE(Prefs().HasKey("Email")) << "nothing stored after a refused sign-in";
+}
+
+TEST_F(EndToEnd, TheServerGoingAwayMidSynchronisationLeavesTheLoginSceneAndTheLocalProfiles)
+{
+    Register();
+    GB::SaveProfile(Profile(Profile_Character::King, 2, "Léo", true, 3, 1, 2, 2, 1, 4));
+    SignIn(kEmail, kPassword);
+    // The sign-in reply is stored in the frame it arrives; the progress request leaves with the
+    // next frame's poll, by which time the server is gone.
+    ASSERT_TRUE(PlayUntil([&] { return Prefs().HasKey("Email"); }));
+    server.reset();
+    ASSERT_TRUE(PlayUntil(
+        [&] { return world->GetRuntime().GetFacility<engine::FormRequests>()->InFlightCount() == 0; }));
+    world->PlaySeconds(3);
+    EXPECT_EQ(ActiveScene(), "02-Login");
+    EXPECT_EQ(GB::GetProfileData(Profile_Character::King).profile_name, "Léo") << "local profile keys intact";
+    auto* menu = world->GetRuntime().FindFirstObjectOfType<MenuCtrl>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->NotifyLoginMsgText->Text(), GB::GetContentFromId("connection_problem"));
+}
+
+} // namespace
