@@ -11,27 +11,27 @@
 namespace {
 
 using engine::testing::PngLayout;
-using engine::testing::PngSpec;
+using engine::testing::PngPicture;
 using Rgba = std::vector<std::uint8_t>;
 
 struct LayoutCase
 {
     std::string label;
-    PngSpec png;
+    PngPicture png;
     // Expected pixels, RGBA, row by row.
     Rgba expected;
 };
 
-PngSpec Spec(int width, int height, PngLayout layout, int bitDepth,
-             std::vector<std::vector<std::uint8_t>> rows)
+PngPicture Picture(int width, int height, PngLayout layout, int bitDepth,
+                   std::vector<std::vector<std::uint8_t>> rows)
 {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.layout = layout;
-    spec.bitDepth = bitDepth;
-    spec.rows = std::move(rows);
-    return spec;
+    PngPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.layout = layout;
+    picture.bitDepth = bitDepth;
+    picture.rows = std::move(rows);
+    return picture;
 }
 
 std::vector<LayoutCase> LayoutCases()
@@ -39,51 +39,53 @@ std::vector<LayoutCase> LayoutCases()
     std::vector<LayoutCase> cases;
     // 1-bit grey, 3 pixels wide: 1 0 1 packed high bit first.
     cases.push_back({ "grey1",
-                      Spec(3, 1, PngLayout::Grey, 1, { { 0b1010'0000 } }),
+                      Picture(3, 1, PngLayout::Grey, 1, { { 0b1010'0000 } }),
                       { 255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255 } });
     // 2-bit grey: levels 0..3 scale to 0, 85, 170, 255.
     cases.push_back({ "grey2",
-                      Spec(4, 1, PngLayout::Grey, 2, { { 0b00'01'10'11 } }),
+                      Picture(4, 1, PngLayout::Grey, 2, { { 0b00'01'10'11 } }),
                       { 0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255 } });
     cases.push_back({ "grey8 two rows",
-                      Spec(1, 2, PngLayout::Grey, 8, { { 10 }, { 200 } }),
+                      Picture(1, 2, PngLayout::Grey, 8, { { 10 }, { 200 } }),
                       { 10, 10, 10, 255, 200, 200, 200, 255 } });
     cases.push_back({ "grey16",
-                      Spec(2, 1, PngLayout::Grey, 16, { { 0x80, 0x80, 0xFF, 0xFF } }),
+                      Picture(2, 1, PngLayout::Grey, 16, { { 0x80, 0x80, 0xFF, 0xFF } }),
                       { 128, 128, 128, 255, 255, 255, 255, 255 } });
     {
-        PngSpec spec = Spec(2, 1, PngLayout::Grey, 8, { { 7, 9 } });
-        spec.hasTransparentColour = true;
-        spec.transparentColour = { 7, 0, 0 };
-        cases.push_back({ "grey8 with a transparent colour", spec, { 7, 7, 7, 0, 9, 9, 9, 255 } });
+        PngPicture picture = Picture(2, 1, PngLayout::Grey, 8, { { 7, 9 } });
+        picture.hasTransparentColour = true;
+        picture.transparentColour = { 7, 0, 0 };
+        cases.push_back({ "grey8 with a transparent colour", picture, { 7, 7, 7, 0, 9, 9, 9, 255 } });
     }
     cases.push_back(
-        { "grey alpha 8", Spec(1, 1, PngLayout::GreyAlpha, 8, { { 60, 128 } }), { 60, 60, 60, 128 } });
+        { "grey alpha 8", Picture(1, 1, PngLayout::GreyAlpha, 8, { { 60, 128 } }), { 60, 60, 60, 128 } });
     cases.push_back({ "grey alpha 16",
-                      Spec(1, 1, PngLayout::GreyAlpha, 16, { { 0x3C, 0x3C, 0xFF, 0xFF } }),
+                      Picture(1, 1, PngLayout::GreyAlpha, 16, { { 0x3C, 0x3C, 0xFF, 0xFF } }),
                       { 60, 60, 60, 255 } });
     cases.push_back({ "rgb8",
-                      Spec(2, 1, PngLayout::Rgb, 8, { { 1, 2, 3, 250, 251, 252 } }),
+                      Picture(2, 1, PngLayout::Rgb, 8, { { 1, 2, 3, 250, 251, 252 } }),
                       { 1, 2, 3, 255, 250, 251, 252, 255 } });
     cases.push_back({ "rgb16",
-                      Spec(1, 1, PngLayout::Rgb, 16, { { 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80 } }),
+                      Picture(1, 1, PngLayout::Rgb, 16, { { 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80 } }),
                       { 255, 0, 128, 255 } });
     {
-        PngSpec spec = Spec(2, 1, PngLayout::Rgb, 8, { { 1, 2, 3, 4, 5, 6 } });
-        spec.hasTransparentColour = true;
-        spec.transparentColour = { 4, 5, 6 };
-        cases.push_back({ "rgb8 with a transparent colour", spec, { 1, 2, 3, 255, 4, 5, 6, 0 } });
+        PngPicture picture = Picture(2, 1, PngLayout::Rgb, 8, { { 1, 2, 3, 4, 5, 6 } });
+        picture.hasTransparentColour = true;
+        picture.transparentColour = { 4, 5, 6 };
+        cases.push_back({ "rgb8 with a transparent colour", picture, { 1, 2, 3, 255, 4, 5, 6, 0 } });
     }
-    cases.push_back({ "rgba8", Spec(1, 1, PngLayout::Rgba, 8, { { 9, 8, 7, 6 } }), { 9, 8, 7, 6 } });
-    cases.push_back({ "rgba16",
-                      Spec(1, 1, PngLayout::Rgba, 16, { { 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x80, 0x80 } }),
-                      { 255, 0, 0, 128 } });
+    cases.push_back({ "rgba8", Picture(1, 1, PngLayout::Rgba, 8, { { 9, 8, 7, 6 } }), { 9, 8, 7, 6 } });
+    cases.push_back(
+        { "rgba16",
+          Picture(1, 1, PngLayout::Rgba, 16, { { 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x80, 0x80 } }),
+          { 255, 0, 0, 128 } });
     {
         // 4-bit palette of three entries, the second half transparent: pixels 2 0 1.
-        PngSpec spec = Spec(3, 1, PngLayout::Palette, 4, { { 0x20, 0x10 } });
-        spec.palette = { { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 } };
-        spec.paletteAlpha = { 255, 128 };
-        cases.push_back({ "palette4 with alpha", spec, { 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0, 128 } });
+        PngPicture picture = Picture(3, 1, PngLayout::Palette, 4, { { 0x20, 0x10 } });
+        picture.palette = { { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 } };
+        picture.paletteAlpha = { 255, 128 };
+        cases.push_back(
+            { "palette4 with alpha", picture, { 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0, 128 } });
     }
     {
         // Interlaced rows come back in their place, not in pass order.
@@ -100,9 +102,9 @@ std::vector<LayoutCase> LayoutCases()
             }
             rows.push_back(row);
         }
-        PngSpec spec = Spec(9, 9, PngLayout::Rgba, 8, rows);
-        spec.interlaced = true;
-        cases.push_back({ "rgba8 interlaced", spec, expected });
+        PngPicture picture = Picture(9, 9, PngLayout::Rgba, 8, rows);
+        picture.interlaced = true;
+        cases.push_back({ "rgba8 interlaced", picture, expected });
     }
     return cases;
 }

@@ -65,7 +65,7 @@ void OnPngError(png_structp png, png_const_charp message)
 }
 
 // Nothing with a destructor is created between the setjmp and the end, so the jump skips none.
-bool WritePngStream(std::FILE* out, const PngSpec& spec, std::vector<png_bytep>& rowPointers,
+bool WritePngStream(std::FILE* out, const PngPicture& picture, std::vector<png_bytep>& rowPointers,
                     std::vector<png_color>& palette, std::vector<png_byte>& paletteAlpha, std::string& error)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, nullptr);
@@ -85,9 +85,9 @@ bool WritePngStream(std::FILE* out, const PngSpec& spec, std::vector<png_bytep>&
         return false;
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
-                 spec.bitDepth, PngColourType(spec.layout),
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 picture.bitDepth, PngColourType(picture.layout),
+                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty())
     {
@@ -97,13 +97,13 @@ bool WritePngStream(std::FILE* out, const PngSpec& spec, std::vector<png_bytep>&
     {
         png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
     }
-    if (spec.hasTransparentColour)
+    if (picture.hasTransparentColour)
     {
         png_color_16 colour {};
-        colour.gray = spec.transparentColour[0];
-        colour.red = spec.transparentColour[0];
-        colour.green = spec.transparentColour[1];
-        colour.blue = spec.transparentColour[2];
+        colour.gray = picture.transparentColour[0];
+        colour.red = picture.transparentColour[0];
+        colour.green = picture.transparentColour[1];
+        colour.blue = picture.transparentColour[2];
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
     png_set_rows(png, info, rowPointers.data());
@@ -156,7 +156,7 @@ float SineSample(const SineSpec& sine, std::size_t frame)
     return static_cast<float>(sine.amplitude * std::sin(2.0 * std::numbers::pi * sine.frequencyHz * t));
 }
 
-Status WritePng(const std::filesystem::path& file, const PngSpec& png)
+Status WritePng(const std::filesystem::path& file, const PngPicture& png)
 {
     if (static_cast<int>(png.rows.size()) != png.height)
     {
@@ -199,18 +199,18 @@ Status WriteRgbaPng(const std::filesystem::path& file, int width, int height,
     {
         return Status::Fail("an RGBA PNG fixture needs width * height * 4 bytes");
     }
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.layout = PngLayout::Rgba;
-    spec.bitDepth = 8;
+    PngPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.layout = PngLayout::Rgba;
+    picture.bitDepth = 8;
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
     {
         const auto start = rgba.begin() + static_cast<std::ptrdiff_t>(y * stride);
-        spec.rows.emplace_back(start, start + static_cast<std::ptrdiff_t>(stride));
+        picture.rows.emplace_back(start, start + static_cast<std::ptrdiff_t>(stride));
     }
-    return WritePng(file, spec);
+    return WritePng(file, picture);
 }
 
 std::vector<std::uint8_t> PageTextPixels(int width, int height)

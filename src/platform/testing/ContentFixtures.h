@@ -48,7 +48,7 @@ enum class PngLayout
 
 // A PNG exactly as stored: rows top first, each row packed as the file keeps it (several pixels
 // per byte below 8 bits, big-endian samples at 16 bits).
-struct PngSpec
+struct PngPicture
 {
     int width { 1 };
     int height { 1 };
@@ -64,7 +64,7 @@ struct PngSpec
     bool interlaced { false };
 };
 
-Status WritePng(const std::filesystem::path& file, const PngSpec& png);
+Status WritePng(const std::filesystem::path& file, const PngPicture& png);
 
 // An 8-bit RGBA PNG from width * height * 4 bytes, rows top first.
 Status WriteRgbaPng(const std::filesystem::path& file, int width, int height,
