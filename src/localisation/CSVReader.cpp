@@ -59,7 +59,8 @@ CSVReader::LanguageData CSVReader::ParseColumn(const std::string& text, std::str
     }
     std::vector<std::string> header = SplitCells(rows[0]);
     size_t column = 0;
-    for (size_t i = 1; i < header.size(); ++i)
+    // A code without a language name has no column, not the header's empty cells.
+    for (size_t i = 1; i < header.size() && !languageName.empty(); ++i)
     {
         if (header[i] == languageName)
         {
@@ -126,6 +127,11 @@ std::map<std::string, CSVLanguageForm> CSVReader::GetLanguagesDatas(const std::s
         return result;
     }
     std::vector<std::string> rows = SplitRows(asset->text, '\n');
+    // A text of line breaks only has no header row.
+    if (rows.empty())
+    {
+        return result;
+    }
     std::vector<std::string> header = SplitCells(rows[0]);
     for (size_t r = 1; r < rows.size(); ++r)
     {

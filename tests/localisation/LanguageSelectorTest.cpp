@@ -178,6 +178,37 @@ TEST(CSVReaderTest, AllLanguagesOfABuiltInTable)
     EXPECT_EQ(table["hi"].langToValue,
               (std::map<std::string, std::string> { { "English", "Hi" }, { "French", "Salut" } }));
     EXPECT_TRUE(CSVReader::Instance().GetLanguagesDatas("Tables/none").empty());
+
+    std::ofstream(content / "Tables/blank.csv", std::ios::binary) << "\n\n";
+    EXPECT_TRUE(CSVReader::Instance().GetLanguagesDatas("Tables/blank").empty())
+        << "line breaks only: no header, no rows";
+}
+
+TEST(CSVReaderTest, TheColumnOfALanguageName)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::string_view language;
+        std::map<std::string, std::string> expected;
+    };
+    const std::vector<Case> cases {
+        { "by header name", "Key;English;French\nhi;Hi;Salut\n", "French", { { "hi", "Salut" } } },
+        { "no such column", "Key;English\nhi;Hi\n", "Spanish", {} },
+        { "line breaks only", "\n\n", "English", {} },
+        { "a code without a name matches no empty header cell", "Key;English;\nhi;Hi;x\n", "", {} },
+    };
+    for (const auto& c : cases)
+    {
+        std::map<std::string, std::string> got;
+        for (const auto& [id, form] : CSVReader::ParseColumn(c.text, c.language))
+        {
+            EXPECT_EQ(form.id, id) << c.what;
+            got[id] = form.value;
+        }
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
 }
 
 } // namespace
