@@ -9,11 +9,24 @@
 #include "platform/Runtime.h"
 #include "platform/ui/Image.h"
 
+#include <charconv>
+
+namespace {
+
+// The density as it is, fractions included ("403.411"): phone densities are seldom whole numbers.
+std::string DensityText(float dpi)
+{
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof(text), dpi);
+    return error == std::errc() ? std::string(text, end) : std::to_string(dpi);
+}
+
+} // namespace
+
 bool ARSwitch::IsTablet()
 {
-    return IsTabletScreen(engine::Runtime::Current(), [](float dpi) {
-        engine::Log::Info("Dpi = " + std::to_string(static_cast<int>(std::lround(dpi))));
-    });
+    return IsTabletScreen(engine::Runtime::Current(),
+                          [](float dpi) { engine::Log::Info("Dpi = " + DensityText(dpi)); });
 }
 
 void ARSwitch::Awake()
@@ -54,11 +67,19 @@ void ARSwitch::Exit()
 
 void ARSwitch::ShowOnButton(const engine::Sprite& picture)
 {
-    if (engine::Button* button = _switchButton.Get())
+    engine::Button* button = _switchButton.Get();
+    if (button == nullptr)
     {
-        if (auto* image = button->GetObject().GetComponent<engine::Image>())
-        {
-            image->SetSprite(picture);
-        }
+        return;
+    }
+    // The button's image is the one it tints, which a layout may put on another object.
+    auto* image = dynamic_cast<engine::Image*>(button->TargetGraphic());
+    if (image == nullptr)
+    {
+        image = button->GetObject().GetComponent<engine::Image>();
+    }
+    if (image != nullptr)
+    {
+        image->SetSprite(picture);
     }
 }

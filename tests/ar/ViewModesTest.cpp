@@ -19,17 +19,22 @@ struct TabletCase
     float dpi;
     engine::PlatformKind platform;
     bool tablet;
+    // Empty when the screen is too small to be measured.
+    const char* dpiLine;
 };
 
 TEST(TabletTest, LongerSideDensityAndPlatformDecide)
 {
     const std::vector<TabletCase> cases {
-        { 2560, 1600, 320, engine::PlatformKind::Android, true },  // about 9.4 inches
-        { 1920, 1080, 420, engine::PlatformKind::Android, false }, // about 5.2 inches
-        { 1280, 720, 100, engine::PlatformKind::IPhone, true },    // about 14.7 inches
-        { 780, 600, 50, engine::PlatformKind::Android, false },    // shorter than 800
-        { 2560, 1600, 320, engine::PlatformKind::Linux, false },   // only phones and tablets
-        { 1600, 2560, 320, engine::PlatformKind::Android, true },  // portrait: the longer side counts
+        { 2560, 1600, 320, engine::PlatformKind::Android, true, "Dpi = 320" },  // about 9.4 inches
+        { 1920, 1080, 420, engine::PlatformKind::Android, false, "Dpi = 420" }, // about 5.2 inches
+        { 1280, 720, 100, engine::PlatformKind::IPhone, true, "Dpi = 100" },    // about 14.7 inches
+        { 780, 600, 50, engine::PlatformKind::Android, false, "" },             // shorter than 800
+        { 2560, 1600, 320, engine::PlatformKind::Linux, false, "Dpi = 320" },   // only phones and tablets
+        { 1600, 2560, 320, engine::PlatformKind::Android, true,
+          "Dpi = 320" }, // portrait: the longer side counts
+        { 1080, 2340, 409.43f, engine::PlatformKind::Android, false, "Dpi = 409.43" }, // about 6.3 inches
+        { 2048, 1536, 264.5f, engine::PlatformKind::IPhone, true, "Dpi = 264.5" },     // about 9.7 inches
     };
     for (const auto& c : cases)
     {
@@ -39,8 +44,16 @@ TEST(TabletTest, LongerSideDensityAndPlatformDecide)
         world.GetRuntime().GetApplication().SetPlatform(c.platform);
         EXPECT_EQ(ARSwitch::IsTablet(), c.tablet) << c.width << "x" << c.height << " at " << c.dpi;
         EXPECT_EQ(ScreenOrientationSwitch::IsTablet(), c.tablet);
-        bool measured = std::max(c.width, c.height) >= 800;
-        EXPECT_EQ(world.Log().Contains("Dpi = " + std::to_string(static_cast<int>(c.dpi))), measured);
+        std::size_t dpiLines = 0;
+        for (const std::string& text : world.Log().Texts())
+        {
+            dpiLines += text.starts_with("Dpi = ") ? 1 : 0;
+        }
+        EXPECT_EQ(dpiLines, std::string(c.dpiLine).empty() ? 0u : 1u) << "only ARSwitch logs, once";
+        if (*c.dpiLine != '\0')
+        {
+            EXPECT_TRUE(world.Log().Contains(c.dpiLine)) << "the density as it is, fractions included";
+        }
     }
 }
 
@@ -114,6 +127,32 @@ TEST_F(ARSceneFixture, FullScreenModeStaysFullOnSwitch)
     mode->Switch();
     EXPECT_EQ(mode->_state, ARSwitch::state::FULL);
     EXPECT_EQ(world->Log().Count("FULL"), 2u);
+}
+
+TEST(ARSwitchButtonTest, TheModeShowsOnTheImageTheButtonTints)
+{
+    GB::ResetForNewRun();
+    GB::isVRMode = false;
+    engine::testing::TestWorld world;
+    ARSwitch* mode = nullptr;
+    engine::Image* face = nullptr;
+    engine::Image* frame = nullptr;
+    world.Scenes().Register("AR110", [&](engine::Scene& scene) {
+        mode = &scene.CreateObject("ARSwitch").AddComponent<ARSwitch>();
+        engine::Object& button = scene.CreateObject("ModeButton");
+        frame = &button.AddComponent<engine::Image>();
+        face = &button.CreateChild("Face").AddComponent<engine::Image>();
+        auto& control = button.AddComponent<engine::Button>();
+        control.SetTargetGraphic(face);
+        mode->_switchButton = control.SelfRef<engine::Button>();
+        mode->_full = Picture("full");
+        mode->_stereo = Picture("stereo");
+    });
+    world.Load("AR110");
+    ASSERT_TRUE(face->GetSprite().texture);
+    EXPECT_EQ(face->GetSprite().texture->name, "full");
+    EXPECT_FALSE(frame->GetSprite().texture) << "another image of the button's object is not its image";
+    GB::ResetForNewRun();
 }
 
 TEST_F(ARSceneFixture, ExitReturnsToTheLessonPanelsWithTheContentEmptied)
