@@ -6,6 +6,7 @@
 #include "localisation/LoginManager.h"
 #include "localisation/LoginMenuManager.h"
 #include "localisation/SignUpManager.h"
+#include "platform/XRManagement.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,24 @@ TEST_F(LoginScene, TheHiddenSocialButtonsAreBoundButNeverOffered)
     world.ButtonAt("LoginPanel/GoogleButton").GetObject().SetActive(true);
     world.ButtonAt("LoginPanel/GoogleButton").Press();
     EXPECT_TRUE(world.IsLoading());
+}
+
+TEST(LoginSceneStart, EnteringTheSceneTurnsXrOff)
+{
+    // A way back from a VR lesson may leave the viewer running; the sign-in screens run without it.
+    LoginWorld world;
+    auto* xr = world.World().GetRuntime().GetFacility<engine::XRManagement>();
+    ASSERT_NE(xr, nullptr);
+    const auto init = xr->InitializeLoader();
+    world.World().Play(1);
+    ASSERT_TRUE(init->IsDone());
+    ASSERT_TRUE(xr->HasActiveLoader());
+    xr->StartSubsystems();
+    ASSERT_TRUE(xr->IsRunning());
+
+    world.EnterLogin();
+    EXPECT_FALSE(xr->IsRunning());
+    EXPECT_FALSE(xr->HasActiveLoader());
 }
 
 } // namespace
