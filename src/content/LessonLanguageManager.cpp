@@ -122,6 +122,19 @@ engine::Routine LessonLanguageManager::LoadExercices(std::string selectedThemeNa
     std::string path = InterfaceLanguageFolder() + "/" + selectedThemeName + "/" + selectedLessonName + "/" +
                        std::to_string(selectedExercice);
     engine::Log::Info(path);
+    // The 24 files are decoded side by side first; the loads below then take them in page order,
+    // with the same results and lines as if each decoded on its own.
+    if (engine::ResourceStore* store = Resources())
+    {
+        std::vector<std::string> audio;
+        std::vector<std::string> images;
+        for (int page = 1; page <= kPagesPerExercise; ++page)
+        {
+            audio.push_back(path + "/Audio/" + PageName(page));
+            images.push_back(path + "/Image/" + PageName(page));
+        }
+        store->Preload(audio, images);
+    }
     for (int page = 1; page <= kPagesPerExercise; ++page)
     {
         std::string name = PageName(page);

@@ -6,8 +6,11 @@
 #include "platform/Log.h"
 #include "platform/PngDecoder.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <system_error>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -58,13 +61,26 @@ void LogRefused(std::string_view path)
     Log::Warning("Resource path refused, it leads outside the content folder: " + std::string(path));
 }
 
+// Whether a failed find or decode writes its line; a preload stays quiet and leaves the failure
+// to the load that follows it, so each failure is reported once.
+enum class FailureLines
+{
+    Write,
+    Quiet,
+};
+
 // Finds and decodes one resource; touches nothing of the store, so it runs on any thread.
 template <class T>
-std::shared_ptr<T> FindAndDecode(const std::filesystem::path& folder, std::string_view path)
+std::shared_ptr<T> FindAndDecode(const std::filesystem::path& folder, std::string_view path,
+                                 FailureLines lines = FailureLines::Write)
 {
+    const bool write = lines == FailureLines::Write;
     if (!IsConfinedRelativePath(path))
     {
-        LogRefused(path);
+        if (write)
+        {
+            LogRefused(path);
+        }
         return nullptr;
     }
     for (std::string_view extension : KindOf<T>::Extensions)
@@ -79,14 +95,20 @@ std::shared_ptr<T> FindAndDecode(const std::filesystem::path& folder, std::strin
         }
         if (!ResolvesInside(folder, candidate))
         {
-            LogRefused(path);
+            if (write)
+            {
+                LogRefused(path);
+            }
             return nullptr;
         }
         Result<T> decoded = KindOf<T>::Decode(candidate);
         if (!decoded)
         {
-            Log::Warning("Resource could not be decoded: " + std::string(path) + " (" +
-                         candidate.filename().string() + "): " + decoded.Error());
+            if (write)
+            {
+                Log::Warning("Resource could not be decoded: " + std::string(path) + " (" +
+                             candidate.filename().string() + "): " + decoded.Error());
+            }
             return nullptr;
         }
         auto asset = std::make_shared<T>(std::move(decoded).Value());
@@ -139,6 +161,78 @@ std::shared_ptr<AudioClipRequest> ResourceStore::LoadAudioClipAsync(std::string_
 std::shared_ptr<TextureRequest> ResourceStore::LoadTextureAsync(std::string_view path)
 {
     return LoadAsync<Texture>(path);
+}
+
+void ResourceStore::Preload(const std::vector<std::string>& audioPaths,
+                            const std::vector<std::string>& texturePaths)
+{
+    struct Job
+    {
+        bool isAudio { false };
+        std::string path;
+        std::string key;
+        std::shared_ptr<AudioClip> clip;
+        std::shared_ptr<Texture> texture;
+    };
+    std::vector<Job> jobs;
+    for (const std::string& path : audioPaths)
+    {
+        if (std::string key = KeyOf<AudioClip>(path); !Kept<AudioClip>(key))
+        {
+            jobs.push_back(Job { true, path, std::move(key), nullptr, nullptr });
+        }
+    }
+    for (const std::string& path : texturePaths)
+    {
+        if (std::string key = KeyOf<Texture>(path); !Kept<Texture>(key))
+        {
+            jobs.push_back(Job { false, path, std::move(key), nullptr, nullptr });
+        }
+    }
+    if (jobs.empty())
+    {
+        return;
+    }
+    // Each job writes only its own slot; the store is touched again after every helper joined.
+    std::atomic<size_t> next { 0 };
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+        {
+            Job& job = jobs[i];
+            if (job.isAudio)
+            {
+                job.clip = FindAndDecode<AudioClip>(m_folder, job.path, FailureLines::Quiet);
+            }
+            else
+            {
+                job.texture = FindAndDecode<Texture>(m_folder, job.path, FailureLines::Quiet);
+            }
+        }
+    };
+    const size_t hardware = std::max<size_t>(1, std::thread::hardware_concurrency());
+    const size_t helpers = std::min({ hardware, jobs.size(), kMaxPreloadThreads }) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i)
+    {
+        threads.emplace_back(work);
+    }
+    work();
+    for (auto& thread : threads)
+    {
+        thread.join();
+    }
+    for (Job& job : jobs)
+    {
+        if (job.clip)
+        {
+            Keep<AudioClip>(job.key, std::move(job.clip));
+        }
+        if (job.texture)
+        {
+            Keep<Texture>(job.key, std::move(job.texture));
+        }
+    }
 }
 
 void ResourceStore::Poll()

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -81,6 +82,13 @@ public:
     std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
     std::shared_ptr<Texture> LoadTexture(std::string_view path);
 
+    // Decodes, on the calling thread and a few helper threads, every listed resource the store
+    // does not keep yet, and keeps those that decode; blocks until all are done. For a batch of
+    // synchronous loads that follows at once: they then find their assets kept. A path that is
+    // missing, refused or undecodable is left alone without a line, for the load that follows to
+    // find and report as it always does.
+    void Preload(const std::vector<std::string>& audioPaths, const std::vector<std::string>& texturePaths);
+
     // Asynchronous loads: decode on a worker; the request completes in a later Poll (the next one
     // for a kept asset). Never null.
     std::shared_ptr<TextRequest> LoadTextAsync(std::string_view path);
@@ -103,6 +111,8 @@ public:
     const std::filesystem::path& ContentFolder() const { return m_folder; }
 
 private:
+    static constexpr std::size_t kMaxPreloadThreads = 8;
+
     template <class T> std::shared_ptr<T> Load(std::string_view path);
     template <class T> std::shared_ptr<ResourceRequest<T>> LoadAsync(std::string_view path);
     template <class T> std::shared_ptr<T> Kept(const std::string& key) const;

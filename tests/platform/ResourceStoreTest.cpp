@@ -505,3 +505,47 @@ TEST(ResourceStoreFolderTest, StoreGoneWithLoadsInFlightLetsGoOfThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResourceStoreTest, APreloadDecodesSideBySideAndLeavesFailuresToTheLoadsThatFollow)
+{
+    std::vector<std::string> audio;
+    std::vector<std::string> images;
+    for (int page = 1; page <= 12; ++page)
+    {
+        const std::string name = (page < 10 ? "0" : "") + std::to_string(page);
+        Sine(std::string("Ex/Audio/") + name + ".wav", AudioFileFormat::Wav);
+        Picture(std::string("Ex/Image/") + name + ".png", 64, 16);
+        audio.push_back(std::string("Ex/Audio/") + name);
+        images.push_back(std::string("Ex/Image/") + name);
+    }
+    auto keptBefore = m_store.LoadTexture("Ex/Image/01");
+    Text("Ex/Image/13.png", "not a picture");
+    images.push_back("Ex/Image/13");
+    images.push_back("../outside/Image/14");
+    audio.push_back("Ex/Audio/missing");
+
+    m_store.Preload(audio, images);
+    EXPECT_TRUE(m_capture->Lines().empty()) << "the preload reports nothing itself";
+
+    // What was decoded is kept: the files may go, the loads still find their assets.
+    fs::remove_all(m_content / "Ex/Audio");
+    fs::remove_all(m_content / "Ex/Image/02.png");
+    for (size_t i = 0; i < 12; ++i)
+    {
+        ASSERT_NE(m_store.LoadAudioClip(audio[i]), nullptr) << audio[i];
+        ASSERT_NE(m_store.LoadTexture(images[i]), nullptr) << images[i];
+    }
+    EXPECT_EQ(m_store.LoadTexture("Ex/Image/01"), keptBefore) << "a kept asset is not decoded again";
+
+    // The failures are found and reported once, by the loads, as without a preload.
+    EXPECT_EQ(m_store.LoadTexture("Ex/Image/13"), nullptr);
+    EXPECT_EQ(m_store.LoadTexture("../outside/Image/14"), nullptr);
+    EXPECT_EQ(m_store.LoadAudioClip("Ex/Audio/missing"), nullptr);
+    EXPECT_EQ(LinesStartingWith(*m_capture, "Resource could not be decoded: Ex/Image/13").size(), 1u);
+    EXPECT_EQ(LinesStartingWith(*m_capture, Refused("../outside/Image/14")).size(), 1u);
+    EXPECT_EQ(m_capture->Lines().size(), 2u);
+}
+
+} // namespace
