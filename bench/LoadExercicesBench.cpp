@@ -33,32 +33,15 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 256;
 constexpr const char* kExercise = "Learning/English/Pirate/Crew/2";
 
-std::string Page(int page)
-{
-    std::string name = std::to_string(page);
-    return name.size() < 2 ? "0" + name : name;
-}
-
 const engine::testing::TempFolder& Content()
 {
     static const auto folder = [] {
         auto made = std::make_unique<engine::testing::TempFolder>("load-exercices-bench");
-        const std::vector<std::uint8_t> pixels = engine::testing::PageTextPixels(kWidth, kHeight);
-        for (int page = 1; page <= kPages; ++page)
+        if (!engine::testing::WriteExercise(*made / kExercise, kPages, engine::testing::AudioFileFormat::Wav,
+                                            kWidth, kHeight))
         {
-            const std::string base = std::string(kExercise);
-            bool ok = engine::testing::WriteSineAudio(*made / (base + "/Audio/" + Page(page) + ".wav"),
-                                                      engine::testing::AudioFileFormat::Wav,
-                                                      { 1.0f, 22050, 1, 220.0f + 20.0f * page, 0.5f })
-                          .IsOk() &&
-                      engine::testing::WriteRgbaPng(*made / (base + "/Image/" + Page(page) + ".png"), kWidth,
-                                                    kHeight, pixels)
-                          .IsOk();
-            if (!ok)
-            {
-                std::fprintf(stderr, "cannot write the benchmark content\n");
-                std::abort();
-            }
+            std::fprintf(stderr, "cannot write the benchmark content\n");
+            std::abort();
         }
         return made;
     }();

@@ -26,9 +26,7 @@ constexpr int PictureHeight = 256;
 
 std::string Page(int page)
 {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%02d", page);
-    return digits;
+    return engine::testing::PageFileName(page);
 }
 
 // Exercise "2" holds Ogg Vorbis sounds, exercise "3" WAV; both hold the same pictures.
@@ -41,26 +39,15 @@ const engine::testing::TempFolder& Content()
 {
     static const auto folder = [] {
         auto made = std::make_unique<engine::testing::TempFolder>("resource-bench");
-        const std::vector<std::uint8_t> pixels = engine::testing::PageTextPixels(PictureWidth, PictureHeight);
         for (int soundFormat = 0; soundFormat < 2; ++soundFormat)
         {
-            for (int page = 1; page <= PageCount; ++page)
+            if (!engine::testing::WriteExercise(*made / Exercise(soundFormat), PageCount,
+                                                soundFormat == 0 ? AudioFileFormat::OggVorbis
+                                                                 : AudioFileFormat::Wav,
+                                                PictureWidth, PictureHeight))
             {
-                const std::string base = Exercise(soundFormat);
-                const bool ok =
-                    engine::testing::WriteSineAudio(
-                        *made / (base + "/Audio/" + Page(page) + (soundFormat == 0 ? ".ogg" : ".wav")),
-                        soundFormat == 0 ? AudioFileFormat::OggVorbis : AudioFileFormat::Wav,
-                        { 1.0f, 22050, 1, 220.0f + 20.0f * page, 0.5f })
-                        .IsOk() &&
-                    engine::testing::WriteRgbaPng(*made / (base + "/Image/" + Page(page) + ".png"),
-                                                  PictureWidth, PictureHeight, pixels)
-                        .IsOk();
-                if (!ok)
-                {
-                    std::fprintf(stderr, "cannot write the benchmark content\n");
-                    std::abort();
-                }
+                std::fprintf(stderr, "cannot write the benchmark content\n");
+                std::abort();
             }
         }
         return made;

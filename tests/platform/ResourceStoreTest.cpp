@@ -510,15 +510,13 @@ namespace {
 
 TEST_F(ResourceStoreTest, APreloadDecodesSideBySideAndLeavesFailuresToTheLoadsThatFollow)
 {
+    ASSERT_TRUE(engine::testing::WriteExercise(m_content / "Ex", 12, AudioFileFormat::Wav, 64, 16).IsOk());
     std::vector<std::string> audio;
     std::vector<std::string> images;
     for (int page = 1; page <= 12; ++page)
     {
-        const std::string name = (page < 10 ? "0" : "") + std::to_string(page);
-        Sine(std::string("Ex/Audio/") + name + ".wav", AudioFileFormat::Wav);
-        Picture(std::string("Ex/Image/") + name + ".png", 64, 16);
-        audio.push_back(std::string("Ex/Audio/") + name);
-        images.push_back(std::string("Ex/Image/") + name);
+        audio.push_back("Ex/Audio/" + engine::testing::PageFileName(page));
+        images.push_back("Ex/Image/" + engine::testing::PageFileName(page));
     }
     auto keptBefore = m_store.LoadTexture("Ex/Image/01");
     Text("Ex/Image/13.png", "not a picture");

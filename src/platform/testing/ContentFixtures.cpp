@@ -192,6 +192,37 @@ Status WritePng(const std::filesystem::path& file, const PngPicture& png)
     return Status::Ok();
 }
 
+std::string PageFileName(int page)
+{
+    return (page < 10 ? "0" : "") + std::to_string(page);
+}
+
+Status WriteExercise(const std::filesystem::path& folder, int pages, AudioFileFormat format, int pictureWidth,
+                     int pictureHeight)
+{
+    const char* extension = format == AudioFileFormat::Wav    ? ".wav"
+                            : format == AudioFileFormat::Flac ? ".flac"
+                                                              : ".ogg";
+    const std::vector<std::uint8_t> pixels = PageTextPixels(pictureWidth, pictureHeight);
+    for (int page = 1; page <= pages; ++page)
+    {
+        const std::string name = PageFileName(page);
+        Status sound = WriteSineAudio(folder / "Audio" / (name + extension), format,
+                                      { 1.0f, 22050, 1, 220.0f + 20.0f * static_cast<float>(page), 0.5f });
+        if (!sound)
+        {
+            return sound;
+        }
+        Status picture =
+            WriteRgbaPng(folder / "Image" / (name + ".png"), pictureWidth, pictureHeight, pixels);
+        if (!picture)
+        {
+            return picture;
+        }
+    }
+    return Status::Ok();
+}
+
 Status WriteRgbaPng(const std::filesystem::path& file, int width, int height,
                     const std::vector<std::uint8_t>& rgba)
 {

@@ -74,6 +74,15 @@ Status WriteRgbaPng(const std::filesystem::path& file, int width, int height,
 // dark word-shaped bars, so that it compresses like the real pictures.
 std::vector<std::uint8_t> PageTextPixels(int width, int height);
 
+// "01" to "12": the file name of page audio and pictures for page number 1 to 12.
+std::string PageFileName(int page);
+
+// One exercise as the lesson content lies: `folder`/Audio/01..NN (1 s sines at 22050 Hz mono, a
+// pitch of their own each, in `format`) and `folder`/Image/01..NN.png (page-text pictures of the
+// given size).
+Status WriteExercise(const std::filesystem::path& folder, int pages, AudioFileFormat format, int pictureWidth,
+                     int pictureHeight);
+
 // Writes `bytes` as they are.
 Status WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 
