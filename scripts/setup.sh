@@ -11,6 +11,14 @@ packages=(
     libcpp-httplib-dev libssl-dev openssl libsndfile1-dev libpng-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-dejavu-extra
     libpcre2-dev
+    # page recognition and camera sources
+    libopencv-dev
+    # reference account server: event-driven HTTP front, PostgreSQL store, load-balancer example
+    libboost-dev libpq-dev postgresql haproxy
+    # fuzz targets (libFuzzer)
+    clang libclang-rt-14-dev
+    # subject pictures of the sample book
+    fonts-noto-color-emoji
     # sample-book generator and content checker (tools/generate_book, tools/check_content)
     python3 espeak-ng
 )
