@@ -1,8 +1,10 @@
 #include "core/GB.h"
+#include "localisation/LabelFill.h"
 #include "localisation/LangConverter.h"
 #include "localisation/LanguageCtrl.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/ui/Label.h"
 
 #include <fstream>
 #include <gmock/gmock.h>
@@ -71,6 +73,27 @@ TEST_F(TextsFixture, FailuresThrowWithAClearTextAndANullResourceGivesEmptyTexts)
     GB::G_Lang = LanguageType::French;
     EXPECT_THAT([] { GB::GetContentFromId("b"); },
                 ::testing::ThrowsMessage<std::runtime_error>(::testing::HasSubstr("not a JSON document")));
+}
+
+// One number beyond a double once made the whole resource unreadable, and every label of every
+// screen with it.
+TEST_F(TextsFixture, AnOutOfRangeNumberBlanksOnlyItsOwnText)
+{
+    Write("English", R"({"lang_title": 1e400, "lang_description": "Pick one", "loading": -2e999})");
+    Start();
+    engine::Object& object = world->GetRuntime().CreateObject("labels");
+    auto title = object.AddComponent<engine::Label>().SelfRef<engine::Label>();
+    auto description = object.AddComponent<engine::Label>().SelfRef<engine::Label>();
+    title->SetText("layout text");
+    FillLabels({ { title, "lang_title" }, { description, "lang_description" } });
+    EXPECT_EQ(title->Text(), "");
+    EXPECT_EQ(description->Text(), "Pick one");
+    EXPECT_EQ(GB::GetContentFromId("loading"), "");
+    EXPECT_EQ(GB::GetContentFromId("lang_title"), "");
+    const std::string line = "The text resource Languages/English has a number out of range at byte ";
+    // Once per resource, not once per lookup.
+    EXPECT_EQ(world->Log().Count(line + "16; that text shows empty"), 1u);
+    EXPECT_EQ(world->Log().Count(line + "66; that text shows empty"), 1u);
 }
 
 TEST(ShippedTextsTest, TheAuthoredResourcesAnswerInTheirLanguage)
