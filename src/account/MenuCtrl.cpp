@@ -148,7 +148,7 @@ engine::Routine MenuCtrl::LoginSocial(std::string name, std::string email)
     GB::G_Email = email;
     SignInOutcome outcome;
     co_await AccountClient::SocialLogin(name, email, outcome);
-    if (outcome.judgement == ReplyJudgement::TransportFailure)
+    if (outcome.IsLost())
     {
         SetLoadingPanel(false);
         ShowLoginError("internet_connection_check");

@@ -3,7 +3,6 @@
 #include "account/LayoutRefs.h"
 #include "account/MenuCtrl.h"
 #include "core/GB.h"
-#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Pattern.h"
 #include "platform/PreferenceStore.h"
@@ -85,7 +84,8 @@ engine::Routine UIManager::SignInUser(std::string email, std::string pass)
 {
     SignInOutcome outcome;
     co_await AccountClient::Login(std::move(email), std::move(pass), outcome);
-    if (outcome.judgement == ReplyJudgement::TransportFailure)
+    // A reply that cannot be read is as good as none: the user gets the screen back.
+    if (outcome.IsLost())
     {
         SetLoadingPanel(false);
         Screen().ShowLoginError("internet_connection_check");
@@ -173,7 +173,7 @@ engine::Routine UIManager::GetProgress(std::string email)
 {
     ProgressOutcome outcome;
     co_await AccountClient::GetProgress(std::move(email), outcome);
-    if (outcome.judgement == ReplyJudgement::TransportFailure)
+    if (outcome.IsLost())
     {
         Screen().ShowLoginError("connection_problem");
         SetLoadingPanel(false);
@@ -248,17 +248,29 @@ engine::Routine UIManager::GetProfilesFromServer(std::string email)
 {
     ProfileListOutcome outcome;
     co_await AccountClient::GetProfiles(std::move(email), outcome);
-    if (outcome.IsSuccess())
+    if (outcome.IsLost())
     {
-        ParsingProfiles(outcome.reply);
+        // Left behind the overlay, the user would wait for nothing: the screen comes back with the
+        // notice that a sign-in meets when the progress cannot be had.
+        Screen().ShowLoginError("connection_problem");
+        SetLoadingPanel(false);
+        co_return;
     }
+    TakeProfiles(outcome);
 }
 
 void UIManager::ParsingProfiles(const std::string& reply)
 {
-    engine::Log::Info(std::to_string(engine::Json::Parse(reply).Member("info").Elements().size()));
+    ProfileListOutcome read;
     // Read whole before the list is replaced: a bad element must not leave half a list behind.
-    GB::G_Profiles = AccountClient::ReadProfileList(reply);
+    read.info = AccountClient::ReadProfileList(reply, &read.listed);
+    TakeProfiles(read);
+}
+
+void UIManager::TakeProfiles(const ProfileListOutcome& list)
+{
+    engine::Log::Info(std::to_string(list.listed));
+    GB::G_Profiles = list.info;
     GB::LoadSceneAfterLogin();
 }
 

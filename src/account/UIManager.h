@@ -23,8 +23,8 @@ class MenuCtrl;
 //                                                                -> ParsingProfiles -> (scene)
 //
 // Each routine of the chain starts the next; all belong to this component, so a scene change ends
-// those still waiting and their replies are never handled. A reply that cannot be read ends its
-// routine (the engine logs why); the app then stays in the login scene behind the overlay.
+// those still waiting and their replies are never handled. A reply that cannot be read counts as
+// no reply: the flow shows its connection notice and takes the overlay down.
 class UIManager : public engine::Component
 {
 public:
@@ -72,8 +72,8 @@ public:
     // "progressUpdateAdd" for one profile; its result is only logged. A profile that this sign-in
     // took from the local store is written back there when its upload fails.
     engine::Routine UpdateAddProgress(Profile profile);
-    // Fetches the server's profile list and hands it to ParsingProfiles; a transport failure is
-    // only logged and the app stays where it is.
+    // Fetches the server's profile list and takes it as ParsingProfiles does; a transport failure
+    // or a reply that cannot be read shows "connection_problem" and takes the overlay down.
     engine::Routine GetProfilesFromServer(std::string email);
     // Replaces GB::G_Profiles with the list of a "get_profiles" reply and changes scene. A reply
     // that cannot be read whole throws before the list is touched.
@@ -99,6 +99,8 @@ protected:
 
 private:
     MenuCtrl& Screen() const;
+    // Logs how many profiles the server listed, takes the list and changes scene.
+    void TakeProfiles(const ProfileListOutcome& list);
     void SetLoadingPanel(bool shown) const;
 
     // The slots whose local keys GetProgress removed while this scene lives.

@@ -26,7 +26,10 @@ Status InstallStandardFacilities(Runtime& runtime)
     {
         return Status::Fail(credentials.Error());
     }
-    auto forms = FormRequests::Create(FormRequestSettings { runtime.Options().extraCaFile });
+    FormRequestSettings formSettings;
+    formSettings.extraCaFile = runtime.Options().extraCaFile;
+    formSettings.clock = &runtime.GetTime();
+    auto forms = FormRequests::Create(formSettings);
     if (!forms)
     {
         return Status::Fail(forms.Error());

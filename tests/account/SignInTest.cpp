@@ -131,7 +131,8 @@ TEST(SignInTransport, ATransportFailureAsksToCheckTheConnection)
     }
 }
 
-TEST_F(SignIn, AReplyThatCannotBeReadEndsTheHandlingBehindTheOverlay)
+// Left behind the overlay, the user once waited for nothing: now the connection notice comes up.
+TEST_F(SignIn, AReplyThatCannotBeReadGivesTheScreenBackWithTheConnectionNotice)
 {
     // Accepted, but "profile_max_count" is missing.
     world.Server().SetReply(
@@ -144,8 +145,9 @@ TEST_F(SignIn, AReplyThatCannotBeReadEndsTheHandlingBehindTheOverlay)
     ASSERT_TRUE(world.PlayAnswering([&] { return world.RequestsTo("login").size() == 1; }));
     world.PlayFramesAnswering(2);
     ExpectNothingStored();
-    EXPECT_TRUE(world.IsLoading()) << "nothing further is shown";
-    EXPECT_FALSE(ErrorShown());
+    EXPECT_FALSE(world.IsLoading());
+    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(LoginNotice(), world.Text("internet_connection_check"));
     EXPECT_TRUE(world.RequestsTo("get_progress").empty());
     EXPECT_EQ(world.ActiveScene(), "02-Login");
     EXPECT_EQ(world.LinesWithPassword(), std::vector<std::string> {});

@@ -269,7 +269,7 @@ TEST_F(Sync, AProgressFailureShowsTheConnectionProblemAndKeepsTheLocalProfiles)
     }
 }
 
-TEST_F(Sync, AProgressReplyThatCannotBeReadLeavesTheAppBehindTheOverlay)
+TEST_F(Sync, AProgressReplyThatCannotBeReadShowsTheConnectionProblem)
 {
     GB::SaveProfile(LocalKing());
     ScriptAccount();
@@ -282,15 +282,17 @@ TEST_F(Sync, AProgressReplyThatCannotBeReadLeavesTheAppBehindTheOverlay)
     world->PlayFramesAnswering(60);
 
     EXPECT_TRUE(LoggedErrorNaming("royaute_lesson"));
-    EXPECT_TRUE(world->IsLoading());
-    EXPECT_FALSE(world->IsShown(world->Menu().LoginErrorMsg));
+    EXPECT_FALSE(world->IsLoading());
+    EXPECT_TRUE(world->IsShown(world->Menu().LoginErrorMsg));
+    EXPECT_EQ(world->Menu().NotifyLoginMsgText->Text(), world->Text("connection_problem"));
     EXPECT_EQ(world->ActiveScene(), "02-Login");
     EXPECT_TRUE(GB::G_Profiles.empty());
     EXPECT_EQ(GB::G_curPirateChapter, 1) << "nothing of the reply is taken";
     EXPECT_EQ(GB::GetProfileData(Profile_Character::King), LocalKing());
 }
 
-TEST_F(Sync, AProfileListFailureIsOnlyLoggedBehindTheOverlay)
+// The overlay once stayed up for good; the user now gets the login screen back with the notice.
+TEST_F(Sync, AProfileListFailureShowsTheConnectionProblem)
 {
     ScriptAccount();
     world->Server().SetReply("/Api/get_profiles", 502, "{}");
@@ -300,8 +302,9 @@ TEST_F(Sync, AProfileListFailureIsOnlyLoggedBehindTheOverlay)
     world->PlayFramesAnswering(60);
 
     EXPECT_TRUE(world->World().Log().Contains(engine::Severity::Warning, "HTTP/1.1 502 Bad Gateway"));
-    EXPECT_TRUE(world->IsLoading());
-    EXPECT_FALSE(world->IsShown(world->Menu().LoginErrorMsg));
+    EXPECT_FALSE(world->IsLoading());
+    EXPECT_TRUE(world->IsShown(world->Menu().LoginErrorMsg));
+    EXPECT_EQ(world->Menu().NotifyLoginMsgText->Text(), world->Text("connection_problem"));
     EXPECT_EQ(world->ActiveScene(), "02-Login");
     EXPECT_EQ(GB::G_Profiles, (std::vector<Profile> { FirstProfile("Zoë Núñez") }));
     EXPECT_EQ(GB::GetProfileData(Profile_Character::Mermaid), FirstProfile("Zoë Núñez"));
@@ -322,7 +325,8 @@ TEST_F(Sync, AProfileListWithABadElementLeavesTheListAsItWas)
     EXPECT_EQ(GB::G_Profiles, (std::vector<Profile> { FirstProfile("Zoë Núñez") }))
         << "not half of the server's list";
     EXPECT_EQ(world->ActiveScene(), "02-Login");
-    EXPECT_TRUE(world->IsLoading());
+    EXPECT_FALSE(world->IsLoading());
+    EXPECT_EQ(world->Menu().NotifyLoginMsgText->Text(), world->Text("connection_problem"));
 }
 
 TEST_F(Sync, FailedUploadsStillChangeSceneAndPutTheLocalProfilesBack)

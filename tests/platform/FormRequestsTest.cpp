@@ -2,6 +2,7 @@
 
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/SelfSignedCertificate.h"
+#include "platform/testing/TestWorld.h"
 
 #include <arpa/inet.h>
 #include <functional>
@@ -416,6 +417,53 @@ TEST(FormRequestsTest, UnusableExtraCaFileIsRefusedAtCreation)
         EXPECT_FALSE(made.IsOk());
         EXPECT_NE(made.Error(), "");
     }
+}
+
+} // namespace
+
+namespace {
+
+// Replies that once took a gigabyte, grew without end or left the request waiting forever: each
+// ends as a transport failure with no text, on the engine's clock where time is what matters.
+TEST(FormRequestsHostileServerTest, HugeEndlessAndSilentRepliesEndAsTransportFailures)
+{
+    engine::testing::TestWorld world;
+    FormRequests& requests = *world.GetRuntime().GetFacility<FormRequests>();
+    auto server = Started(LoopbackServer::StartHttp());
+    ASSERT_NE(server, nullptr);
+    const engine::FormRequestSettings defaults;
+    const std::string cap = "the reply is larger than " + std::to_string(defaults.maxReplyBytes) + " bytes";
+    server->SetReply("/Api/huge", 200, std::string(defaults.maxReplyBytes + 1, ' '));
+    server->SetReply("/Api/justFits", 200, std::string(defaults.maxReplyBytes, ' '));
+    server->SetEndlessReply("/Api/endless");
+    server->CloseGate("/Api/silent");
+
+    const auto play = [&](const FormRequest& request) {
+        for (int i = 0; i < kMaxPolls && !request.IsDone(); ++i)
+        {
+            requests.PollBlockingForTesting(kPollWaitMs);
+            world.Play(1);
+        }
+        return request.IsDone();
+    };
+    for (const auto& [path, error] : std::vector<std::pair<std::string, std::string>> {
+             { "/Api/huge", cap }, { "/Api/endless", cap }, { "/Api/justFits", "" } })
+    {
+        SCOPED_TRACE(path);
+        auto request = requests.Post(server->BaseUrl() + path, { { "email", "a@b.c" } });
+        ASSERT_TRUE(play(*request));
+        EXPECT_EQ(request->Error(), error);
+        EXPECT_EQ(request->Text().size(), error.empty() ? defaults.maxReplyBytes : 0u);
+    }
+
+    auto silent = requests.Post(server->BaseUrl() + "/Api/silent", { { "email", "a@b.c" } });
+    ASSERT_TRUE(PollUntil(requests, [&] { return server->RequestCount() == 4; }));
+    world.Play(29, 1.0f);
+    EXPECT_FALSE(silent->IsDone()) << "a wait under the limit is no failure";
+    world.Play(2, 1.0f);
+    ASSERT_TRUE(silent->IsDone());
+    EXPECT_EQ(silent->Error(), "no progress for 30 s");
+    EXPECT_EQ(requests.InFlightCount(), 0u);
 }
 
 } // namespace
