@@ -1,6 +1,6 @@
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 
-#include "platform/FileText.h"
+#include "platform/storage/FileText.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
