@@ -2,13 +2,16 @@
 
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/SelfSignedCertificate.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"
 
 #include <arpa/inet.h>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -406,17 +409,46 @@ TEST(FormRequestsTest, UnusableExtraCaFileIsRefusedAtCreation)
         std::string name;
         std::string path;
     };
+    engine::testing::TempFolder folder("ca");
+    const std::string fifo = (folder / "fifo.pem").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string oversized = (folder / "oversized.pem").string();
+    std::ofstream(oversized) << std::string(engine::kMaxCaFileBytes + 1, '\n');
     const std::vector<Case> cases {
         { "missing file", certificate->CertificateFile() + ".missing" },
         { "a key, not a certificate", certificate->KeyFile() },
+        // These once hung the start or read without end.
+        { "a FIFO", fifo },
+        { "an endless device", "/dev/zero" },
+        { "a folder", folder.Path().string() },
+        { "over the size", oversized },
     };
-    for (const Case& c : cases)
+    const std::vector<std::string> reasons { "(missing)",
+                                             "(no certificate in it)",
+                                             "(not a regular file)",
+                                             "(not a regular file)",
+                                             "(not a regular file)",
+                                             "(larger than 1048576 bytes)" };
+    for (size_t i = 0; i < cases.size(); ++i)
     {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         auto made = FormRequests::Create({ c.path });
         EXPECT_FALSE(made.IsOk());
-        EXPECT_NE(made.Error(), "");
+        EXPECT_EQ(made.Error(), "no PEM certificate can be read from " + c.path + " " + reasons[i]);
     }
+}
+
+// The extra CA file is an option: one that cannot be read once stopped the app from starting.
+TEST(FormRequestsTest, TheAppStartsWithoutAnExtraCaFileItCannotRead)
+{
+    engine::testing::TestWorldOptions options;
+    options.extraCaFile = "/no/such/extra-ca.pem";
+    engine::testing::TestWorld world(options);
+    ASSERT_NE(world.GetRuntime().GetFacility<FormRequests>(), nullptr);
+    EXPECT_TRUE(world.Log().Contains(
+        engine::Severity::Warning, "Starting without the extra CA file: no PEM certificate can be read from "
+                                   "/no/such/extra-ca.pem (missing)"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
+#include "platform/storage/FileText.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -27,13 +28,21 @@ void InitCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// The certificates of a PEM file; empty when it cannot be read or holds none.
-std::vector<X509*> ReadCertificates(const std::string& path)
+// The certificates of a PEM file; empty, with the reason, when it cannot be read or holds none.
+std::vector<X509*> ReadCertificates(const std::string& path, std::string& problem)
 {
     std::vector<X509*> certificates;
-    BIO* file = BIO_new_file(path.c_str(), "r");
+    // Read whole first and bounded: a FIFO or /dev/zero in its place must not hang or fill memory.
+    Result<std::string> text = ReadSmallFile(path, kMaxCaFileBytes);
+    if (!text)
+    {
+        problem = text.Error();
+        return certificates;
+    }
+    BIO* file = BIO_new_mem_buf(text.Value().data(), static_cast<int>(text.Value().size()));
     if (file == nullptr)
     {
+        problem = "out of memory";
         return certificates;
     }
     while (X509* certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr))
@@ -259,11 +268,12 @@ Result<std::unique_ptr<FormRequests>> FormRequests::Create(FormRequestSettings s
             return Result<std::unique_ptr<FormRequests>>::Fail(
                 "an extra CA file needs libcurl built on OpenSSL");
         }
-        multi->extraCertificates = ReadCertificates(settings.extraCaFile);
+        std::string problem = "no certificate in it";
+        multi->extraCertificates = ReadCertificates(settings.extraCaFile, problem);
         if (multi->extraCertificates.empty())
         {
             return Result<std::unique_ptr<FormRequests>>::Fail("no PEM certificate can be read from " +
-                                                               settings.extraCaFile);
+                                                               settings.extraCaFile + " (" + problem + ")");
         }
     }
     const std::string bundle = DefaultCaBundlePath();

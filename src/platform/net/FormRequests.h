@@ -22,6 +22,9 @@ using FormFields = std::vector<FormField>;
 
 class Time;
 
+// An extra CA file larger than this is refused: the whole system bundle is a fifth of it.
+constexpr std::size_t kMaxCaFileBytes = std::size_t { 1 } << 20;
+
 struct FormRequestSettings
 {
     // A PEM file of certificates trusted in addition to the system store; empty for none.
@@ -99,7 +102,8 @@ private:
 class FormRequests final : public Poller
 {
 public:
-    // Fails when the extra CA file cannot be read or holds no certificate.
+    // Fails when the extra CA file cannot be read, is not a regular file, is over kMaxCaFileBytes or
+    // holds no certificate; the error says which.
     static Result<std::unique_ptr<FormRequests>> Create(FormRequestSettings settings);
     // Requests still in flight stay pending forever; they may outlive the facility.
     ~FormRequests() override;
