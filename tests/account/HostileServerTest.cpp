@@ -1,7 +1,7 @@
 #include "LoginWorld.h"
 #include "core/GB.h"
-#include "platform/storage/CredentialStore.h"
 #include "platform/net/FormRequests.h"
+#include "platform/storage/CredentialStore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,10 @@
 #include "core/GB.h"
 #include "platform/storage/CredentialStore.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -181,6 +184,32 @@ TEST_F(SignIn, AStoredAccountSignsInAtSceneStart)
     EXPECT_EQ(world.RequestsTo("login")[0].fields,
               (engine::FormFields { { "email", kReplyEmail }, { "password", kStoredPassword } }));
     world.Server().OpenGate("/Api/login");
+}
+
+// A damaged credential file once read as an empty password, which the automatic sign-in posted.
+TEST_F(SignIn, ADamagedCredentialFileLeavesTheSignInToTheUser)
+{
+    world.StoreSignedIn(kReplyEmail, kStoredPassword);
+    const std::string sealed = GB::Credentials().Path();
+    std::string bytes;
+    {
+        std::ifstream in(sealed, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(bytes.empty());
+    bytes.back() = static_cast<char>(bytes.back() ^ 0x5A);
+    std::ofstream(sealed, std::ios::binary | std::ios::trunc) << bytes;
+
+    world.EnterLogin();
+    world.World().Play(30);
+    EXPECT_EQ(world.Server().RequestCount(), 0u) << "no sign-in without the password";
+    EXPECT_FALSE(world.IsLoading());
+    EXPECT_EQ(Menu().LoginEmailInput->Text(), kReplyEmail) << "the form is ready for the user";
+    EXPECT_EQ(Menu().LoginPassIput->Text(), "");
+    EXPECT_TRUE(world.World().Log().Contains(engine::Severity::Warning,
+                                             "No automatic sign-in: credential file " + sealed +
+                                                 " cannot be read (authentication failed)"));
+    EXPECT_TRUE(std::filesystem::exists(sealed)) << "reading moves nothing aside";
 }
 
 TEST_F(SignIn, AStoredAddressThatFailsThePatternLeavesOnlyTheNotice)
