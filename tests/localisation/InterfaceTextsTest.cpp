@@ -164,6 +164,31 @@ TEST(LanguageBroadcastTest, ReachesLiveBindersInCreationOrderAndStopsAtAFailure)
     EXPECT_EQ(LanguageCtrl::GoLangSelect.Count(), 0u);
 }
 
+// A binder on a panel that starts hidden once joined only when first shown, so it missed the
+// language changes before and ran out of creation order after.
+TEST(LanguageBroadcastTest, ABinderOnAHiddenPanelJoinsAtCreationInItsPlace)
+{
+    engine::testing::TestWorld world;
+    std::vector<std::string> journal;
+    engine::Object* panel = nullptr;
+    world.Scenes().Register("S", [&](engine::Scene& scene) {
+        scene.CreateObject("first").AddComponent<NoteBinder>(&journal, "first");
+        panel = &scene.CreateObject("hidden panel");
+        panel->SetActive(false);
+        panel->AddComponent<NoteBinder>(&journal, "hidden");
+        scene.CreateObject("third").AddComponent<NoteBinder>(&journal, "third");
+    });
+    world.Load("S");
+    EXPECT_EQ(LanguageCtrl::GoLangSelect.Count(), 3u);
+    LanguageCtrl::GoLangSelect.Invoke();
+    EXPECT_THAT(journal, ElementsAre("first", "hidden", "third"));
+
+    journal.clear();
+    panel->SetActive(true);
+    LanguageCtrl::GoLangSelect.Invoke();
+    EXPECT_THAT(journal, ElementsAre("first", "hidden", "third")) << "showing it changes nothing";
+}
+
 TEST(LangConverterTest, OneConverterLivesAndSurvivesSceneLoads)
 {
     engine::testing::TestWorld world;
