@@ -109,25 +109,6 @@ std::string Bounded(const Json& value, std::size_t maxBytes)
     return text;
 }
 
-// A name cut to `maxBytes` at a character boundary: a long name is no reason to refuse an account.
-std::string CutName(const Json& value, std::size_t maxBytes)
-{
-    std::string text = value.Text();
-    if (text.size() <= maxBytes)
-    {
-        return text;
-    }
-    std::size_t end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-    {
-        --end;
-    }
-    engine::Log::Warning("\"" + value.Path() + "\" is longer than " + std::to_string(maxBytes) +
-                         " bytes; cut to " + std::to_string(end));
-    text.resize(end);
-    return text;
-}
-
 void Conclude(ActionOutcome& outcome, const std::string& reply, bool accepted)
 {
     outcome.reply = reply;
@@ -153,8 +134,8 @@ void JudgeSignIn(std::string_view text, SignInOutcome& outcome)
     SignInInfo read;
     read.email = Bounded(info.Member("email"), AccountClient::kMaxEmailBytes);
     read.pass = Bounded(info.Member("pass"), AccountClient::kMaxPasswordBytes);
-    read.fname = CutName(info.Member("fname"), AccountClient::kMaxNameBytes);
-    read.lname = CutName(info.Member("lname"), AccountClient::kMaxNameBytes);
+    read.fname = AccountClient::CutName(info.Member("fname"), AccountClient::kMaxNameBytes);
+    read.lname = AccountClient::CutName(info.Member("lname"), AccountClient::kMaxNameBytes);
     read.Theme = info.Member("Theme").Text();
     read.chapter = info.Member("chapter").Text();
     read.section = info.Member("section").Text();
@@ -335,43 +316,20 @@ void AccountClient::StoreSignInInfo(const SignInInfo& info)
     }
 }
 
-std::vector<Profile> AccountClient::ReadProfileList(std::string_view reply, std::size_t* listed)
+bool AccountClient::IsConfirmed(const ActionOutcome& outcome)
 {
-    std::vector<Profile> profiles;
-    for (const Json& element : Json::Parse(reply).Member("info").Elements())
+    if (!outcome.IsSuccess())
     {
-        Profile profile;
-        const Json slot = element.Member("profile_num");
-        const int32_t slotNumber = slot.Int();
-        if (slotNumber < 0 || slotNumber >= GB::G_Profile_Count)
-        {
-            throw engine::JsonError("\"" + slot.Path() + "\" is not one of the " +
-                                    std::to_string(GB::G_Profile_Count) + " profile slots");
-        }
-        profile.profile_char = static_cast<Profile_Character>(slotNumber);
-        profile.spriteIdx = element.Member("profile_sprite_Idx").Int();
-        profile.profile_name = CutName(element.Member("profile_name"), kMaxNameBytes);
-        profile.isAdded = element.Member("profile_isadded").Int() == 1;
-        profile.pirate_chapter = element.Member("pirate_chapter").Int();
-        profile.pirate_lesson = element.Member("pirate_lesson").Int();
-        profile.kingdom_chapter = element.Member("royaute_chapter").Int();
-        profile.kingdom_lesson = element.Member("royaute_lesson").Int();
-        profile.animal_chapter = element.Member("animals_chapter").Int();
-        profile.animal_lesson = element.Member("animals_lesson").Int();
-        profiles.push_back(std::move(profile));
+        return false;
     }
-    const auto slots = static_cast<std::size_t>(GB::G_Profile_Count);
-    if (listed != nullptr)
+    try
     {
-        *listed = profiles.size();
+        return IsAccepted(Json::Parse(outcome.reply));
     }
-    if (profiles.size() > slots)
+    catch (const engine::JsonError&)
     {
-        engine::Log::Warning("The server listed " + std::to_string(profiles.size()) +
-                             " profiles; the first " + std::to_string(slots) + " are kept");
-        profiles.resize(slots);
+        return false;
     }
-    return profiles;
 }
 
 std::string AccountClient::ProgressLine(const Profile& profile)

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Json;
+}
+
 // How the account server answered one action.
 enum class ReplyJudgement
 {
@@ -181,6 +185,12 @@ public:
     // are kept. Throws engine::JsonError for a reply that is Unreadable as described above.
     // `listed`, when given, receives the number of elements before the cut.
     static std::vector<Profile> ReadProfileList(std::string_view reply, std::size_t* listed = nullptr);
+    // A name the server sent, cut to `maxBytes` at a character boundary with a warning: a long name
+    // is no reason to refuse an account.
+    static std::string CutName(const engine::Json& value, std::size_t maxBytes);
+    // Whether the server confirmed what an action asked: a reply read as Success whose "errcode"
+    // is 0. For the actions whose replies are otherwise only logged.
+    static bool IsConfirmed(const ActionOutcome& outcome);
     // The six progress values of a profile in the order Pirate chapter, Pirate lesson, Kingdom
     // chapter, Kingdom lesson, Animal chapter, Animal lesson, joined by ", ".
     static std::string ProgressLine(const Profile& profile);

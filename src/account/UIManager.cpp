@@ -2,6 +2,7 @@
 
 #include "account/LayoutRefs.h"
 #include "account/MenuCtrl.h"
+#include "account/ProfileUploads.h"
 #include "core/GB.h"
 #include "platform/net/Pattern.h"
 #include "platform/runtime/Log.h"
@@ -200,8 +201,9 @@ engine::Routine UIManager::GetProgress(std::string email)
             const Profile local = GB::GetProfileData(static_cast<Profile_Character>(slot));
             if (local.isAdded)
             {
+                // Its keys stay until the server has confirmed the upload (ProfileUploads): removed
+                // before, a failed upload would lose the profile.
                 GB::G_Profiles.push_back(local);
-                GB::RemoveProfilesFromLocal(local);
                 m_slotsTakenFromLocal.push_back(local.profile_char);
             }
         }
@@ -223,7 +225,7 @@ engine::Routine UIManager::UpdateServerProgress(const std::vector<Profile>& prof
     engine::Log::Info("profile Count : " + std::to_string(profiles.size()));
     while (idx >= 0 && static_cast<size_t>(idx) < profiles.size())
     {
-        StartRoutine(UpdateAddProgress(profiles[static_cast<size_t>(idx)]));
+        UpdateAddProgress(profiles[static_cast<size_t>(idx)]);
         engine::Log::Info("ddd");
         co_await engine::WaitForSeconds(kUploadSpacingSeconds);
         ++idx;
@@ -231,17 +233,12 @@ engine::Routine UIManager::UpdateServerProgress(const std::vector<Profile>& prof
     GB::LoadSceneAfterLogin();
 }
 
-engine::Routine UIManager::UpdateAddProgress(Profile profile)
+void UIManager::UpdateAddProgress(Profile profile)
 {
-    ActionOutcome outcome;
-    co_await AccountClient::ProgressUpdateAdd(profile, outcome);
-    // A profile taken from the local store had its keys removed before this upload: when the upload
-    // fails, the store gets them back, or the profile would end with the run.
-    if (outcome.judgement == ReplyJudgement::TransportFailure &&
-        std::ranges::find(m_slotsTakenFromLocal, profile.profile_char) != m_slotsTakenFromLocal.end())
-    {
-        GB::SaveProfile(profile);
-    }
+    const bool fromLocal =
+        std::ranges::find(m_slotsTakenFromLocal, profile.profile_char) != m_slotsTakenFromLocal.end();
+    ProfileUploads::Instance().Upload(std::move(profile), fromLocal ? ProfileUploads::LocalCopy::Kept
+                                                                    : ProfileUploads::LocalCopy::None);
 }
 
 engine::Routine UIManager::GetProfilesFromServer(std::string email)

@@ -19,6 +19,7 @@ class MenuCtrl;
 //
 //   SignIn -> SignInUser -> ParseLoginData -> GetProgress -+-> UpdateServerProgress -> (scene)
 //                           (LoginSocial too)              |     `-> UpdateAddProgress, every 0.3 s
+//                                                          |         (on ProfileUploads)
 //                                                          `-> GetProfilesFromServer
 //                                                                -> ParsingProfiles -> (scene)
 //
@@ -69,9 +70,9 @@ public:
     // then changes scene. NOTE: `profiles` is read at every turn and must outlive the routine
     // (it is GB::G_Profiles).
     engine::Routine UpdateServerProgress(const std::vector<Profile>& profiles);
-    // "progressUpdateAdd" for one profile; its result is only logged. A profile that this sign-in
-    // took from the local store is written back there when its upload fails.
-    engine::Routine UpdateAddProgress(Profile profile);
+    // Starts "progressUpdateAdd" for one profile on ProfileUploads, which outlives this scene. A
+    // profile that this sign-in took from the local store leaves it only once the server confirmed.
+    void UpdateAddProgress(Profile profile);
     // Fetches the server's profile list and takes it as ParsingProfiles does; a transport failure
     // or a reply that cannot be read shows "connection_problem" and takes the overlay down.
     engine::Routine GetProfilesFromServer(std::string email);
@@ -103,6 +104,6 @@ private:
     void TakeProfiles(const ProfileListOutcome& list);
     void SetLoadingPanel(bool shown) const;
 
-    // The slots whose local keys GetProgress removed while this scene lives.
+    // The slots GetProgress took from the local store while this scene lives.
     std::vector<Profile_Character> m_slotsTakenFromLocal;
 };
