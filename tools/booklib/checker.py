@@ -29,6 +29,7 @@ class Counts:
     shortcuts: int = 0
     prints: int = 0
     sheets: int = 0
+    subjects: int = 0
     ids: int = 0
     rows: int = 0
 
@@ -44,6 +45,7 @@ class Result:
             return f"{len(self.problems)} problem(s) in the content"
         return (f"content OK: {c.audio} page audio files, {c.pictures} page pictures, {c.sounds} answer sounds, "
                 f"{c.shortcuts} shortcut entries, {c.prints} printable pages on {c.sheets} sheets, "
+                f"{c.subjects} subject pictures, "
                 f"{c.ids} text ids in each of {len(check_texts.LANGUAGE_FILES)} language files, {c.rows} table rows")
 
 
@@ -196,6 +198,10 @@ def check_prints(resources, result):
     for sheet in sheets:
         if _check_picture(resources, sheet.removesuffix(".png"), "printable sheet", result):
             result.counts.sheets += 1
+    # The subject pictures stand on the pages in the lessons and answer their quizzes.
+    for picture in sorted({page.get("picture") for page in pages if isinstance(page, dict) and page.get("picture")}):
+        if _check_picture(resources, picture.removesuffix(".png"), "subject picture", result):
+            result.counts.subjects += 1
 
 
 def check_texts_ids(content, ids_file, result):
