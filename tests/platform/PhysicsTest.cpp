@@ -1,6 +1,6 @@
 #include "platform/physics/Physics.h"
 
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/testing/TestWorld.h"

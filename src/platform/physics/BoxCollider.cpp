@@ -1,6 +1,6 @@
 #include "platform/physics/BoxCollider.h"
 
-#include "platform/Object.h"
+#include "platform/runtime/Object.h"
 
 #include <cmath>
 #include <limits>

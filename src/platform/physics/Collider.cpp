@@ -1,7 +1,7 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/Object.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <array>

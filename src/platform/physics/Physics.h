@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Ray.h"
+#include "platform/runtime/Ray.h"
 
 #include <cstdint>
 #include <limits>

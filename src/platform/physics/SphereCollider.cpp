@@ -1,6 +1,6 @@
 #include "platform/physics/SphereCollider.h"
 
-#include "platform/Object.h"
+#include "platform/runtime/Object.h"
 
 #include <algorithm>
 #include <cmath>
