@@ -41,9 +41,9 @@ void TutorialSceneManager::Select_Tutorial(Tutorial step)
 
 void TutorialSceneManager::SetHighlight(bool on)
 {
-    if (engine::Object* highlighted = highlightEffect.Get())
+    if (engine::HighlightEffect* highlight = highlightEffect.Get())
     {
-        highlighted->SetActive(on);
+        highlight->SetHighlighted(on);
     }
 }
 

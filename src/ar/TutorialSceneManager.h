@@ -3,6 +3,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
+#include "platform/scene3d/HighlightEffect.h"
 
 // The AR tutorial: five overlay steps over the lesson, a pointing hand and an outline highlight
 // on a 3D object. One step's overlay shows at a time.
@@ -33,9 +34,8 @@ public:
     engine::Ref<engine::Object> _tutorial_4;
     engine::Ref<engine::Object> _tutorial_5;
     engine::Ref<engine::Object> _hand;
-    // The object whose outline lights up; the effect is "there" when the object is. Lit while
-    // the object is shown.
-    engine::Ref<engine::Object> highlightEffect;
+    // The outline of the 3D object the tutorial points at; empty when the scene gave none.
+    engine::Ref<engine::HighlightEffect> highlightEffect;
 
     bool HasHighlight() const { return !highlightEffect.IsEmpty(); }
     void SetHighlight(bool on);

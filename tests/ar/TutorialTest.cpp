@@ -15,7 +15,7 @@ struct TutorialFixture : ::testing::Test
     TutorialSceneManager* manager { nullptr };
     std::vector<engine::Object*> steps;
     engine::Object* hand { nullptr };
-    engine::Object* highlight { nullptr };
+    engine::HighlightEffect* highlight { nullptr };
 
     void Open(bool withHighlight)
     {
@@ -33,8 +33,8 @@ struct TutorialFixture : ::testing::Test
             manager->_hand = hand->SelfRef();
             if (withHighlight)
             {
-                highlight = &scene.CreateObject("Outline");
-                manager->highlightEffect = highlight->SelfRef();
+                highlight = &scene.CreateObject("Answer").AddComponent<engine::HighlightEffect>();
+                manager->highlightEffect = highlight->SelfRef<engine::HighlightEffect>();
             }
         });
         world.Load("AR110");
@@ -50,7 +50,7 @@ struct TutorialFixture : ::testing::Test
         shown += hand->IsActiveSelf() ? " hand" : " -";
         if (highlight != nullptr)
         {
-            shown += highlight->IsActiveSelf() ? " lit" : " -";
+            shown += highlight->IsHighlighted() ? " lit" : " -";
         }
         return shown;
     }

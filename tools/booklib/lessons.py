@@ -40,6 +40,9 @@ DETECTORS = {
 # The tutorial's hand and highlight point at a quiz's buttons.
 TUTORIAL_DETECTORS = ("EQuestionDetector", "PageDetection")
 ANIMATIONS = ("bob", "spin", "pulse")
+# Pictures every lesson scene shows besides its pages' subjects: the yes and no buttons, the mark
+# of a right answer and the tutorial's pointing hand.
+SCENE_PICTURES = ("yes", "no", "well_done", "hand")
 SCRIPTS = {"PirateDadCtrl": (), "ParrotAnimationSelector": ("IsFlying", "IsFlying2", "IsJumping", "IsSleeping", "IsTalking", "IsWaving")}
 
 
@@ -184,6 +187,8 @@ def check(resources, problems):
         problems.append(f"no lesson descriptions in {LESSONS_FOLDER}/")
         return 0
     checker = _Checker(resources, problems)
+    for name in SCENE_PICTURES:
+        checker.subject(f"{LESSONS_FOLDER}/", "the lesson scenes' picture", name)
     known = set()
     for code, chapter, exercise in codes():
         known.add(f"{code}.json")
