@@ -171,8 +171,14 @@ class _Checker:
                 return
             for answer in answers:
                 self.subject(where, "the answer", answer)
-            if quiz.get("right") not in answers:
-                self.problems.append(f"{where}: the quiz's right answer {quiz.get('right')!r} is not among its answers {answers}")
+            right = quiz.get("right")
+            if right not in answers:
+                self.problems.append(f"{where}: the quiz's right answer {right!r} is not among its answers {answers}")
+            else:
+                # A choice is judged right when the chosen name contains the right one.
+                for answer in answers:
+                    if answer != right and isinstance(answer, str) and right in answer:
+                        self.problems.append(f"{where}: the wrong answer {answer!r} contains the right answer's name {right!r} and would count as right")
         else:
             self.subject(where, "the question's picture", quiz.get("picture"))
             if quiz.get("right") not in ("yes", "no"):
