@@ -5,7 +5,7 @@
 #include "account_server/AttemptLimiter.h"
 #include "account_server/HttpFront.h"
 #include "account_server/PasswordHasher.h"
-#include "platform/Result.h"
+#include "platform/runtime/Result.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // else in the server needs them.
 #include "account_server/HttpFront.h"
 
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
