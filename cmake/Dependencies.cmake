@@ -16,6 +16,7 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The account server: its HTTP front (header-only Asio and Beast) and its PostgreSQL store.
 find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+find_package(ZLIB REQUIRED)
 if(SG_BUILD_TESTS)
     find_package(GTest REQUIRED)
     include(GoogleTest)

@@ -25,24 +25,6 @@ std::string PasswordOf(int i)
     return "password of " + std::to_string(i) + " ✓";
 }
 
-// Runs `body(i)` on `count` threads released together, and waits for all of them.
-void RunTogether(int count, const std::function<void(int)>& body)
-{
-    std::latch start(count);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < count; ++i)
-    {
-        threads.emplace_back([&, i] {
-            start.arrive_and_wait();
-            body(i);
-        });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
-}
-
 TEST_F(LoadTest, TwoHundredConcurrentSignInsAreAllAnsweredAndNoneWrongly)
 {
     constexpr int kClients = 200;

@@ -8,11 +8,15 @@
 #include "account_server/AccountServer.h"
 #include "platform/testing/TempDir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <latch>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace account_server::testing {
 
@@ -24,6 +28,24 @@ inline ServerSettings TestSettings(const std::string& dataFolder)
     settings.hashCost = MinHashCost();
     settings.threads = 4;
     return settings;
+}
+
+// Runs `body(i)` on `count` threads released together, and waits for all of them.
+inline void RunTogether(int count, const std::function<void(int)>& body)
+{
+    std::latch start(count);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+    {
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            body(i);
+        });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
 }
 
 // For tests that play many clients from one address, which the limits on guessing would hold back.
