@@ -1,6 +1,8 @@
 #include "content/LessonLanguageManager.h"
 
 #include "core/GB.h"
+#include "panel_menu/Lesson.h"
+#include "panel_menu/ThemeData.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Runtime.h"
@@ -280,4 +282,81 @@ void LessonLanguageManager::SwitchToNextLesson()
     _nextAudioLessons = {};
     _nextTextLessons = {};
     IsNextLoaded = false;
+}
+
+// --- Loading by progress records ------------------------------------------------------------------
+
+namespace {
+
+// The exercise's position in its lesson, by identity; -1, with an error line naming `caller`, when
+// the lesson does not hold it.
+int PositionIn(const Lesson& lesson, const Exercice* exercice, const std::string& lessonPath,
+               const char* caller)
+{
+    const ExerciceList& exercices = lesson.Exercices();
+    for (size_t k = 0; k < exercices.size(); ++k)
+    {
+        if (exercices[k].get() == exercice)
+        {
+            return static_cast<int>(k);
+        }
+    }
+    engine::Log::Error(std::string(caller) + ": the exercise is not one of " + lessonPath);
+    return -1;
+}
+
+} // namespace
+
+std::string LessonLanguageManager::LearningLessonPath(const ThemeData& theme, const Lesson& lesson) const
+{
+    return "Learning/" + std::string(NameOf(_actualLanguage)) + "/" + theme.Name() + "/" + lesson.Name();
+}
+
+engine::Routine LessonLanguageManager::LoadNumberedExercice(std::string exercisePath, bool isNext)
+{
+    for (int page = 1; page <= kPagesPerExercise; ++page)
+    {
+        co_await LoadAudioFileToList(isNext, RequestAudio(exercisePath + "/Audio/" + PageName(page)));
+        co_await LoadImageFileToList(isNext, RequestTexture(exercisePath + "/Image/" + PageName(page)));
+    }
+}
+
+engine::Routine LessonLanguageManager::LoadExercices(std::shared_ptr<const ThemeData> selectedTheme,
+                                                     std::shared_ptr<const Lesson> selectedLesson,
+                                                     std::shared_ptr<const Exercice> selectedExercice)
+{
+    const std::string lessonPath = LearningLessonPath(*selectedTheme, *selectedLesson);
+    const int k = PositionIn(*selectedLesson, selectedExercice.get(), lessonPath, "LoadExercices");
+    if (k < 0)
+    {
+        co_return;
+    }
+    if (static_cast<size_t>(k) + 1 == selectedLesson->Exercices().size())
+    {
+        const std::vector<dataLine>* list =
+            _lastLessonDatas.ListFor(selectedTheme->Name(), selectedLesson->Name());
+        // A named local, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+        std::vector<dataLine> pages;
+        if (list != nullptr)
+        {
+            pages = *list;
+        }
+        co_await LoadFinalExercice(lessonPath, std::move(pages));
+        co_return;
+    }
+    co_await LoadNumberedExercice(lessonPath + "/" + std::to_string(k), false);
+}
+
+engine::Routine LessonLanguageManager::LoadNextExercices(std::shared_ptr<const ThemeData> selectedTheme,
+                                                         std::shared_ptr<const Lesson> selectedLesson,
+                                                         std::shared_ptr<const Exercice> selectedExercice)
+{
+    const std::string lessonPath = LearningLessonPath(*selectedTheme, *selectedLesson);
+    const int k = PositionIn(*selectedLesson, selectedExercice.get(), lessonPath, "LoadNextExercices");
+    if (k < 0)
+    {
+        co_return;
+    }
+    co_await LoadNumberedExercice(lessonPath + "/" + std::to_string(k + 1), true);
+    IsNextLoaded = true;
 }
