@@ -1,11 +1,9 @@
 #include "content/LessonLanguageManager.h"
 
 #include "core/GB.h"
-#include "panel_menu/Lesson.h"
-#include "panel_menu/ThemeData.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace {
 
@@ -286,32 +284,6 @@ void LessonLanguageManager::SwitchToNextLesson()
 
 // --- Loading by progress records ------------------------------------------------------------------
 
-namespace {
-
-// The exercise's position in its lesson, by identity; -1, with an error line naming `caller`, when
-// the lesson does not hold it.
-int PositionIn(const Lesson& lesson, const Exercice* exercice, const std::string& lessonPath,
-               const char* caller)
-{
-    const ExerciceList& exercices = lesson.Exercices();
-    for (size_t k = 0; k < exercices.size(); ++k)
-    {
-        if (exercices[k].get() == exercice)
-        {
-            return static_cast<int>(k);
-        }
-    }
-    engine::Log::Error(std::string(caller) + ": the exercise is not one of " + lessonPath);
-    return -1;
-}
-
-} // namespace
-
-std::string LessonLanguageManager::LearningLessonPath(const ThemeData& theme, const Lesson& lesson) const
-{
-    return "Learning/" + std::string(NameOf(_actualLanguage)) + "/" + theme.Name() + "/" + lesson.Name();
-}
-
 engine::Routine LessonLanguageManager::LoadNumberedExercice(std::string exercisePath, bool isNext)
 {
     for (int page = 1; page <= kPagesPerExercise; ++page)
@@ -321,20 +293,19 @@ engine::Routine LessonLanguageManager::LoadNumberedExercice(std::string exercise
     }
 }
 
-engine::Routine LessonLanguageManager::LoadExercices(std::shared_ptr<const ThemeData> selectedTheme,
-                                                     std::shared_ptr<const Lesson> selectedLesson,
-                                                     std::shared_ptr<const Exercice> selectedExercice)
+std::string LessonLanguageManager::LearningLessonPath(const std::string& themeName,
+                                                      const std::string& lessonName) const
 {
-    const std::string lessonPath = LearningLessonPath(*selectedTheme, *selectedLesson);
-    const int k = PositionIn(*selectedLesson, selectedExercice.get(), lessonPath, "LoadExercices");
-    if (k < 0)
+    return "Learning/" + std::string(NameOf(_actualLanguage)) + "/" + themeName + "/" + lessonName;
+}
+
+engine::Routine LessonLanguageManager::LoadExercicesAt(std::string themeName, std::string lessonName,
+                                                       int position, int exerciseCount)
+{
+    const std::string lessonPath = LearningLessonPath(themeName, lessonName);
+    if (position + 1 == exerciseCount)
     {
-        co_return;
-    }
-    if (static_cast<size_t>(k) + 1 == selectedLesson->Exercices().size())
-    {
-        const std::vector<dataLine>* list =
-            _lastLessonDatas.ListFor(selectedTheme->Name(), selectedLesson->Name());
+        const std::vector<dataLine>* list = _lastLessonDatas.ListFor(themeName, lessonName);
         // A named local, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
         std::vector<dataLine> pages;
         if (list != nullptr)
@@ -344,19 +315,13 @@ engine::Routine LessonLanguageManager::LoadExercices(std::shared_ptr<const Theme
         co_await LoadFinalExercice(lessonPath, std::move(pages));
         co_return;
     }
-    co_await LoadNumberedExercice(lessonPath + "/" + std::to_string(k), false);
+    co_await LoadNumberedExercice(lessonPath + "/" + std::to_string(position), false);
 }
 
-engine::Routine LessonLanguageManager::LoadNextExercices(std::shared_ptr<const ThemeData> selectedTheme,
-                                                         std::shared_ptr<const Lesson> selectedLesson,
-                                                         std::shared_ptr<const Exercice> selectedExercice)
+engine::Routine LessonLanguageManager::LoadNextExercicesAt(std::string themeName, std::string lessonName,
+                                                           int position)
 {
-    const std::string lessonPath = LearningLessonPath(*selectedTheme, *selectedLesson);
-    const int k = PositionIn(*selectedLesson, selectedExercice.get(), lessonPath, "LoadNextExercices");
-    if (k < 0)
-    {
-        co_return;
-    }
-    co_await LoadNumberedExercice(lessonPath + "/" + std::to_string(k + 1), true);
+    co_await LoadNumberedExercice(
+        LearningLessonPath(themeName, lessonName) + "/" + std::to_string(position + 1), true);
     IsNextLoaded = true;
 }

@@ -2,18 +2,14 @@
 
 #include "content/EndindLessonFormat.h"
 #include "core/Types.h"
-#include "platform/AudioClip.h"
-#include "platform/ResourceStore.h"
-#include "platform/Routine.h"
-#include "platform/Sprite.h"
+#include "platform/media/AudioClip.h"
+#include "platform/media/ResourceStore.h"
+#include "platform/media/Sprite.h"
+#include "platform/runtime/Routine.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class Exercice;
-class Lesson;
-class ThemeData;
 
 // The lesson content loader: the page audio and page-text pictures of one exercise, in two lists
 // that lesson scenes read by page index, the success and fail sounds, and the learning language.
@@ -73,18 +69,15 @@ public:
     // appending to the current lists (it does not empty them first).
     engine::Routine LoadExercices(std::string selectedThemeName, std::string selectedLessonName,
                                   int selectedExercice);
-    // The panel menu's loader, by its progress records: the pages of exercise k (its position in
-    // the lesson, by identity) from Learning/<learning language>/<theme>/<lesson>/k, one file in
-    // flight, into the current lists; the last exercise of a lesson loads its shortcut-table
-    // pages instead. An exercise that is not in the lesson logs an error and loads nothing.
-    engine::Routine LoadExercices(std::shared_ptr<const ThemeData> selectedTheme,
-                                  std::shared_ptr<const Lesson> selectedLesson,
-                                  std::shared_ptr<const Exercice> selectedExercice);
-    // Preloads folder k + 1 of the same lesson into the next lists, the shortcut table never
-    // consulted; sets IsNextLoaded once its last file has been handled.
-    engine::Routine LoadNextExercices(std::shared_ptr<const ThemeData> selectedTheme,
-                                      std::shared_ptr<const Lesson> selectedLesson,
-                                      std::shared_ptr<const Exercice> selectedExercice);
+    // The panel menu's loaders take its progress records (ProgressContent in panel_menu) down
+    // to these. LoadExercicesAt: exercise `position` (0-based) of a lesson of `exerciseCount`
+    // exercises, from Learning/<learning language>/<theme>/<lesson>/<position>, one file in
+    // flight, into the current lists; the last exercise loads its shortcut-table pages instead.
+    engine::Routine LoadExercicesAt(std::string themeName, std::string lessonName, int position,
+                                    int exerciseCount);
+    // Preloads folder position + 1 into the next lists, the shortcut table never consulted; sets
+    // IsNextLoaded once its last file has been handled.
+    engine::Routine LoadNextExercicesAt(std::string themeName, std::string lessonName, int position);
     // The pages of a final exercise: for each line, <basePath>/<Lesson>/Audio/<Page> then
     // .../Image/<Page>, asynchronously, one file in flight, into the current lists.
     engine::Routine LoadFinalExercice(std::string basePath, std::vector<dataLine> pathAndNames);
@@ -139,7 +132,7 @@ private:
     std::vector<std::shared_ptr<engine::AudioClip>>& AudioList(bool isNext);
     std::vector<engine::Sprite>& TextList(bool isNext);
     // Learning/<learning language>/<theme>/<lesson>.
-    std::string LearningLessonPath(const ThemeData& theme, const Lesson& lesson) const;
+    std::string LearningLessonPath(const std::string& themeName, const std::string& lessonName) const;
     // The twelve pages of `exercisePath`, audio then picture per page, one file in flight.
     engine::Routine LoadNumberedExercice(std::string exercisePath, bool isNext);
     void AppendPicture(bool isNext, std::shared_ptr<engine::Texture> texture);

@@ -1,7 +1,7 @@
 #include "panel_menu/CarouselBase.h"
 
-#include "platform/Runtime.h"
-#include "platform/Screen.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Screen.h"
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>

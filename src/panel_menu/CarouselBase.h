@@ -1,8 +1,8 @@
 #pragma once
 
 #include "panel_menu/ObjectTemplate.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
 #include "platform/ui/RectTransform.h"
 
 #include <map>

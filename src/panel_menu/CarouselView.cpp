@@ -1,9 +1,9 @@
 #include "panel_menu/CarouselView.h"
 
-#include "platform/Input.h"
-#include "platform/Runtime.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/runtime/Input.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiLayout.h"
 

@@ -1,7 +1,7 @@
 #include "panel_menu/LoadPanelBehaviour.h"
 
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Time.h"
 
 void LoadPanelBehaviour::Update()
 {

@@ -3,9 +3,9 @@
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
 #include "localisation/LanguageSelector.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Label.h"
 
 #include <filesystem>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/Types.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Object.h"
-#include "platform/Ref.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Event.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Ref.h"
 
 #include <functional>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "content/LessonLanguageManager.h"
 #include "panel_menu/JsonText.h"
-#include "platform/Json.h"
-#include "platform/Runtime.h"
+#include "platform/net/Json.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 #include <cctype>

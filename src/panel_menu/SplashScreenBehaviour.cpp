@@ -2,8 +2,8 @@
 
 #include "localisation/LanguageSelector.h"
 #include "panel_menu/MainMenuBehaviour.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Time.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "panel_menu/ThemeData.h"
 
 #include "panel_menu/JsonText.h"
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 #include <initializer_list>
 

@@ -1,6 +1,6 @@
 #include "panel_menu/Profil.h"
 #include "panel_menu/Trophies.h"
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Event.h"
+#include "platform/runtime/Event.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Selectable.h"
 
