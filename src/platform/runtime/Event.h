@@ -57,21 +57,19 @@ private:
     uint64_t m_id { 0 };
 };
 
-// A multicast list of callbacks, invoked in the order they were added.
+// The subscribing side of an event: handlers are added here and removed through their
+// subscription, but nothing here fires the event or clears it. Owners hand this out (a button's
+// OnClick) so that one subscriber cannot click for everyone or drop the others' handlers.
 //
-//   engine::Event<int> changed;
-//   engine::Subscription link = changed.Add([](int value) { ... });
-//   changed.Invoke(3);
+//   engine::Subscription link = button.OnClick().Add([] { ... });
+//   link.Remove();
 //
-// Handlers added during an invoke run from the next invoke on; handlers removed during an
-// invoke (themselves or others) are not called after their removal. An exception escaping a
-// handler is logged as an error line and the remaining handlers still run.
-template <class... Args> class Event
+// Handlers run in the order they were added.
+template <class... Args> class EventSink
 {
 public:
-    explicit Event(std::string_view name = "event") : m_name(name) {}
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
+    EventSink(const EventSink&) = delete;
+    EventSink& operator=(const EventSink&) = delete;
 
     // The handler stays attached while the returned subscription lives (or until `Keep`).
     Subscription Add(std::function<void(Args...)> handler)
@@ -92,14 +90,7 @@ public:
     // A handler that belongs to the event itself, such as a button's click action laid out by
     // its scene.
     void AddPersistent(std::function<void(Args...)> handler) { Add(std::move(handler)).Keep(); }
-    void RemoveAll()
-    {
-        for (auto& entry : m_state->handlers)
-        {
-            entry.live = false;
-        }
-        m_state->Compact();
-    }
+    // Handlers attached now.
     size_t Count() const
     {
         size_t count = 0;
@@ -110,38 +101,11 @@ public:
         return count;
     }
 
-    void Invoke(Args... args)
-    {
-        // Keeps the list alive if a handler destroys the event's owner.
-        std::shared_ptr<State> state = m_state;
-        ++state->invoking;
-        size_t count = state->handlers.size();
-        for (size_t i = 0; i < count; ++i)
-        {
-            if (!state->handlers[i].live)
-            {
-                continue;
-            }
-            // A copy: the handler may remove itself, which must not destroy the running closure.
-            std::function<void(Args...)> handler = state->handlers[i].handler;
-            try
-            {
-                handler(args...);
-            }
-            catch (const std::exception& e)
-            {
-                detail::LogHandlerException(m_name, e.what());
-            }
-            catch (...)
-            {
-                detail::LogHandlerException(m_name, "unknown exception");
-            }
-        }
-        --state->invoking;
-        state->Compact();
-    }
+protected:
+    explicit EventSink(std::string_view name) : m_name(name) {}
+    // Not deletable through the sink: only the event that owns the list ends it.
+    ~EventSink() = default;
 
-private:
     struct Entry
     {
         uint64_t id { 0 };
@@ -177,6 +141,64 @@ private:
 
     std::string_view m_name;
     std::shared_ptr<State> m_state { std::make_shared<State>() };
+};
+
+// A multicast list of callbacks, invoked in the order they were added. The owner keeps the
+// Event and fires it; others get its EventSink.
+//
+//   engine::Event<int> changed;
+//   engine::Subscription link = changed.Add([](int value) { ... });
+//   changed.Invoke(3);
+//
+// Handlers added during an invoke run from the next invoke on; handlers removed during an
+// invoke (themselves or others) are not called after their removal. An exception escaping a
+// handler is logged as an error line and the remaining handlers still run.
+template <class... Args> class Event : public EventSink<Args...>
+{
+    using Sink = EventSink<Args...>;
+
+public:
+    explicit Event(std::string_view name = "event") : Sink(name) {}
+
+    void RemoveAll()
+    {
+        for (auto& entry : this->m_state->handlers)
+        {
+            entry.live = false;
+        }
+        this->m_state->Compact();
+    }
+
+    void Invoke(Args... args)
+    {
+        // Keeps the list alive if a handler destroys the event's owner.
+        std::shared_ptr<typename Sink::State> state = this->m_state;
+        ++state->invoking;
+        size_t count = state->handlers.size();
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (!state->handlers[i].live)
+            {
+                continue;
+            }
+            // A copy: the handler may remove itself, which must not destroy the running closure.
+            std::function<void(Args...)> handler = state->handlers[i].handler;
+            try
+            {
+                handler(args...);
+            }
+            catch (const std::exception& e)
+            {
+                detail::LogHandlerException(this->m_name, e.what());
+            }
+            catch (...)
+            {
+                detail::LogHandlerException(this->m_name, "unknown exception");
+            }
+        }
+        --state->invoking;
+        state->Compact();
+    }
 };
 
 } // namespace engine

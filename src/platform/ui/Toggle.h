@@ -15,7 +15,8 @@ public:
     void SetIsOnWithoutNotify(bool on);
     // The graphic shown while on.
     void SetGraphic(Graphic* graphic);
-    Event<bool>& OnValueChanged() { return m_onValueChanged; }
+    // Invoked with the new value when it changes.
+    EventSink<bool>& OnValueChanged() { return m_onValueChanged; }
 
     void OnPointerClick(const PointerEvent& event) override;
 
