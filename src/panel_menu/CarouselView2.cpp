@@ -27,8 +27,7 @@ void CarouselView2::Start()
     if (engine::Button* left = LeftButton.Get())
     {
         left->GetObject().SetActive(false);
-        left->OnClick().RemoveAll();
-        left->OnClick().AddPersistent([self] {
+        m_leftClick = left->OnClick().Add([self] {
             if (CarouselView2* carousel = self.Get())
             {
                 carousel->GoToPreviousSmooth();
@@ -38,8 +37,7 @@ void CarouselView2::Start()
     if (engine::Button* right = RightButton.Get())
     {
         right->GetObject().SetActive(CardCount() > 1);
-        right->OnClick().RemoveAll();
-        right->OnClick().AddPersistent([self] {
+        m_rightClick = right->OnClick().Add([self] {
             if (CarouselView2* carousel = self.Get())
             {
                 carousel->GoToNextSmooth();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panel_menu/CarouselBase.h"
+#include "platform/runtime/Event.h"
 #include "platform/ui/Button.h"
 
 // The button carousel (tutorial pages): left and right buttons move one card, and the play
@@ -23,4 +24,9 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    // Replacing these replaces the buttons' click actions.
+    engine::Subscription m_leftClick;
+    engine::Subscription m_rightClick;
 };

@@ -254,6 +254,19 @@ void MainMenuBehaviour::FillLabelsFromTable(engine::Runtime& runtime)
     }
 }
 
+engine::Routine MainMenuBehaviour::EnsureTextTable()
+{
+    LanguageSelector& selector = LanguageSelector::Instance();
+    if (!selector.actualLanguageData.empty())
+    {
+        co_return;
+    }
+    if (auto routine = selector.ChangeLanguage(LanguageCodeOrEnglish(selector._actualLanguage)))
+    {
+        co_await std::move(*routine);
+    }
+}
+
 void MainMenuBehaviour::LoadingScreenManagement(const std::string&, bool isLoading)
 {
     if (engine::Object* loading = LoadingPanel.Get())

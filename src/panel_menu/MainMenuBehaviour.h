@@ -51,6 +51,9 @@ public:
     void OnlanguageChanged();
     // The same refill for any scene (the lesson maps run it when they start).
     static void FillLabelsFromTable(engine::Runtime& runtime);
+    // Loads the table of the current interface language when none is loaded yet (a scene entered
+    // without the menu before it); ends at once otherwise.
+    static engine::Routine EnsureTextTable();
 
     // --- Overlays
     // Shows or hides the loading overlay now (or on the next frame when that fails).
