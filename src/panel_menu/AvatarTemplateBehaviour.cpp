@@ -16,7 +16,8 @@ void AvatarTemplateBehaviour::PrepareButton(int imageIndex, ProfilCreationBehavi
             }
         });
     }
-    if (engine::Image* background = BackgroundColour.Get(); background && index < action.ProfileBackgroundList.size())
+    if (engine::Image* background = BackgroundColour.Get();
+        background && index < action.ProfileBackgroundList.size())
     {
         background->SetColor(action.ProfileBackgroundList[index]);
     }

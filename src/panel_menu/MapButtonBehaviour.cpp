@@ -1,8 +1,8 @@
 #include "panel_menu/MapButtonBehaviour.h"
 
 #include "content/LessonLanguageManager.h"
-#include "panel_menu/ProgressContent.h"
 #include "panel_menu/PanelText.h"
+#include "panel_menu/ProgressContent.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneLoader.h"
@@ -19,10 +19,12 @@ void MapButtonBehaviour::ShowParts(bool number, bool lock, bool star, bool inter
     }
 }
 
-void MapButtonBehaviour::PrepareButton(engine::Ref<engine::Object> loadingPanel, std::shared_ptr<Lesson> linkedLesson,
+void MapButtonBehaviour::PrepareButton(engine::Ref<engine::Object> loadingPanel,
+                                       std::shared_ptr<Lesson> linkedLesson,
                                        std::shared_ptr<Exercice> linkedExercice, OnClickDelegate clickAction,
-                                       engine::Ref<engine::Object> tutorial, engine::Ref<engine::Button> playButton,
-                                       std::string lessonName, bool enabled)
+                                       engine::Ref<engine::Object> tutorial,
+                                       engine::Ref<engine::Button> playButton, std::string lessonName,
+                                       bool enabled)
 {
     m_lesson = std::move(linkedLesson);
     m_exercice = std::move(linkedExercice);
@@ -77,7 +79,8 @@ void MapButtonBehaviour::PrepareButton(engine::Ref<engine::Object> loadingPanel,
     });
 }
 
-void MapButtonBehaviour::PrepareButton(engine::Ref<engine::Object> loadingPanel, std::shared_ptr<Lesson> linkedLesson,
+void MapButtonBehaviour::PrepareButton(engine::Ref<engine::Object> loadingPanel,
+                                       std::shared_ptr<Lesson> linkedLesson,
                                        std::shared_ptr<Exercice> linkedExercice, const std::string&,
                                        const std::string&, int, bool enabled)
 {

@@ -29,7 +29,8 @@ void ProfilCreationBehaviour::OnEnable()
     for (size_t p = 0; p < ProfilePictureList.size() && p < _reorderingIcons.size(); ++p)
     {
         engine::Object& button = AvatarTemplate(*container);
-        if (auto* avatar = button.GetComponentInChildren<AvatarTemplateBehaviour>(engine::FindInactive::Include))
+        if (auto* avatar =
+                button.GetComponentInChildren<AvatarTemplateBehaviour>(engine::FindInactive::Include))
         {
             avatar->PrepareButton(_reorderingIcons[p], *this);
             SelectedButtons.push_back(avatar->SelectionBorder);

@@ -43,9 +43,9 @@ void ProfilSelectionBehaviour::RebuildCards()
             continue;
         }
         const auto picture = static_cast<size_t>(profil->imageProfilOrder());
-        behaviour->Fill(*profil, picture < ProfilePictureList.size() ? ProfilePictureList[picture] : engine::Sprite {},
-                        picture < ProfileBackgroundList.size() ? ProfileBackgroundList[picture]
-                                                               : engine::Color::White());
+        behaviour->Fill(
+            *profil, picture < ProfilePictureList.size() ? ProfilePictureList[picture] : engine::Sprite {},
+            picture < ProfileBackgroundList.size() ? ProfileBackgroundList[picture] : engine::Color::White());
         std::weak_ptr<Profil> weak = profil;
         if (engine::Button* button = behaviour->ProfilButton.Get())
         {

@@ -30,7 +30,8 @@ class Painter
 public:
     explicit Painter(int size) : m_size(size), m_pixels(static_cast<size_t>(size * size), Color::Clear()) {}
 
-    void Shape(float x0, float y0, float x1, float y1, Color color, const std::function<bool(float, float)>& inside)
+    void Shape(float x0, float y0, float x1, float y1, Color color,
+               const std::function<bool(float, float)>& inside)
     {
         const int px0 = std::max(0, static_cast<int>(std::floor(x0 * m_size)));
         const int py0 = std::max(0, static_cast<int>(std::floor(y0 * m_size)));
@@ -131,7 +132,8 @@ public:
               std::max(a.y, b.y) + half, color, [=](float u, float v) {
                   const float dx = b.x - a.x;
                   const float dy = b.y - a.y;
-                  const float t = std::clamp(((u - a.x) * dx + (v - a.y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+                  const float t =
+                      std::clamp(((u - a.x) * dx + (v - a.y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
                   return std::hypot(u - (a.x + t * dx), v - (a.y + t * dy)) <= half;
               });
     }
@@ -246,8 +248,13 @@ engine::Sprite King()
     p.Circle(0.5f, 0.55f, 0.28f, kSkin);
     p.Ellipse(0.5f, 0.74f, 0.17f, 0.08f, beard);
     Face(p, 0.5f, 0.53f, 0.28f);
-    p.Polygon({ { 0.24f, 0.34f }, { 0.24f, 0.12f }, { 0.37f, 0.24f }, { 0.5f, 0.06f }, { 0.63f, 0.24f },
-                { 0.76f, 0.12f }, { 0.76f, 0.34f } },
+    p.Polygon({ { 0.24f, 0.34f },
+                { 0.24f, 0.12f },
+                { 0.37f, 0.24f },
+                { 0.5f, 0.06f },
+                { 0.63f, 0.24f },
+                { 0.76f, 0.12f },
+                { 0.76f, 0.34f } },
               kGold);
     p.Rect(0.24f, 0.3f, 0.76f, 0.36f, kGoldDark);
     p.Circle(0.5f, 0.22f, 0.035f, Color::Rgba8(220, 30, 60));
@@ -283,8 +290,13 @@ engine::Sprite Princess()
     p.Ellipse(0.5f, 0.32f, 0.3f, 0.1f, hair);
     Face(p, 0.5f, 0.56f, 0.29f);
     const Color tiara = Color::Rgba8(240, 110, 180);
-    p.Polygon({ { 0.33f, 0.27f }, { 0.38f, 0.14f }, { 0.44f, 0.22f }, { 0.5f, 0.08f }, { 0.56f, 0.22f },
-                { 0.62f, 0.14f }, { 0.67f, 0.27f } },
+    p.Polygon({ { 0.33f, 0.27f },
+                { 0.38f, 0.14f },
+                { 0.44f, 0.22f },
+                { 0.5f, 0.08f },
+                { 0.56f, 0.22f },
+                { 0.62f, 0.14f },
+                { 0.67f, 0.27f } },
               tiara);
     p.Circle(0.5f, 0.18f, 0.03f, kWhite);
     return p.Finish("avatar-princess");
@@ -302,7 +314,11 @@ engine::Sprite PirateDad()
     p.Line({ 0.25f, 0.38f }, { 0.78f, 0.58f }, 0.025f, kInk);
     p.Ellipse(0.6f, 0.52f, 0.08f, 0.07f, kInk);
     const Color hat = Color::Rgba8(40, 40, 55);
-    p.Polygon({ { 0.12f, 0.36f }, { 0.22f, 0.16f }, { 0.5f, 0.08f }, { 0.78f, 0.16f }, { 0.88f, 0.36f },
+    p.Polygon({ { 0.12f, 0.36f },
+                { 0.22f, 0.16f },
+                { 0.5f, 0.08f },
+                { 0.78f, 0.16f },
+                { 0.88f, 0.36f },
                 { 0.5f, 0.3f } },
               hat);
     p.Circle(0.5f, 0.2f, 0.05f, kWhite);
@@ -319,7 +335,8 @@ engine::Sprite Ship()
     p.Polygon({ { 0.53f, 0.16f }, { 0.84f, 0.6f }, { 0.53f, 0.6f } }, kWhite);
     p.Polygon({ { 0.47f, 0.24f }, { 0.2f, 0.62f }, { 0.47f, 0.62f } }, Color::Rgba8(245, 240, 225));
     p.Polygon({ { 0.5f, 0.08f }, { 0.66f, 0.12f }, { 0.5f, 0.16f } }, Color::Rgba8(30, 30, 40));
-    p.Polygon({ { 0.1f, 0.68f }, { 0.9f, 0.68f }, { 0.76f, 0.88f }, { 0.24f, 0.88f } }, Color::Rgba8(150, 90, 45));
+    p.Polygon({ { 0.1f, 0.68f }, { 0.9f, 0.68f }, { 0.76f, 0.88f }, { 0.24f, 0.88f } },
+              Color::Rgba8(150, 90, 45));
     p.Rect(0.12f, 0.68f, 0.88f, 0.72f, Color::Rgba8(110, 60, 30));
     for (float x : { 0.35f, 0.5f, 0.65f })
     {
@@ -372,7 +389,8 @@ engine::Sprite Castle()
     for (float x : { 0.1f, 0.7f })
     {
         p.Rect(x, 0.3f, x + 0.2f, 0.9f, dark);
-        p.Polygon({ { x - 0.02f, 0.3f }, { x + 0.1f, 0.1f }, { x + 0.22f, 0.3f } }, Color::Rgba8(80, 110, 210));
+        p.Polygon({ { x - 0.02f, 0.3f }, { x + 0.1f, 0.1f }, { x + 0.22f, 0.3f } },
+                  Color::Rgba8(80, 110, 210));
     }
     for (float x = 0.24f; x < 0.7f; x += 0.11f)
     {
@@ -387,8 +405,13 @@ engine::Sprite Castle()
 engine::Sprite Crown()
 {
     Painter p(200);
-    p.Polygon({ { 0.15f, 0.75f }, { 0.12f, 0.3f }, { 0.32f, 0.5f }, { 0.5f, 0.2f }, { 0.68f, 0.5f },
-                { 0.88f, 0.3f }, { 0.85f, 0.75f } },
+    p.Polygon({ { 0.15f, 0.75f },
+                { 0.12f, 0.3f },
+                { 0.32f, 0.5f },
+                { 0.5f, 0.2f },
+                { 0.68f, 0.5f },
+                { 0.88f, 0.3f },
+                { 0.85f, 0.75f } },
               kGold);
     p.Rect(0.15f, 0.68f, 0.85f, 0.8f, kGoldDark, 0.02f);
     for (Point gem : { Point { 0.12f, 0.3f }, Point { 0.5f, 0.2f }, Point { 0.88f, 0.3f } })
@@ -404,7 +427,8 @@ engine::Sprite Shield()
     Painter p(200);
     p.Polygon({ { 0.2f, 0.15f }, { 0.8f, 0.15f }, { 0.8f, 0.5f }, { 0.5f, 0.92f }, { 0.2f, 0.5f } },
               Color::Rgba8(60, 100, 200));
-    p.Polygon({ { 0.5f, 0.15f }, { 0.8f, 0.15f }, { 0.8f, 0.5f }, { 0.5f, 0.92f } }, Color::Rgba8(220, 60, 70));
+    p.Polygon({ { 0.5f, 0.15f }, { 0.8f, 0.15f }, { 0.8f, 0.5f }, { 0.5f, 0.92f } },
+              Color::Rgba8(220, 60, 70));
     p.Star(0.5f, 0.45f, 0.16f, 0.07f, kGold);
     return p.Finish("theme-kingdom-shield");
 }
@@ -535,41 +559,51 @@ const std::vector<engine::Sprite>& Trophies()
     static const std::vector<engine::Sprite> trophies = [] {
         const Color ribbon = Color::Rgba8(230, 60, 70);
         std::vector<engine::Sprite> list;
-        list.push_back(Trophy(kGold, kGoldDark, [](Painter& p) { p.Circle(0.5f, 0.36f, 0.1f, kWhite); },
-                              "trophy-pirate"));
-        list.push_back(Trophy(kGold, kGoldDark,
-                              [](Painter& p) {
-                                  p.Polygon({ { 0.38f, 0.44f }, { 0.37f, 0.28f }, { 0.44f, 0.35f }, { 0.5f, 0.24f },
-                                              { 0.56f, 0.35f }, { 0.63f, 0.28f }, { 0.62f, 0.44f } },
-                                            kWhite);
-                              },
-                              "trophy-kingdom"));
-        list.push_back(Trophy(kGold, kGoldDark,
-                              [](Painter& p) {
-                                  p.Ellipse(0.5f, 0.42f, 0.08f, 0.06f, kWhite);
-                                  for (float x : { 0.4f, 0.47f, 0.53f, 0.6f })
-                                  {
-                                      p.Circle(x, 0.31f, 0.03f, kWhite);
-                                  }
-                              },
-                              "trophy-animal"));
+        list.push_back(Trophy(
+            kGold, kGoldDark, [](Painter& p) { p.Circle(0.5f, 0.36f, 0.1f, kWhite); }, "trophy-pirate"));
+        list.push_back(Trophy(
+            kGold, kGoldDark,
+            [](Painter& p) {
+                p.Polygon({ { 0.38f, 0.44f },
+                            { 0.37f, 0.28f },
+                            { 0.44f, 0.35f },
+                            { 0.5f, 0.24f },
+                            { 0.56f, 0.35f },
+                            { 0.63f, 0.28f },
+                            { 0.62f, 0.44f } },
+                          kWhite);
+            },
+            "trophy-kingdom"));
+        list.push_back(Trophy(
+            kGold, kGoldDark,
+            [](Painter& p) {
+                p.Ellipse(0.5f, 0.42f, 0.08f, 0.06f, kWhite);
+                for (float x : { 0.4f, 0.47f, 0.53f, 0.6f })
+                {
+                    p.Circle(x, 0.31f, 0.03f, kWhite);
+                }
+            },
+            "trophy-animal"));
         const Color silver = Color::Rgba8(200, 210, 225);
         const Color silverDark = Color::Rgba8(140, 150, 170);
-        list.push_back(Trophy(silver, silverDark, [&](Painter& p) { p.Star(0.5f, 0.36f, 0.12f, 0.05f, ribbon); },
-                              "trophy-first-lesson"));
-        list.push_back(Trophy(silver, silverDark,
-                              [&](Painter& p) {
-                                  p.Star(0.42f, 0.36f, 0.09f, 0.04f, ribbon);
-                                  p.Star(0.58f, 0.36f, 0.09f, 0.04f, ribbon);
-                              },
-                              "trophy-ten-lessons"));
-        list.push_back(Trophy(kGold, kGoldDark,
-                              [&](Painter& p) {
-                                  p.Star(0.36f, 0.38f, 0.08f, 0.035f, ribbon);
-                                  p.Star(0.5f, 0.3f, 0.08f, 0.035f, ribbon);
-                                  p.Star(0.64f, 0.38f, 0.08f, 0.035f, ribbon);
-                              },
-                              "trophy-all-lessons"));
+        list.push_back(Trophy(
+            silver, silverDark, [&](Painter& p) { p.Star(0.5f, 0.36f, 0.12f, 0.05f, ribbon); },
+            "trophy-first-lesson"));
+        list.push_back(Trophy(
+            silver, silverDark,
+            [&](Painter& p) {
+                p.Star(0.42f, 0.36f, 0.09f, 0.04f, ribbon);
+                p.Star(0.58f, 0.36f, 0.09f, 0.04f, ribbon);
+            },
+            "trophy-ten-lessons"));
+        list.push_back(Trophy(
+            kGold, kGoldDark,
+            [&](Painter& p) {
+                p.Star(0.36f, 0.38f, 0.08f, 0.035f, ribbon);
+                p.Star(0.5f, 0.3f, 0.08f, 0.035f, ribbon);
+                p.Star(0.64f, 0.38f, 0.08f, 0.035f, ribbon);
+            },
+            "trophy-all-lessons"));
         return list;
     }();
     return trophies;
@@ -577,9 +611,9 @@ const std::vector<engine::Sprite>& Trophies()
 
 const engine::Sprite& TrophyToWin()
 {
-    static const engine::Sprite trophy =
-        Trophy(Color::Rgba8(215, 212, 208), Color::Rgba8(175, 170, 165),
-               [](Painter& p) { p.Circle(0.5f, 0.36f, 0.08f, Color::Rgba8(175, 170, 165)); }, "trophy-to-win");
+    static const engine::Sprite trophy = Trophy(
+        Color::Rgba8(215, 212, 208), Color::Rgba8(175, 170, 165),
+        [](Painter& p) { p.Circle(0.5f, 0.36f, 0.08f, Color::Rgba8(175, 170, 165)); }, "trophy-to-win");
     return trophy;
 }
 

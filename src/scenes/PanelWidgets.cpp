@@ -6,8 +6,9 @@
 
 namespace PanelWidgets {
 
-engine::Label& Text(engine::Object& parent, const std::string& id, engine::Vector2 anchor, engine::Vector2 position,
-                    engine::Vector2 size, int fontSize, engine::Color color, bool bold)
+engine::Label& Text(engine::Object& parent, const std::string& id, engine::Vector2 anchor,
+                    engine::Vector2 position, engine::Vector2 size, int fontSize, engine::Color color,
+                    bool bold)
 {
     engine::Label& label = UiBuilder::MakeLabel(parent, id, "", anchor, position, size, fontSize);
     label.SetColor(color);
@@ -19,9 +20,9 @@ engine::Label& Text(engine::Object& parent, const std::string& id, engine::Vecto
     return label;
 }
 
-engine::Button& Button(engine::Object& parent, const std::string& name, const std::string& id, engine::Vector2 anchor,
-                       engine::Vector2 position, engine::Vector2 size, engine::Color fill, int fontSize,
-                       engine::Color ink)
+engine::Button& Button(engine::Object& parent, const std::string& name, const std::string& id,
+                       engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                       engine::Color fill, int fontSize, engine::Color ink)
 {
     engine::Button& button = UiBuilder::MakeButton(parent, name, "", anchor, position, size, fill);
     engine::Label& label = UiBuilder::ButtonLabel(button);
@@ -36,7 +37,8 @@ engine::Button& IconButton(engine::Object& parent, const std::string& name, cons
                            engine::Vector2 anchor, engine::Vector2 position, float size, engine::Color fill)
 {
     engine::Image& ground = UiBuilder::MakePanel(parent, name, anchor, position, { size, size }, fill);
-    engine::Image& picture = Picture(ground.GetObject(), "Icon", icon, kCentre, {}, { size * 0.7f, size * 0.7f });
+    engine::Image& picture =
+        Picture(ground.GetObject(), "Icon", icon, kCentre, {}, { size * 0.7f, size * 0.7f });
     picture.SetRaycastTarget(false);
     return ground.GetObject().AddComponent<engine::Button>();
 }
@@ -67,7 +69,8 @@ engine::InputField& Field(engine::Object& parent, const std::string& name, const
 engine::Slider& ProgressBar(engine::Object& parent, const std::string& name, engine::Vector2 anchor,
                             engine::Vector2 position, engine::Vector2 size, engine::Color fill)
 {
-    engine::Image& track = UiBuilder::MakePanel(parent, name, anchor, position, size, engine::Color::Rgba8(225, 220, 214));
+    engine::Image& track =
+        UiBuilder::MakePanel(parent, name, anchor, position, size, engine::Color::Rgba8(225, 220, 214));
     engine::Slider& slider = track.GetObject().AddComponent<engine::Slider>();
     engine::Object& area = track.GetObject().CreateChild("FillArea");
     area.AddComponent<engine::RectTransform>().Stretch({ 3, 3 }, { 3, 3 });
@@ -87,7 +90,8 @@ engine::Object& Screen(engine::Object& parent, const std::string& name, engine::
 engine::Object& Dialog(engine::Object& parent, const std::string& name, engine::Vector2 cardSize)
 {
     engine::Object& overlay = UiBuilder::MakeBackground(parent, name, Colors::kDim).GetObject();
-    engine::Object& card = UiBuilder::MakePanel(overlay, "Card", kCentre, {}, cardSize, Colors::kCard).GetObject();
+    engine::Object& card =
+        UiBuilder::MakePanel(overlay, "Card", kCentre, {}, cardSize, Colors::kCard).GetObject();
     overlay.SetActive(false);
     return card;
 }

@@ -40,13 +40,14 @@ inline constexpr engine::Vector2 kTopLeft { 0, 1 };
 inline constexpr engine::Vector2 kTopRight { 1, 1 };
 
 // A label named by its text id (empty until the table fills it).
-engine::Label& Text(engine::Object& parent, const std::string& id, engine::Vector2 anchor, engine::Vector2 position,
-                    engine::Vector2 size, int fontSize, engine::Color color = Colors::kInk, bool bold = false);
+engine::Label& Text(engine::Object& parent, const std::string& id, engine::Vector2 anchor,
+                    engine::Vector2 position, engine::Vector2 size, int fontSize,
+                    engine::Color color = Colors::kInk, bool bold = false);
 // A rounded-looking button: a coloured rectangle, its label named by the text id `id` (or
 // carrying `fixedText` when `id` holds "EmptyAtLaunch").
 engine::Button& Button(engine::Object& parent, const std::string& name, const std::string& id,
-                       engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size, engine::Color fill,
-                       int fontSize = 30, engine::Color ink = engine::Color::White());
+                       engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                       engine::Color fill, int fontSize = 30, engine::Color ink = engine::Color::White());
 // A square button showing a picture on a coloured ground.
 engine::Button& IconButton(engine::Object& parent, const std::string& name, const engine::Sprite& icon,
                            engine::Vector2 anchor, engine::Vector2 position, float size, engine::Color fill);

@@ -6,9 +6,8 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/UiBuilder.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,16 +33,17 @@ struct CarouselWorld
             strip.AddComponent<engine::RectTransform>().Place({ 0.5f, 0.5f }, {}, { kCard, 300 });
             for (int i = 0; i < cards; ++i)
             {
-                engine::Image& card =
-                    UiBuilder::MakePanel(strip, "Card" + std::to_string(i), { 0.5f, 0.5f }, {}, { kCard, 300 },
-                                         engine::Color::White());
+                engine::Image& card = UiBuilder::MakePanel(strip, "Card" + std::to_string(i), { 0.5f, 0.5f },
+                                                           {}, { kCard, 300 }, engine::Color::White());
                 card.GetObject().AddComponent<engine::Button>();
             }
             Object& dots = canvas.CreateChild("Dots");
             dots.AddComponent<engine::RectTransform>().Place({ 0.5f, 0 }, { 0, 40 }, { 20, 20 });
             auto setUp = [&](CarouselBase& carousel) {
-                carousel.view_window = window.GetComponent<engine::RectTransform>()->SelfRef<engine::RectTransform>();
-                carousel.paginationContainer = dots.GetComponent<engine::RectTransform>()->SelfRef<engine::RectTransform>();
+                carousel.view_window =
+                    window.GetComponent<engine::RectTransform>()->SelfRef<engine::RectTransform>();
+                carousel.paginationContainer =
+                    dots.GetComponent<engine::RectTransform>()->SelfRef<engine::RectTransform>();
                 carousel.paginationTemplate = [](Object& parent) -> Object& {
                     Object& dot = parent.CreateChild("Dot");
                     dot.CreateChild("Current");
@@ -56,9 +56,12 @@ struct CarouselWorld
                 setUp(two);
                 for (const char* name : { "Left", "Right", "Play" })
                 {
-                    engine::Button& button = UiBuilder::MakeButton(canvas, name, name, { 0, 0 }, { 100, 100 }, { 80, 80 });
+                    engine::Button& button =
+                        UiBuilder::MakeButton(canvas, name, name, { 0, 0 }, { 100, 100 }, { 80, 80 });
                     auto ref = button.SelfRef<engine::Button>();
-                    (name[0] == 'L' ? two.LeftButton : name[0] == 'R' ? two.RightButton : two.PLayButton) = ref;
+                    (name[0] == 'L'   ? two.LeftButton
+                     : name[0] == 'R' ? two.RightButton
+                                      : two.PLayButton) = ref;
                 }
                 second = &two;
             }
@@ -94,7 +97,9 @@ struct CarouselWorld
     bool MarkShown(int card) { return dotRow->Child(static_cast<size_t>(card)).Child(0).IsActiveSelf(); }
     engine::Button& CardButton(int card)
     {
-        return *world.GetRuntime().FindObject("Canvas/Strip/Card" + std::to_string(card))->GetComponent<engine::Button>();
+        return *world.GetRuntime()
+                    .FindObject("Canvas/Strip/Card" + std::to_string(card))
+                    ->GetComponent<engine::Button>();
     }
 
     engine::testing::TestWorld world;
@@ -122,7 +127,8 @@ TEST(CarouselTest, CardsScaleByDistanceAndOnlyTheCentredOneMarksItsDot)
     c.first->screenPosition = c.first->lastScreenPosition = -60;
     c.world.Play(1);
     EXPECT_FALSE(c.MarkShown(0));
-    EXPECT_NEAR(c.world.GetRuntime().FindObject("Canvas/Strip/Card0")->LocalTransform().localScale.x, 0.943f, 0.001f);
+    EXPECT_NEAR(c.world.GetRuntime().FindObject("Canvas/Strip/Card0")->LocalTransform().localScale.x, 0.943f,
+                0.001f);
 }
 
 TEST(CarouselTest, ASmallDragStaysOffItsCardUntilTheNextTouchStartsFromTheSettledOffset)

@@ -27,9 +27,13 @@ struct MapWorld
 
     LessonPathBehaviour& Map()
     {
-        return *panel.World().GetRuntime().FindFirstObjectOfType<LessonPathBehaviour>(engine::FindInactive::Include);
+        return *panel.World().GetRuntime().FindFirstObjectOfType<LessonPathBehaviour>(
+            engine::FindInactive::Include);
     }
-    MapButtonBehaviour& Button(size_t chapter, size_t k) { return *Map().chapters.at(chapter).buttons.at(k).Get(); }
+    MapButtonBehaviour& Button(size_t chapter, size_t k)
+    {
+        return *Map().chapters.at(chapter).buttons.at(k).Get();
+    }
     bool IsOpen(size_t chapter, size_t k)
     {
         MapButtonBehaviour& button = Button(chapter, k);
@@ -148,7 +152,8 @@ TEST(LessonMapTest, TheFirstExerciseShowsTheTutorialWhosePlayButtonLoadsItsScene
         map.panel.Press("Canvas/Tutorials/Card/RightButton");
         map.panel.Press("Canvas/Tutorials/Card/PlayButton");
         EXPECT_TRUE(map.panel.IsShown("Canvas/LoadingPanel"));
-        EXPECT_TRUE(map.panel.World().PlayUntil([&] { return map.panel.ActiveScene() == code; }, 120)) << code;
+        EXPECT_TRUE(map.panel.World().PlayUntil([&] { return map.panel.ActiveScene() == code; }, 120))
+            << code;
     }
 }
 
@@ -158,7 +163,10 @@ TEST(LessonMapTest, AnExerciseRunAddsAStarThatTheMapAndTheStoreKeep)
     map.panel.Enter("110");
     map.panel.Press("Canvas/DoneButton");
     EXPECT_TRUE(map.panel.IsShown("Canvas/WellDone"));
-    const Exercice& first = *map.profil->ThemeDatasFor(Profil::CurrentLearningLanguage())->Find("Pirate")->Lessons()[0]->Exercices()[0];
+    const Exercice& first = *map.profil->ThemeDatasFor(Profil::CurrentLearningLanguage())
+                                 ->Find("Pirate")
+                                 ->Lessons()[0]
+                                 ->Exercices()[0];
     EXPECT_EQ(first.Star(), 1);
     map.panel.Press("Canvas/DoneButton");
     EXPECT_EQ(first.Count(), 1) << "one run per visit";

@@ -45,7 +45,8 @@ TEST_P(PanelScreens, EveryScreenOfTheRoadInTheLanguage)
     const auto [language, size] = GetParam();
     PanelWorld panel(language);
     auto shot = Screenshot::Attach(panel.World().GetRuntime(), size.width, size.height).Value();
-    const std::string tag = std::string(NameOf(static_cast<LanguageCode>(language))) + "-" + std::to_string(size.width);
+    const std::string tag =
+        std::string(NameOf(static_cast<LanguageCode>(language))) + "-" + std::to_string(size.width);
 
     panel.Enter("MainMenuScene");
     EXPECT_GT(Varied(*shot), 200);
@@ -82,7 +83,8 @@ TEST_P(PanelScreens, EveryScreenOfTheRoadInTheLanguage)
 
     // Some progress so that the map shows stars, an open second chapter and locks.
     auto profil = PanelProfiles::Current();
-    const auto& lessons = profil->ThemeDatasFor(Profil::CurrentLearningLanguage())->Find("Kingdom")->Lessons();
+    const auto& lessons =
+        profil->ThemeDatasFor(Profil::CurrentLearningLanguage())->Find("Kingdom")->Lessons();
     for (int run = 0; run < 3; ++run)
     {
         for (size_t k = 0; k < 4; ++k)

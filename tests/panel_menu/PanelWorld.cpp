@@ -57,7 +57,8 @@ MainMenuBehaviour& PanelWorld::EnterMenuAfterSplash()
 
 MainMenuBehaviour& PanelWorld::Menu()
 {
-    auto* menu = m_world->GetRuntime().FindFirstObjectOfType<MainMenuBehaviour>(engine::FindInactive::Include);
+    auto* menu =
+        m_world->GetRuntime().FindFirstObjectOfType<MainMenuBehaviour>(engine::FindInactive::Include);
     if (menu == nullptr)
     {
         throw std::runtime_error("no panel menu is loaded");
@@ -80,7 +81,8 @@ engine::Object& PanelWorld::At(std::string_view path)
     {
         if (root->Name() == rootName)
         {
-            engine::Object* found = slash == std::string_view::npos ? root.get() : root->FindChild(path.substr(slash + 1));
+            engine::Object* found =
+                slash == std::string_view::npos ? root.get() : root->FindChild(path.substr(slash + 1));
             if (found != nullptr)
             {
                 return *found;
