@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/Types.h"
+#include "platform/Color.h"
+#include "platform/Math.h"
+#include "platform/Sprite.h"
+
+#include <vector>
+
+// The classic menu's pictures, authored as vector art and painted once per process: the six
+// profile characters, the three theme cards, the lock and the tick of the lesson maps.
+namespace MenuPictures {
+
+inline constexpr int kCharacterCount = 6;
+
+// Mermaid, Pirate Baby, King, Monkey, Princess, Pirate Dad: the order of the profiles' picture
+// index, the same in every screen's list.
+const std::vector<engine::Sprite>& Characters();
+// The card of a theme: the ship at sea, the castle, the lion in the jungle.
+const engine::Sprite& ThemeCard(Theme theme);
+// A padlock, over a locked lesson.
+const engine::Sprite& Lock();
+// A green disc with a white tick, on a completed lesson.
+const engine::Sprite& Tick();
+// A round-cornered face for a button or card of `size` (canvas units) and colour, with a darker
+// lower edge so that it reads as something to press.
+engine::Sprite ButtonFace(engine::Vector2 size, engine::Color fill);
+
+} // namespace MenuPictures
