@@ -4,8 +4,8 @@
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
 #include "core/PendingProgress.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "account/AccountClient.h"
 #include "core/Profile.h"
-#include "platform/Component.h"
+#include "platform/runtime/Component.h"
 
 #include <cstdint>
 #include <optional>

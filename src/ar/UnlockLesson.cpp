@@ -1,7 +1,7 @@
 #include "ar/UnlockLesson.h"
 
 #include "core/GB.h"
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 
 void UnlockLesson::Complete(engine::Object* /*g*/)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ar/LessonCompletion.h"
-#include "platform/Object.h"
+#include "platform/runtime/Object.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "ar/VRUnlockLesson.h"
 
 #include "core/GB.h"
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 
 void VRUnlockLesson::Complete()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "localisation/LanguageCtrl.h"
-#include "platform/Object.h"
-#include "platform/Sprite.h"
+#include "platform/media/Sprite.h"
+#include "platform/runtime/Object.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 

@@ -7,10 +7,10 @@
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
 #include "core/PendingProgress.h"
-#include "platform/CredentialStore.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/CredentialStore.h"
+#include "platform/storage/PreferenceStore.h"
 
 #include <algorithm>
 

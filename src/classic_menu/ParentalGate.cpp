@@ -2,7 +2,7 @@
 
 #include "core/GB.h"
 #include "localisation/LabelFill.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "localisation/LanguageCtrl.h"
-#include "platform/Object.h"
+#include "platform/runtime/Object.h"
 #include "platform/ui/Label.h"
 
 #include <array>

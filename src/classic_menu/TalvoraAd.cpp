@@ -3,7 +3,7 @@
 #include "classic_menu/ParentalGate.h"
 #include "core/GB.h"
 #include "localisation/LabelFill.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 
 void TalvoraAd::Click_Discover()
 {

@@ -1,7 +1,7 @@
 #include "classic_menu/UnlockManager.h"
 
 #include "core/GB.h"
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 
 #include <array>
 #include <span>

@@ -1,8 +1,8 @@
 #include "core/PendingProgress.h"
 
 #include "core/GB.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/runtime/Log.h"
+#include "platform/storage/PreferenceStore.h"
 
 #include <charconv>
 #include <sstream>

@@ -15,6 +15,8 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/LoginWidgets.h"
 #include "scenes/MenuPictures.h"
+#include "scenes/MenuWidgets.h"
+#include "scenes/ProfileScreens.h"
 #include "scenes/UiBuilder.h"
 
 #include <array>
@@ -30,86 +32,10 @@ using engine::Vector2;
 using LoginWidgets::OnClick;
 namespace Colors = UiBuilder::Colors;
 
-constexpr Vector2 kCentre { 0.5f, 0.5f };
-constexpr Vector2 kTop { 0.5f, 1 };
-constexpr Vector2 kBottom { 0.5f, 0 };
 // A chapter panel is as wide as the widest canvas, so that its neighbours start off screen.
 constexpr float kPanelWidth = 1280;
 
-const Color kDim { 0, 0, 0, 0.55f };
-const Color kSunny = Color::Rgba8(255, 244, 214);
-const Color kGo = Color::Rgba8(76, 175, 80);
-const Color kCalm = Color::Rgba8(230, 234, 242);
-const Color kOrange = Color::Rgba8(255, 152, 0);
-const Color kAlert = Color::Rgba8(204, 41, 56);
-// The colour of each theme's buttons: sea blue, royal purple, jungle green.
-const std::array<Color, 3> kThemeColors { Color::Rgba8(33, 118, 204), Color::Rgba8(126, 76, 190),
-                                          Color::Rgba8(56, 150, 72) };
-
-template <class T> Ref<T> RefTo(T& component)
-{
-    return component.template SelfRef<T>();
-}
-
-engine::Label& Text(Object& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-                    int fontSize, Color color = Colors::kText)
-{
-    engine::Label& label = UiBuilder::MakeLabel(parent, name, "", anchor, position, size, fontSize);
-    label.SetColor(color);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-// A button with a painted face and a bold centred label.
-struct ButtonParts
-{
-    engine::Button* button { nullptr };
-    engine::Image* face { nullptr };
-    engine::Label* label { nullptr };
-};
-
-ButtonParts FaceButton(Object& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                       Vector2 size, Color fill, int fontSize = 28, Color ink = Colors::kButtonText)
-{
-    engine::Button& button = UiBuilder::MakeButton(parent, name, "", anchor, position, size, Color::White());
-    auto* face = button.GetObject().GetComponent<engine::Image>();
-    face->SetSprite(MenuPictures::ButtonFace(size, fill));
-    engine::Label& label = UiBuilder::ButtonLabel(button);
-    label.SetFontSize(fontSize);
-    label.SetFontStyle(engine::FontStyle::Bold);
-    label.SetColor(ink);
-    return { &button, face, &label };
-}
-
-void ShowOnClick(engine::Button& button, Object& target, bool shown)
-{
-    OnClick(button, target.SelfRef(), [shown](Object& object) { object.SetActive(shown); });
-}
-
-// A full-screen dimmed backdrop that swallows pointers, with a white card in the middle.
-struct Box
-{
-    Object* root { nullptr };
-    Object* card { nullptr };
-};
-
-Box MakeBox(Object& parent, const std::string& name, Vector2 cardSize, Color backdrop = kDim)
-{
-    Box box;
-    box.root = &UiBuilder::MakeBackground(parent, name, backdrop).GetObject();
-    engine::Image& card = UiBuilder::MakePanel(*box.root, "Card", kCentre, {}, cardSize, Color::White());
-    card.SetSprite(MenuPictures::ButtonFace(cardSize, Color::White()));
-    box.card = &card.GetObject();
-    return box;
-}
-
-engine::Button& CloseButton(Object& card)
-{
-    engine::Image& image =
-        UiBuilder::MakePanel(card, "CloseButton", { 1, 1 }, { -44, -44 }, { 64, 64 }, Color::White());
-    image.SetSprite(LoginWidgets::CloseSprite());
-    return image.GetObject().AddComponent<engine::Button>();
-}
+using namespace MenuWidgets;
 
 struct Layout
 {
@@ -539,6 +465,7 @@ void BuildMainScene(engine::Scene& scene)
     UiBuilder::MakeBackground(canvas, "Background", kSunny);
     BuildThemeScreen(canvas, layout);
     BuildLessonMaps(canvas, layout);
+    BuildProfileScreens(canvas, *layout.menu);
     BuildReadyLessonDialog(canvas, layout);
     BuildTutorials(canvas, layout);
     BuildLoading(canvas, layout);

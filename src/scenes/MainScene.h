@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneLoader.h"
 
 // The classic main menu "03-Main", on one canvas drawn in this order:
 //

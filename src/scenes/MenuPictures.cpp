@@ -328,6 +328,36 @@ const engine::Sprite& Tick()
     return tick;
 }
 
+const engine::Sprite& EditIcon()
+{
+    static const engine::Sprite icon = [] {
+        VectorPicture p(96, 96);
+        p.Circle({ 0.5f, 0.5f }, 0.48f, Color::Rgba8(255, 152, 0));
+        p.Line({ 0.32f, 0.68f }, { 0.66f, 0.34f }, 0.16f, kWhite);
+        p.Line({ 0.62f, 0.38f }, { 0.68f, 0.32f }, 0.16f, Color::Rgba8(255, 120, 140));
+        p.Polygon({ { 0.22f, 0.78f }, { 0.27f, 0.6f }, { 0.4f, 0.73f } }, kInk);
+        return p.ToSprite("edit");
+    }();
+    return icon;
+}
+
+const engine::Sprite& RemoveIcon()
+{
+    static const engine::Sprite icon = [] {
+        VectorPicture p(96, 96);
+        p.Circle({ 0.5f, 0.5f }, 0.48f, Color::Rgba8(204, 41, 56));
+        p.RoundRect({ 0.3f, 0.36f }, { 0.7f, 0.78f }, 0.05f, kWhite);
+        p.RoundRect({ 0.24f, 0.26f }, { 0.76f, 0.33f }, 0.03f, kWhite);
+        p.RoundRect({ 0.42f, 0.2f }, { 0.58f, 0.28f }, 0.03f, kWhite);
+        for (float x : { 0.41f, 0.5f, 0.59f })
+        {
+            p.Line({ x, 0.44f }, { x, 0.7f }, 0.04f, Color::Rgba8(204, 41, 56));
+        }
+        return p.ToSprite("remove");
+    }();
+    return icon;
+}
+
 engine::Sprite ButtonFace(engine::Vector2 size, engine::Color fill)
 {
     // Many buttons share a face: each is painted once per process.

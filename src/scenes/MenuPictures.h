@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Types.h"
-#include "platform/Color.h"
-#include "platform/Math.h"
-#include "platform/Sprite.h"
+#include "platform/media/Sprite.h"
+#include "platform/runtime/Color.h"
+#include "platform/runtime/Math.h"
 
 #include <vector>
 
@@ -22,6 +22,10 @@ const engine::Sprite& ThemeCard(Theme theme);
 const engine::Sprite& Lock();
 // A green disc with a white tick, on a completed lesson.
 const engine::Sprite& Tick();
+// A pencil, on the button that edits a profile.
+const engine::Sprite& EditIcon();
+// A bin, on the button that deletes a profile.
+const engine::Sprite& RemoveIcon();
 // A round-cornered face for a button or card of `size` (canvas units) and colour, with a darker
 // lower edge so that it reads as something to press.
 engine::Sprite ButtonFace(engine::Vector2 size, engine::Color fill);

@@ -5,8 +5,8 @@
 #include "ar/VRUnlockLesson.h"
 #include "core/GB.h"
 #include "core/PendingProgress.h"
-#include "platform/FormRequests.h"
-#include "platform/PreferenceStore.h"
+#include "platform/net/FormRequests.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/TestWorld.h"
 

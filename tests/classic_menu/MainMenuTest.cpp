@@ -4,8 +4,8 @@
 #include "classic_menu/DialogCtrl.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
@@ -270,7 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MainMenu, ASwipeMovesOneChapterAndAShortDragSpringsBack)
 {
     MenuWorld world;
+    // Without an account the profile screens stay out of the way.
+    GB::isSkipLogin = true;
     world.EnterMenu();
+    EXPECT_FALSE(world.IsShown("ProfileSel"));
     world.ButtonAt("TalvoraWin/Card/ContinueButton").Press();
     world.ButtonAt("ThemeScreen/PirateTheme").Press();
     world.World().Play(1);

@@ -4,6 +4,7 @@
 #include "core/GB.h"
 #include "localisation/LanguageCtrl.h"
 #include "platform/testing/Screenshot.h"
+#include "platform/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,9 @@ TEST_P(MenuScreenshots, TheThemesALessonMapTheDialogAndTheSisterAppPanel)
     GB::G_Lang = GetParam();
     const std::string language(NameOf(GetParam()));
     auto shot = Screenshot::Attach(world.World().GetRuntime(), kWidth, kHeight).Value();
-    GB::G_SelectedProfile = Profile(Profile_Character::Moneky, 3, "Mia", true, 2, 3, 1, 1, 1, 1);
+    GB::G_Profiles = { Profile(Profile_Character::Mermaid, 0, "Léo", true, 1, 1, 1, 1, 1, 1),
+                       Profile(Profile_Character::Prate_Baby, 3, "Mia", true, 2, 3, 1, 1, 1, 1),
+                       Profile(Profile_Character::King, 5, "Zoé", true, 1, 1, 1, 1, 1, 1) };
     world.EnterMenu();
     world.World().Play(1);
     Save(*shot, "menu-talvora-" + language);
@@ -59,6 +62,18 @@ TEST_P(MenuScreenshots, TheThemesALessonMapTheDialogAndTheSisterAppPanel)
         << ToString(At(*shot, 640, 420));
     EXPECT_LT(At(*shot, 20, 20).r, 160);
     world.ButtonAt("TalvoraWin/Card/ContinueButton").Press();
+    world.World().PlaySeconds(0.2);
+    Save(*shot, "menu-profiles-" + language);
+    // Three items from the left of the list, each with its picture: the monkey's brown fur on the
+    // second, the mermaid's red hair on the first, nothing right of the third.
+    EXPECT_GT(CountNear(*shot, 266, 140, 432, 300, Pixel::Of(engine::Color::Rgba8(150, 96, 56))), 1500);
+    EXPECT_GT(CountNear(*shot, 72, 140, 238, 300, Pixel::Of(engine::Color::Rgba8(226, 72, 60))), 1500);
+    EXPECT_EQ(CountNear(*shot, 660, 140, 1280, 300, Pixel::Of(engine::Color::White()), 4), 0);
+
+    world.ObjectAt("ProfileSel/ListArea/Viewport/Items").Child(1).GetComponent<engine::Button>()->Press();
+    world.World().Play(1);
+    Save(*shot, "menu-profile-chosen-" + language);
+    world.ButtonAt("ProfileSelectMsg/Card/PlayButton").Press();
     world.World().Play(1);
     Save(*shot, "menu-themes-" + language);
 

@@ -3,7 +3,7 @@
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
 #include "localisation/LanguageCtrl.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 #include "scenes/MainScene.h"
 
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Math.h"
-#include "platform/Sprite.h"
+#include "platform/media/Sprite.h"
+#include "platform/runtime/Color.h"
+#include "platform/runtime/Math.h"
 
 #include <string>
 #include <vector>
