@@ -22,16 +22,35 @@ bool IsTitleName(const std::string& name)
 
 } // namespace
 
+bool IsShownUnder(const engine::Object& object, const engine::Object& root)
+{
+    for (const engine::Object* at = &object; at != nullptr; at = at->Parent())
+    {
+        if (!at->IsActiveSelf())
+        {
+            return false;
+        }
+        if (at == &root)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void BaseInteraction::Awake()
 {
     if (textImage)
     {
         return;
     }
-    for (engine::SpriteRenderer* renderer : GetObject().GetComponentsInChildren<engine::SpriteRenderer>())
+    const engine::Object& self = GetObject();
+    for (engine::SpriteRenderer* renderer :
+         self.GetComponentsInChildren<engine::SpriteRenderer>(engine::FindInactive::Include))
     {
         const engine::Object& owner = renderer->GetObject();
-        if (owner.Parent() == &GetObject() && IsTitleName(owner.Name()))
+        if (owner.Parent() == &self && IsShownUnder(owner, self) && renderer->IsEnabled() &&
+            IsTitleName(owner.Name()))
         {
             textImage = renderer->SelfRef<engine::SpriteRenderer>();
         }

@@ -8,8 +8,14 @@
 
 namespace engine {
 class Image;
+class Object;
 class SpriteRenderer;
 } // namespace engine
+
+// Whether `object` and every ancestor up to `root` are active themselves. Unlike the hierarchy
+// flag, it holds already while `root` is being activated (its Awake runs before its children are
+// brought up to date).
+bool IsShownUnder(const engine::Object& object, const engine::Object& root);
 
 // The base of everything a child chooses by looking at it in a VR lesson. The gaze pointer tells
 // it when the gaze arrives (OnEnter) and goes (OnLeave); a gaze that stays for the dwell time

@@ -28,7 +28,8 @@ engine::Routine Collectable::Fly(float seconds)
     while (t < seconds && far())
     {
         float fraction = seconds > 0 ? std::clamp(t / seconds, 0.0f, 1.0f) : 1.0f;
-        self.SetWorldPosition(engine::Vector3::Lerp(self.WorldPosition(), _player->WorldPosition(), fraction));
+        self.SetWorldPosition(
+            engine::Vector3::Lerp(self.WorldPosition(), _player->WorldPosition(), fraction));
         co_await engine::NextFrame();
         t += GetRuntime().GetTime().DeltaTime();
     }

@@ -50,7 +50,8 @@ float FollowingHeader::TargetAngle() const
     if (const engine::RectTransform* canvas = _mainCanvas.Get())
     {
         // A target behind the view projects mirrored through the centre.
-        if (AngleBetweenDegrees(target->WorldPosition() - eye, canvas->GetObject().WorldPosition() - eye) > 90)
+        if (AngleBetweenDegrees(target->WorldPosition() - eye, canvas->GetObject().WorldPosition() - eye) >
+            90)
         {
             angle += 180;
         }

@@ -27,9 +27,11 @@ void GazePointer::Awake()
 {
     if (!loadingRound)
     {
-        for (engine::Image* image : GetObject().GetComponentsInChildren<engine::Image>())
+        const engine::Object& self = GetObject();
+        for (engine::Image* image :
+             self.GetComponentsInChildren<engine::Image>(engine::FindInactive::Include))
         {
-            if (image->GetObject().Name() == "boarder")
+            if (image->GetObject().Name() == "boarder" && IsShownUnder(image->GetObject(), self))
             {
                 loadingRound = image->SelfRef<engine::Image>();
             }

@@ -3,6 +3,7 @@
 #include "ar/VRUnlockLesson.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
+#include "core/LessonCatalogue.h"
 #include "localisation/LanguageSelector.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/Sprite.h"
@@ -69,7 +70,8 @@ void LevelManager::Awake()
     else
     {
         Slot() = SelfRef<LevelManager>();
-        if (auto* pointer = GetRuntime().FindFirstObjectOfType<Interactions::GazePointer>(engine::FindInactive::Include))
+        if (auto* pointer =
+                GetRuntime().FindFirstObjectOfType<Interactions::GazePointer>(engine::FindInactive::Include))
         {
             _pointer = pointer->SelfRef<Interactions::GazePointer>();
             if (engine::Image* word = pointer->textImage.Get())
@@ -171,9 +173,11 @@ void LevelManager::ShowWordPicture(int idx)
         return;
     }
     const engine::Sprite& picture = pictures[static_cast<size_t>(idx)];
-    if (auto* fitter = word->GetComponent<engine::AspectRatioFitter>(); fitter != nullptr && picture.texture->height > 0)
+    if (auto* fitter = word->GetComponent<engine::AspectRatioFitter>();
+        fitter != nullptr && picture.texture->height > 0)
     {
-        fitter->SetAspectRatio(static_cast<float>(picture.texture->width) / static_cast<float>(picture.texture->height));
+        fitter->SetAspectRatio(static_cast<float>(picture.texture->width) /
+                               static_cast<float>(picture.texture->height));
     }
     word->SetSprite(picture);
     word->GetObject().SetActive(true);
@@ -202,7 +206,8 @@ void LevelManager::ChangeLearningLanguage(LanguageCode selectedLanguageValue)
 
 std::shared_ptr<const engine::AudioClip> LevelManager::SparklingAt(int idx) const
 {
-    return idx >= 0 && idx < static_cast<int>(a_sparklings.size()) ? a_sparklings[static_cast<size_t>(idx)] : nullptr;
+    return idx >= 0 && idx < static_cast<int>(a_sparklings.size()) ? a_sparklings[static_cast<size_t>(idx)]
+                                                                   : nullptr;
 }
 
 std::shared_ptr<const engine::AudioClip> LevelManager::LessonAudioAt(int idx)

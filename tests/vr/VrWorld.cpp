@@ -3,6 +3,7 @@
 #include "ar/VRUnlockLesson.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
+#include "core/LessonCatalogue.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/runtime/Runtime.h"
@@ -29,7 +30,10 @@ void Sound(const std::filesystem::path& file, float seconds)
 class ContentLoad : public engine::Component
 {
 protected:
-    void Start() override { StartRoutine(LessonLanguageManager::INSTANCE().LoadExercices("Pirate", "Family", 0)); }
+    void Start() override
+    {
+        StartRoutine(LessonLanguageManager::INSTANCE().LoadExercices("Pirate", "Family", 0));
+    }
 };
 
 } // namespace
@@ -46,8 +50,8 @@ VrWorld::VrWorld()
         Sound(exercise / "Audio" / (engine::testing::PageFileName(page) + ".wav"), kWordSeconds);
         // Three wide and two high, so that the word picture's aspect is 1.5.
         std::vector<uint8_t> pixels(300 * 200 * 4, 200);
-        EXPECT_TRUE(engine::testing::WriteRgbaPng(exercise / "Image" / (engine::testing::PageFileName(page) + ".png"),
-                                                  300, 200, pixels)
+        EXPECT_TRUE(engine::testing::WriteRgbaPng(
+                        exercise / "Image" / (engine::testing::PageFileName(page) + ".png"), 300, 200, pixels)
                         .IsOk());
     }
     m_world = std::make_unique<engine::testing::TestWorld>(
@@ -56,7 +60,8 @@ VrWorld::VrWorld()
         scene.CreateObject("Completion").AddComponent<VRUnlockLesson>();
         scene.CreateObject("Content").AddComponent<ContentLoad>();
     });
-    m_world->Scenes().Register(std::string(SceneNames::kMain), [](engine::Scene& scene) { scene.CreateObject("Menu"); });
+    m_world->Scenes().Register(std::string(SceneNames::kMain),
+                               [](engine::Scene& scene) { scene.CreateObject("Menu"); });
     m_world->Load("VR110");
     m_world->Play(2);
 
@@ -64,6 +69,7 @@ VrWorld::VrWorld()
     auto& camera = m_rig->AddComponent<engine::Camera>();
     camera.GetObject().SetTag("MainCamera");
     m_pointer = &m_rig->AddComponent<Interactions::GazePointer>();
+    LookAway();
 }
 
 VrWorld::~VrWorld()

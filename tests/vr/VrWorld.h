@@ -19,7 +19,7 @@ namespace vr_test {
 
 // Seconds of the sounds of the fixture content: each page's spoken word, the success and the
 // fail sound. Distinct, so that a test can tell which one is playing.
-inline constexpr float kWordSeconds = 1.0f;
+inline constexpr float kWordSeconds = 2.0f;
 inline constexpr float kSuccessSeconds = 0.5f;
 inline constexpr float kFailSeconds = 0.75f;
 inline constexpr float kSparkleSeconds = 0.25f;

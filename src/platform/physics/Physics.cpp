@@ -1,9 +1,9 @@
 #include "platform/physics/Physics.h"
 
-#include "platform/runtime/Object.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 
@@ -32,8 +32,12 @@ struct NamedLayer
 };
 
 constexpr NamedLayer kLayers[] {
-    { "Default", 0 }, { "TransparentFX", 1 }, { "Ignore Raycast", Physics::kIgnoreRaycastLayer },
-    { "Water", 4 },   { "UI", 5 },            { "Interaction", 8 },
+    { "Default", 0 },
+    { "TransparentFX", 1 },
+    { "Ignore Raycast", Physics::kIgnoreRaycastLayer },
+    { "Water", 4 },
+    { "UI", 5 },
+    { "Interaction", 8 },
 };
 
 } // namespace
