@@ -281,14 +281,37 @@ void AccountClient::StoreSignInInfo(const SignInInfo& info)
     }
 }
 
+void AccountClient::ForgetStoredAccount()
+{
+    for (const engine::Status& removed :
+         { GB::Prefs().DeleteKey(GB::G_Email), GB::Credentials().Delete(GB::G_Password),
+           GB::Prefs().DeleteKey(GB::G_fname), GB::Prefs().DeleteKey(GB::G_lastname) })
+    {
+        if (!removed)
+        {
+            engine::Log::Error(removed.Error());
+        }
+    }
+}
+
 std::vector<Profile> AccountClient::ReadProfileList(std::string_view reply)
 {
     std::vector<Profile> profiles;
     for (const Json& element : Json::Parse(reply).Member("info").Elements())
     {
+        // Both index the six slots and the six pictures: a value outside them is the server's
+        // fault, and the profile is left out rather than read past a list.
+        const int32_t slot = element.Member("profile_num").Int();
+        const int32_t picture = element.Member("profile_sprite_Idx").Int();
+        if (slot < 0 || slot >= GB::G_Profile_Count || picture < 0 || picture >= GB::G_Profile_Count)
+        {
+            engine::Log::Warning("Skipped a profile of the server: profile_num " + Decimal(slot) +
+                                 ", profile_sprite_Idx " + Decimal(picture) + " (both must be 0 to 5)");
+            continue;
+        }
         Profile profile;
-        profile.profile_char = static_cast<Profile_Character>(element.Member("profile_num").Int());
-        profile.spriteIdx = element.Member("profile_sprite_Idx").Int();
+        profile.profile_char = static_cast<Profile_Character>(slot);
+        profile.spriteIdx = picture;
         profile.profile_name = element.Member("profile_name").Text();
         profile.isAdded = element.Member("profile_isadded").Int() == 1;
         profile.pirate_chapter = element.Member("pirate_chapter").Int();

@@ -61,6 +61,21 @@ void UIManager::EmailandPassInit()
     EmptyField(Screen().LoginPassIput);
 }
 
+void UIManager::RetryStoredSignIn()
+{
+    SetShown(Screen().LoginErrorMsg, false);
+    SignIn(AccountClient::AccountEmail(), GB::Credentials().Get(GB::G_Password));
+}
+
+void UIManager::SignOutStoredAccount()
+{
+    AccountClient::ForgetStoredAccount();
+    GB::G_Profiles.clear();
+    EmailandPassInit();
+    SetShown(Screen().LoginErrorMsg, false);
+    engine::Log::Info("Signed out from the sign-in screen");
+}
+
 // --- Sign-in
 
 bool UIManager::IsValidEmail(std::string_view email)
@@ -88,7 +103,15 @@ engine::Routine UIManager::SignInUser(std::string email, std::string pass)
     if (outcome.judgement == ReplyJudgement::TransportFailure)
     {
         SetLoadingPanel(false);
-        Screen().ShowLoginError("internet_connection_check");
+        // The automatic sign-in of a stored account comes back here at every start.
+        if (AccountClient::AccountEmail().empty())
+        {
+            Screen().ShowLoginError("internet_connection_check");
+        }
+        else
+        {
+            Screen().ShowStoredAccountError("internet_connection_check");
+        }
         co_return;
     }
     GB::isSocialLogin = false;
@@ -175,7 +198,7 @@ engine::Routine UIManager::GetProgress(std::string email)
     co_await AccountClient::GetProgress(std::move(email), outcome);
     if (outcome.judgement == ReplyJudgement::TransportFailure)
     {
-        Screen().ShowLoginError("connection_problem");
+        Screen().ShowStoredAccountError("connection_problem");
         SetLoadingPanel(false);
         co_return;
     }
@@ -251,7 +274,11 @@ engine::Routine UIManager::GetProfilesFromServer(std::string email)
     if (outcome.IsSuccess())
     {
         ParsingProfiles(outcome.reply);
+        co_return;
     }
+    // Without the list there is no menu to open: the overlay goes and the user retries or signs out.
+    SetLoadingPanel(false);
+    Screen().ShowStoredAccountError("sync_failed");
 }
 
 void UIManager::ParsingProfiles(const std::string& reply)
