@@ -316,22 +316,12 @@ engine::Routine MainManager::GotoAnimalLessonPanel(int val)
     return GotoLessonPanel(m_AnimalLessonScrollView, val);
 }
 
-void MainManager::RemoveAccountKeys()
-{
-    engine::PreferenceStore& prefs = GB::Prefs();
-    for (const std::string& key : { GB::G_Email, GB::G_fname, GB::G_lastname })
-    {
-        Report(prefs.DeleteKey(key));
-    }
-    Report(GB::Credentials().Delete(GB::G_Password));
-}
-
 void MainManager::Logout()
 {
     GB::G_Profiles.clear();
     // The next account must not play on with this one's child.
     GB::G_SelectedProfile = Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1);
-    RemoveAccountKeys();
+    AccountClient::ForgetStoredAccount();
     GetRuntime().Scenes().LoadScene(SceneNames::kLogin);
 }
 
@@ -344,7 +334,7 @@ void MainManager::DelUserAccount()
             return;
         }
         const std::string email = AccountClient::AccountEmail();
-        RemoveAccountKeys();
+        AccountClient::ForgetStoredAccount();
         menu->StartRoutine(menu->DelAccount(email));
     });
 }
