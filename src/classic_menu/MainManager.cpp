@@ -24,14 +24,6 @@ void SetShown(const engine::Ref<engine::Object>& object, bool shown)
     }
 }
 
-void Report(engine::Status status)
-{
-    if (!status)
-    {
-        engine::Log::Error(status.Error());
-    }
-}
-
 bool IsFirstLessonOfTheme(int32_t code)
 {
     return code == 110 || code == 210 || code == 310;

@@ -1,8 +1,11 @@
 #include "scenes/VRPictures.h"
 
+#include "platform/runtime/Math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 namespace VRPictures {
 
@@ -25,11 +28,15 @@ engine::Sprite Paint(const char* name, const std::function<bool(float, float)>& 
             int covered = 0;
             for (int sample = 0; sample < 4; ++sample)
             {
-                float x = (static_cast<float>(column) + 0.25f + 0.5f * static_cast<float>(sample % 2)) / kSide * 2 - 1;
-                float y = 1 - (static_cast<float>(row) + 0.25f + 0.5f * static_cast<float>(sample / 2)) / kSide * 2;
+                float x =
+                    (static_cast<float>(column) + 0.25f + 0.5f * static_cast<float>(sample % 2)) / kSide * 2 -
+                    1;
+                float y =
+                    1 - (static_cast<float>(row) + 0.25f + 0.5f * static_cast<float>(sample / 2)) / kSide * 2;
                 covered += inside(x, y) ? 1 : 0;
             }
-            texture->pixels[static_cast<size_t>((row * kSide + column) * 4 + 3)] = static_cast<uint8_t>(covered * 255 / 4);
+            texture->pixels[static_cast<size_t>((row * kSide + column) * 4 + 3)] =
+                static_cast<uint8_t>(covered * 255 / 4);
         }
     }
     return engine::Sprite::Whole(texture);
@@ -62,7 +69,8 @@ bool ArrowShape(float x, float y)
 
 const engine::Sprite& Disc()
 {
-    static const engine::Sprite sprite = Paint("disc", [](float x, float y) { return x * x + y * y <= 0.96f; });
+    static const engine::Sprite sprite =
+        Paint("disc", [](float x, float y) { return x * x + y * y <= 0.96f; });
     return sprite;
 }
 
@@ -78,14 +86,16 @@ const engine::Sprite& Ring()
 const engine::Sprite& Arrow(bool left)
 {
     static const engine::Sprite right = Paint("arrow_right", ArrowShape);
-    static const engine::Sprite leftward = Paint("arrow_left", [](float x, float y) { return ArrowShape(-x, y); });
+    static const engine::Sprite leftward =
+        Paint("arrow_left", [](float x, float y) { return ArrowShape(-x, y); });
     return left ? leftward : right;
 }
 
 const engine::Sprite& Play()
 {
-    static const engine::Sprite sprite =
-        Paint("play", [](float x, float y) { return InPolygon(x, y, { { -0.45f, -0.6f }, { 0.65f, 0 }, { -0.45f, 0.6f } }); });
+    static const engine::Sprite sprite = Paint("play", [](float x, float y) {
+        return InPolygon(x, y, { { -0.45f, -0.6f }, { 0.65f, 0 }, { -0.45f, 0.6f } });
+    });
     return sprite;
 }
 

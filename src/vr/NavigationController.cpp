@@ -31,7 +31,8 @@ engine::Routine NavigationController::ShowMarker(engine::Vector3 position, float
         float frame = GetRuntime().GetTime().DeltaTime();
         if (engine::Object* sinking = marker.Get())
         {
-            sinking->SetWorldPosition(sinking->WorldPosition() - engine::Vector3 { 0, frame * SpeedMultiplier, 0 });
+            sinking->SetWorldPosition(sinking->WorldPosition() -
+                                      engine::Vector3 { 0, frame * SpeedMultiplier, 0 });
         }
         elapsed += frame;
     }

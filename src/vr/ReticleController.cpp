@@ -1,5 +1,6 @@
 #include "vr/ReticleController.h"
 
+#include "platform/runtime/Object.h"
 #include "platform/scene3d/Animator.h"
 
 namespace Interactions {

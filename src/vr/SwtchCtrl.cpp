@@ -11,7 +11,8 @@
 namespace {
 
 // Camera space looks along +z; the box [left, right] x [bottom, top] x [near, far] maps to -1..1.
-engine::Matrix4 OrthographicBox(float left, float right, float bottom, float top, float nearPlane, float farPlane)
+engine::Matrix4 OrthographicBox(float left, float right, float bottom, float top, float nearPlane,
+                                float farPlane)
 {
     engine::Matrix4 p;
     p.m[0][0] = 2.0f / (right - left);

@@ -44,7 +44,8 @@ VRLessonStep ReadStep(const engine::Json& entry)
     }
     else
     {
-        throw engine::JsonError(entry.Member("kind").Path() + " must be LearningChar, SelectCtrl or WrongRight");
+        throw engine::JsonError(entry.Member("kind").Path() +
+                                " must be LearningChar, SelectCtrl or WrongRight");
     }
     return step;
 }

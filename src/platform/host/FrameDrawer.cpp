@@ -90,7 +90,8 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
     float eyeSeparation = stereo != nullptr ? stereo->EyeSeparation() : Stereo::kDefaultEyeSeparation;
     // A scanned viewer's lenses decide how far apart the eyes are and how wide each one sees.
     std::optional<float> eyeFieldOfView;
-    if (const ViewerDevice* viewer = runtime.GetFacility<ViewerDevice>(); viewer != nullptr && viewer->HasStoredParameters())
+    if (const ViewerDevice* viewer = runtime.GetFacility<ViewerDevice>();
+        viewer != nullptr && viewer->HasStoredParameters())
     {
         eyeSeparation = viewer->Parameters().lensDistanceMeters;
         eyeFieldOfView = viewer->Parameters().fieldOfViewDegrees;
@@ -165,9 +166,10 @@ void FrameDrawer::DrawCamera(const Camera& camera, Painter& painter, Rect viewpo
     Matrix4 view =
         Matrix4::TRS(object.WorldPosition() + eyeOffset, object.WorldRotation(), Vector3::One()).Inverse();
     float aspect = viewport.width / viewport.height;
-    Matrix4 projection = eyeFieldOfView && !camera.IsOrthographic() && !camera.HasProjectionOverride()
-                             ? Matrix4::Perspective(*eyeFieldOfView, aspect, camera.NearClipPlane(), camera.FarClipPlane())
-                             : camera.ProjectionMatrix(aspect);
+    Matrix4 projection =
+        eyeFieldOfView && !camera.IsOrthographic() && !camera.HasProjectionOverride()
+            ? Matrix4::Perspective(*eyeFieldOfView, aspect, camera.NearClipPlane(), camera.FarClipPlane())
+            : camera.ProjectionMatrix(aspect);
     m_projected.clear();
     for (size_t i = 0; i < m_meshes.size(); ++i)
     {

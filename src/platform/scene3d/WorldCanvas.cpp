@@ -21,8 +21,9 @@ public:
 
     Vector2 Size() const override { return m_size; }
     void SetClip(Rect) override {}
-    void FillRect(Rect rect, Color color) override { DrawImage(nullptr, rect, { 0, 0, 1, 1 }, color); }
-    void DrawImage(const std::shared_ptr<const Texture>& texture, Rect rect, Rect uv, Color color, uint64_t) override
+    void FillRect(Rect rect, Color color) override { DrawImage(nullptr, rect, { 0, 0, 1, 1 }, color, 0); }
+    void DrawImage(const std::shared_ptr<const Texture>& texture, Rect rect, Rect uv, Color color,
+                   uint64_t) override
     {
         // Texture rows run downwards: the rectangle's bottom takes the region's last row.
         Vertex corners[6] {

@@ -46,7 +46,8 @@ void ViewerDevice::ReadStored()
     auto parameters = ParseCode(text.Value());
     if (!parameters)
     {
-        Log::Warning("The stored viewer parameters cannot be read (" + parameters.Error() + "); scan the viewer again");
+        Log::Warning("The stored viewer parameters cannot be read (" + parameters.Error() +
+                     "); scan the viewer again");
         return;
     }
     m_current = parameters.Value();
@@ -71,7 +72,8 @@ Result<ViewerParameters> ViewerDevice::ParseCode(std::string_view text)
     {
         size_t equals = field.find('=');
         std::string_view name = std::string_view(field).substr(0, equals);
-        auto value = equals == std::string::npos ? std::nullopt : ParseNumber(std::string_view(field).substr(equals + 1));
+        auto value = equals == std::string::npos ? std::nullopt
+                                                 : ParseNumber(std::string_view(field).substr(equals + 1));
         if (!value)
         {
             return Result<ViewerParameters>::Fail("the field '" + field + "' has no number");
@@ -89,7 +91,8 @@ Result<ViewerParameters> ViewerDevice::ParseCode(std::string_view text)
     {
         return Result<ViewerParameters>::Fail("fov and lens are both needed");
     }
-    if (*fov < kMinFieldOfView || *fov > kMaxFieldOfView || *lens < kMinLensDistance || *lens > kMaxLensDistance)
+    if (*fov < kMinFieldOfView || *fov > kMaxFieldOfView || *lens < kMinLensDistance ||
+        *lens > kMaxLensDistance)
     {
         return Result<ViewerParameters>::Fail("fov or lens outside what a viewer can have");
     }
@@ -148,8 +151,9 @@ void ViewerDevice::ReloadParameters()
         return;
     }
     std::string text = FormatCode(m_current) + "\n";
-    Status written = durable::WriteFile(m_storedFile, { reinterpret_cast<const unsigned char*>(text.data()), text.size() },
-                                        0644, durable::ExistingFile::Replace);
+    Status written =
+        durable::WriteFile(m_storedFile, { reinterpret_cast<const unsigned char*>(text.data()), text.size() },
+                           0644, durable::ExistingFile::Replace);
     if (!written)
     {
         Log::Error("The viewer parameters could not be stored: " + written.Error());
