@@ -231,6 +231,10 @@ void LevelManager::GoToNextStep()
 
 void CompleteVRLesson()
 {
+    if (LevelManager* level = LevelManager::Registered())
+    {
+        level->m_onLessonEnd.Invoke();
+    }
     if (auto* completion = engine::Runtime::Current().FindFirstObjectOfType<VRUnlockLesson>())
     {
         completion->Complete();

@@ -2,6 +2,7 @@
 
 #include "core/Types.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Event.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 
@@ -52,6 +53,9 @@ public:
     bool IsLastStep(int idx) const { return idx >= static_cast<int>(m_CharObjs.size()); }
     // The step after the current one, or the end of the lesson after the last.
     void GoToNextStep();
+    // Raised as the lesson completes, before the completion object takes it: the scene binds
+    // what finishing the lesson records.
+    engine::EventSink<>& OnLessonEnd() { return m_onLessonEnd; }
 
     engine::Ref<engine::Object> m_StartObj;
     int g_Idx { 0 };
@@ -71,6 +75,10 @@ protected:
 private:
     void ShowWordPicture(int idx);
     static engine::Ref<LevelManager>& Slot();
+
+    engine::Event<> m_onLessonEnd { "LevelManager.onLessonEnd" };
+
+    friend void CompleteVRLesson();
 };
 
 // Completes the lesson through the scene's completion object; logs an error when the scene has
