@@ -6,6 +6,7 @@
 #include "core/GB.h"
 #include "platform/net/Pattern.h"
 #include "platform/runtime/Log.h"
+#include "platform/storage/CredentialStore.h"
 #include "platform/storage/PreferenceStore.h"
 
 #include <algorithm>

@@ -9,8 +9,6 @@
 #include "core/PendingProgress.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/storage/CredentialStore.h"
-#include "platform/storage/PreferenceStore.h"
 
 #include <algorithm>
 
@@ -21,14 +19,6 @@ void SetShown(const engine::Ref<engine::Object>& object, bool shown)
     if (engine::Object* target = object.Get())
     {
         target->SetActive(shown);
-    }
-}
-
-void Report(engine::Status status)
-{
-    if (!status)
-    {
-        engine::Log::Error(status.Error());
     }
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Run
+struct AppRun
 {
     int exitCode { -1 };
     std::string out;
@@ -20,9 +20,9 @@ struct Run
 
 // Runs the app with `arguments` (already quoted), its standard output captured and its log lines
 // (standard error) dropped.
-Run RunApp(const std::string& arguments)
+AppRun RunApp(const std::string& arguments)
 {
-    Run run;
+    AppRun run;
     const std::string command = std::string("'") + SG_STORYGLASS_EXE + "' " + arguments + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -49,7 +49,7 @@ TEST(AppCommandLine, ListScenesPrintsTheBuildOrderOneNameALine)
     {
         expected += runtime.Scenes().NameAt(index) + "\n";
     }
-    const Run run = RunApp("--list-scenes");
+    const AppRun run = RunApp("--list-scenes");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.out.substr(0, 9), "00-Start\n") << "the start scene first";
@@ -63,7 +63,7 @@ protected:
     engine::Texture Shot(const std::string& extra)
     {
         const auto file = folder / ("shot" + std::to_string(++m_shots) + ".png");
-        const Run run =
+        const AppRun run =
             RunApp("--headless --frames 3 --data '" + (folder / "data").string() + "' --content '" +
                    std::string(SG_BUILD_DIR) + "/content' --screenshot '" + file.string() + "' " + extra);
         EXPECT_EQ(run.exitCode, 0) << extra;
@@ -99,7 +99,7 @@ TEST_F(AppScene, SceneOpensTheMainMenuAtOnceWithTheSisterAppPanelOverTheThemes)
 TEST(AppCommandLine, AnUnknownSceneIsRefusedWithoutStarting)
 {
     engine::testing::TempFolder folder("app-scene");
-    const Run run =
+    const AppRun run =
         RunApp("--headless --frames 1 --data '" + (folder / "data").string() + "' --scene NoSuchScene");
     EXPECT_EQ(run.exitCode, 2);
 }
