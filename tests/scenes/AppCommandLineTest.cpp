@@ -19,11 +19,12 @@ struct AppRun
 };
 
 // Runs the app with `arguments` (already quoted), its standard output captured and its log lines
-// (standard error) dropped.
+// (standard error) dropped. The child's leak report is off: the real audio and display libraries
+// keep allocations until exit, and the app's own code is checked for leaks by the tests in process.
 AppRun RunApp(const std::string& arguments)
 {
     AppRun run;
-    const std::string command = std::string("'") + SG_STORYGLASS_EXE + "' " + arguments + " 2>/dev/null";
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + SG_STORYGLASS_EXE + "' " + arguments + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
     {
@@ -91,9 +92,9 @@ TEST_F(AppScene, SceneOpensTheMainMenuAtOnceWithTheSisterAppPanelOverTheThemes)
     ASSERT_GT(menu.width, 0);
     ASSERT_EQ(menu.width, start.width);
     // The panel's white card in the middle, the themes dimmed around it; the start scene has neither.
-    EXPECT_EQ(At(menu, 0.5, 0.42), (std::array<int, 3> { 255, 255, 255 }));
-    EXPECT_LT(At(menu, 0.02, 0.97)[0], 160);
-    EXPECT_NE(At(start, 0.5, 0.42), At(menu, 0.5, 0.42));
+    EXPECT_EQ(At(menu, 0.5, 0.583), (std::array<int, 3> { 255, 255, 255 }));
+    EXPECT_LT(At(menu, 0.03, 0.03)[0], 160);
+    EXPECT_NE(At(start, 0.5, 0.583), At(menu, 0.5, 0.583));
 }
 
 TEST(AppCommandLine, AnUnknownSceneIsRefusedWithoutStarting)
