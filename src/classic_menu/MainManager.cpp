@@ -9,8 +9,6 @@
 #include "core/PendingProgress.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/storage/CredentialStore.h"
-#include "platform/storage/PreferenceStore.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #include "LoginWorld.h"
 #include "core/GB.h"
+#include "platform/storage/CredentialStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

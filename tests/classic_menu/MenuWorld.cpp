@@ -4,6 +4,7 @@
 #include "core/LessonCatalogue.h"
 #include "localisation/LanguageCtrl.h"
 #include "platform/net/FormRequests.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/runtime/Runtime.h"
 #include "scenes/MainScene.h"
 

@@ -5,8 +5,11 @@
 #include "MenuWorld.h"
 #include "core/AppSettings.h"
 #include "core/GB.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "classic_menu/ProfileSelectManager.h"
 #include "classic_menu/Profile_Add_Manager.h"
 #include "core/GB.h"
+#include "platform/net/FormRequests.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -239,7 +240,7 @@ TEST_F(ProfileScreens, EditingOnlyThePictureIsRefusedAndANewNameAndPictureAreSen
     const RecordedRequest updated = Sent("updateProfile");
     EXPECT_EQ(FieldOf(updated, "profile_num"), "3");
     EXPECT_EQ(FieldOf(updated, "profile_name"), "Bobo");
-    EXPECT_EQ(FieldOf(updated, "profile_sprite_Idx"), "5");
+    EXPECT_EQ(FieldOf(updated, "profile_spriteIdx"), "5");
     world.World().PlaySeconds(ProfileSelectManager::kRebuildDelaySeconds + 0.05);
     EXPECT_EQ(ItemName(1), "Bobo");
 }
@@ -271,7 +272,8 @@ TEST_F(ProfileScreens, ADeletionTheServerNeverGotLeavesTheBoxOpenAndTheListWhole
     Item(1).FindChild("RemoveButton")->GetComponent<engine::Button>()->Press();
     world.ButtonAt("ProfileDelMsg/Card/PlayButton").Press();
     Sent("del_profile");
-    ASSERT_TRUE(world.PlayUntil([&] { return world.World().Log().Contains("del_profile"); }));
+    auto* forms = world.World().GetRuntime().GetFacility<engine::FormRequests>();
+    ASSERT_TRUE(world.PlayUntil([&] { return forms->InFlightCount() == 0; }));
     world.World().PlaySeconds(1);
     EXPECT_TRUE(world.IsShown("ProfileDelMsg"));
     EXPECT_EQ(GB::G_Profiles.size(), 2u);

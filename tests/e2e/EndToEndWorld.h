@@ -7,6 +7,7 @@
 #include "account_server/AccountServer.h"
 #include "account_server/PasswordHasher.h"
 #include "core/GB.h"
+#include "core/LessonCatalogue.h"
 #include "platform/net/FormRequests.h"
 #include "platform/storage/CredentialStore.h"
 #include "platform/storage/PreferenceStore.h"

@@ -194,13 +194,15 @@ TEST_F(MenuRoad, ALessonFinishedWhileTheServerIsDownReachesItAtTheNextSignInOnce
     // The next run: the server is back, the app starts afresh and signs in by itself.
     GB::ResetForNewRun();
     StartServer();
-    EXPECT_EQ(ServerProfiles().size(), 2u);
-    EXPECT_EQ(InSlot(ServerProfiles(), Profile_Character::Prate_Baby)->pirate_lesson, 1) << "not there yet";
+    const std::vector<Profile> before = ServerProfiles();
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(InSlot(before, Profile_Character::Prate_Baby)->pirate_lesson, 1) << "not there yet";
     world->Log().Clear();
     EnterLogin();
     ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
     ASSERT_TRUE(PlayUntil([&] { return !PendingProgress::Find(kEmail, Profile_Character::Prate_Baby); }));
-    const Profile* noe = InSlot(ServerProfiles(), Profile_Character::Prate_Baby);
+    const std::vector<Profile> after = ServerProfiles();
+    const Profile* noe = InSlot(after, Profile_Character::Prate_Baby);
     ASSERT_NE(noe, nullptr);
     EXPECT_EQ(noe->pirate_chapter, 1);
     EXPECT_EQ(noe->pirate_lesson, 2);

@@ -12,18 +12,19 @@
 
 namespace {
 
-struct Run
+struct AppRun
 {
     int exitCode { -1 };
     std::string out;
 };
 
 // Runs the app with `arguments` (already quoted), its standard output captured and its log lines
-// (standard error) dropped.
-Run RunApp(const std::string& arguments)
+// (standard error) dropped. The child's leak report is off: the real audio and display libraries
+// keep allocations until exit, and the app's own code is checked for leaks by the tests in process.
+AppRun RunApp(const std::string& arguments)
 {
-    Run run;
-    const std::string command = std::string("'") + SG_STORYGLASS_EXE + "' " + arguments + " 2>/dev/null";
+    AppRun run;
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + SG_STORYGLASS_EXE + "' " + arguments + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
     {
@@ -49,7 +50,7 @@ TEST(AppCommandLine, ListScenesPrintsTheBuildOrderOneNameALine)
     {
         expected += runtime.Scenes().NameAt(index) + "\n";
     }
-    const Run run = RunApp("--list-scenes");
+    const AppRun run = RunApp("--list-scenes");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.out.substr(0, 9), "00-Start\n") << "the start scene first";
@@ -63,7 +64,7 @@ protected:
     engine::Texture Shot(const std::string& extra)
     {
         const auto file = folder / ("shot" + std::to_string(++m_shots) + ".png");
-        const Run run =
+        const AppRun run =
             RunApp("--headless --frames 3 --data '" + (folder / "data").string() + "' --content '" +
                    std::string(SG_BUILD_DIR) + "/content' --screenshot '" + file.string() + "' " + extra);
         EXPECT_EQ(run.exitCode, 0) << extra;
@@ -91,15 +92,15 @@ TEST_F(AppScene, SceneOpensTheMainMenuAtOnceWithTheSisterAppPanelOverTheThemes)
     ASSERT_GT(menu.width, 0);
     ASSERT_EQ(menu.width, start.width);
     // The panel's white card in the middle, the themes dimmed around it; the start scene has neither.
-    EXPECT_EQ(At(menu, 0.5, 0.42), (std::array<int, 3> { 255, 255, 255 }));
-    EXPECT_LT(At(menu, 0.02, 0.97)[0], 160);
-    EXPECT_NE(At(start, 0.5, 0.42), At(menu, 0.5, 0.42));
+    EXPECT_EQ(At(menu, 0.5, 0.583), (std::array<int, 3> { 255, 255, 255 }));
+    EXPECT_LT(At(menu, 0.03, 0.03)[0], 160);
+    EXPECT_NE(At(start, 0.5, 0.583), At(menu, 0.5, 0.583));
 }
 
 TEST(AppCommandLine, AnUnknownSceneIsRefusedWithoutStarting)
 {
     engine::testing::TempFolder folder("app-scene");
-    const Run run =
+    const AppRun run =
         RunApp("--headless --frames 1 --data '" + (folder / "data").string() + "' --scene NoSuchScene");
     EXPECT_EQ(run.exitCode, 2);
 }
