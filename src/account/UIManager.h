@@ -55,6 +55,8 @@ public:
     void ParseLoginData(const SignInOutcome& reply);
     // Empties the password-reset notice (a delayed action).
     void DeleteMsg();
+    // Shows or hides the loading overlay; the one place that does, for both sides of the screen.
+    void SetLoadingPanel(bool shown) const;
 
     // --- Routines of the flows
     engine::Routine SignInUser(std::string email, std::string pass);
@@ -99,7 +101,13 @@ protected:
 
 private:
     MenuCtrl& Screen() const;
-    void SetLoadingPanel(bool shown) const;
+    // The steps of GetProgress once the progress has come.
+    void TakeServerProgress(const ServerProgress& progress);
+    // The first sign-in of the run: the account's own profile first, then every profile the local
+    // store holds, whose keys leave the store (see m_slotsTakenFromLocal).
+    void TakeFirstSignInProfiles();
+    // Several profiles: upload them all; else fetch the server's list.
+    void SyncProfiles();
 
     // The slots whose local keys GetProgress removed while this scene lives.
     std::vector<Profile_Character> m_slotsTakenFromLocal;
