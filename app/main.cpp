@@ -57,6 +57,7 @@ int SystemLanguageCode()
 //   --data DIR     the data folder (preferences, credentials, log, settings.json)
 //   --content DIR  the content folder (resources/ and shipped/)
 //   --server-url U the account server's base URL (ends in "Api/"), over settings.json's
+//   --menu M       "classic" (the default) or "panel", over settings.json's "Menu"
 //   --ca FILE      a certificate the account server's is checked against, besides the system's
 int main(int argc, char** argv)
 {
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     std::filesystem::path contentFolder = DefaultContentFolder();
     std::string serverUrl;
     std::string extraCaFile;
+    std::string menu;
     for (int i = 1; i < argc; ++i)
     {
         std::string_view arg = argv[i];
@@ -93,6 +95,10 @@ int main(int argc, char** argv)
         {
             serverUrl = argv[++i];
         }
+        else if (arg == "--menu" && i + 1 < argc)
+        {
+            menu = argv[++i];
+        }
         else if (arg == "--ca" && i + 1 < argc)
         {
             extraCaFile = argv[++i];
@@ -115,6 +121,15 @@ int main(int argc, char** argv)
     {
         settings.extraCaFile = extraCaFile;
     }
+    if (!menu.empty())
+    {
+        settings.menu = menu;
+    }
+    if (settings.menu != "classic" && settings.menu != "panel")
+    {
+        engine::Log::Error("Unknown menu \"" + settings.menu + "\" (classic or panel)");
+        return 2;
+    }
     GB::ApplySettings(settings);
     engine::RuntimeOptions options;
     options.dataPath = dataFolder;
@@ -134,7 +149,7 @@ int main(int argc, char** argv)
         engine::Log::Error("Cannot draw anything: " + window.Error());
         return 1;
     }
-    RegisterAppScenes(runtime.Scenes());
+    RegisterAppScenes(runtime.Scenes(), settings.menu == "panel" ? MenuKind::Panel : MenuKind::Classic);
     runtime.Scenes().LoadScene(0);
     engine::RunMainLoop(runtime, loopOptions);
     return 0;
