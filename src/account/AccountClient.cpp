@@ -63,12 +63,30 @@ FormFields ProfileRecord(const Profile& profile, WithPassword password)
     return fields;
 }
 
+// Reads a reply with `read`; a reply that cannot be read is judged so, with one line, instead of
+// ending the flow that waits for it.
+template <class Read> bool ReadReply(std::string_view action, ActionOutcome& outcome, Read&& read)
+{
+    try
+    {
+        read();
+        return true;
+    }
+    catch (const engine::JsonError& error)
+    {
+        outcome.judgement = ReplyJudgement::Unreadable;
+        outcome.error = error.what();
+        engine::Log::Error(std::string(action) + " reply cannot be read: " + outcome.error);
+        return false;
+    }
+}
+
 // How an action writes a transport failure to the log, given the failure's text; nothing when null.
 using FailureLine = void (*)(const std::string& error);
 
 // The plumbing every action shares: posts the form and waits, then hands the reply text to `take`;
 // on a transport failure records it in `outcome`, writes the action's failure line, and takes
-// nothing. `take` runs inside this routine, so what it throws ends the caller's routine too.
+// nothing. A reply `take` cannot read is judged Unreadable (see ReadReply).
 template <class Take>
 engine::Routine Request(std::string action, FormFields fields, ActionOutcome& outcome, FailureLine logFailure,
                         Take take)
@@ -85,7 +103,20 @@ engine::Routine Request(std::string action, FormFields fields, ActionOutcome& ou
         }
         co_return;
     }
-    take(request->Text());
+    const std::string reply = request->Text();
+    ReadReply(action, outcome, [&] { take(reply); });
+}
+
+// A text the server sent that must not be longer than `maxBytes`.
+std::string Bounded(const Json& value, std::size_t maxBytes)
+{
+    std::string text = value.Text();
+    if (text.size() > maxBytes)
+    {
+        throw engine::JsonError("\"" + value.Path() + "\" is longer than " + std::to_string(maxBytes) +
+                                " bytes");
+    }
+    return text;
 }
 
 void Conclude(ActionOutcome& outcome, const std::string& reply, bool accepted)
@@ -111,16 +142,29 @@ void JudgeSignIn(std::string_view text, SignInOutcome& outcome)
     // Every member is read before anything is handed on: a partial reply is no sign-in.
     const Json info = reply.Member("info");
     SignInInfo read;
-    read.email = info.Member("email").Text();
-    read.pass = info.Member("pass").Text();
-    read.fname = info.Member("fname").Text();
-    read.lname = info.Member("lname").Text();
+    read.email = Bounded(info.Member("email"), AccountClient::kMaxEmailBytes);
+    read.pass = Bounded(info.Member("pass"), AccountClient::kMaxPasswordBytes);
+    read.fname = AccountClient::CutName(info.Member("fname"), AccountClient::kMaxNameBytes);
+    read.lname = AccountClient::CutName(info.Member("lname"), AccountClient::kMaxNameBytes);
     read.Theme = info.Member("Theme").Text();
     read.chapter = info.Member("chapter").Text();
     read.section = info.Member("section").Text();
     read.profile_max_count = info.Member("profile_max_count").Int();
     outcome.info = std::move(read);
     outcome.judgement = ReplyJudgement::Success;
+}
+
+// What takes the reply of an action judged by its "errcode": when accepted, the reply is written
+// to the log after `tag` and `prefix`.
+auto JudgeByErrcode(ActionOutcome& outcome, const char* tag, const char* prefix)
+{
+    return [&outcome, tag, prefix](const std::string& reply) {
+        Conclude(outcome, reply, IsAccepted(Json::Parse(reply)));
+        if (outcome.IsSuccess())
+        {
+            GB::DebugLog(tag, prefix + reply);
+        }
+    };
 }
 
 // The actions whose replies are only logged: any reply that arrives is a success.
@@ -134,6 +178,8 @@ engine::Routine PostAndLogReply(std::string action, FormFields fields, ActionOut
 }
 
 } // namespace
+
+// The forms are built before the co_await: GCC 12 rejects a braced list of literals inside one.
 
 engine::Routine AccountClient::Login(std::string email, std::string password, SignInOutcome& outcome)
 {
@@ -164,25 +210,14 @@ engine::Routine AccountClient::RegUser(std::string fname, std::string email, std
     return Request(
         "regUser", std::move(fields), outcome,
         [](const std::string&) { GB::DebugLog("RegisterUser", "RegisgerError"); },
-        [&outcome](const std::string& reply) {
-            Conclude(outcome, reply, IsAccepted(Json::Parse(reply)));
-            if (outcome.IsSuccess())
-            {
-                GB::DebugLog("RegisterUser", "Register Success :   " + reply);
-            }
-        });
+        JudgeByErrcode(outcome, "RegisterUser", "Register Success :   "));
 }
 
 engine::Routine AccountClient::ForgetPWD(std::string email, ActionOutcome& outcome)
 {
     FormFields fields { { "email", email } };
-    return Request("forgetPWD", std::move(fields), outcome, nullptr, [&outcome](const std::string& reply) {
-        Conclude(outcome, reply, IsAccepted(Json::Parse(reply)));
-        if (outcome.IsSuccess())
-        {
-            GB::DebugLog("ForgetPassword", "Forget Pass Ok: " + reply);
-        }
-    });
+    return Request("forgetPWD", std::move(fields), outcome, nullptr,
+                   JudgeByErrcode(outcome, "ForgetPassword", "Forget Pass Ok: "));
 }
 
 engine::Routine AccountClient::GetProgress(std::string email, ProgressOutcome& outcome)
@@ -211,7 +246,7 @@ engine::Routine AccountClient::GetProfiles(std::string email, ProfileListOutcome
         [](const std::string& error) { engine::Log::Warning(error); },
         [&outcome](const std::string& reply) {
             engine::Log::Info(reply);
-            outcome.info = ReadProfileList(reply);
+            outcome.info = ReadProfileList(reply, &outcome.listed);
             Conclude(outcome, reply, true);
         });
 }
@@ -265,25 +300,20 @@ void AccountClient::StoreSignInInfo(const SignInInfo& info)
     }
 }
 
-std::vector<Profile> AccountClient::ReadProfileList(std::string_view reply)
+bool AccountClient::IsConfirmed(const ActionOutcome& outcome)
 {
-    std::vector<Profile> profiles;
-    for (const Json& element : Json::Parse(reply).Member("info").Elements())
+    if (!outcome.IsSuccess())
     {
-        Profile profile;
-        profile.profile_char = static_cast<Profile_Character>(element.Member("profile_num").Int());
-        profile.spriteIdx = element.Member("profile_sprite_Idx").Int();
-        profile.profile_name = element.Member("profile_name").Text();
-        profile.isAdded = element.Member("profile_isadded").Int() == 1;
-        profile.pirate_chapter = element.Member("pirate_chapter").Int();
-        profile.pirate_lesson = element.Member("pirate_lesson").Int();
-        profile.kingdom_chapter = element.Member("royaute_chapter").Int();
-        profile.kingdom_lesson = element.Member("royaute_lesson").Int();
-        profile.animal_chapter = element.Member("animals_chapter").Int();
-        profile.animal_lesson = element.Member("animals_lesson").Int();
-        profiles.push_back(std::move(profile));
+        return false;
     }
-    return profiles;
+    try
+    {
+        return IsAccepted(Json::Parse(outcome.reply));
+    }
+    catch (const engine::JsonError&)
+    {
+        return false;
+    }
 }
 
 std::string AccountClient::ProgressLine(const Profile& profile)

@@ -19,12 +19,13 @@ class MenuCtrl;
 //
 //   SignIn -> SignInUser -> ParseLoginData -> GetProgress -+-> UpdateServerProgress -> (scene)
 //                           (LoginSocial too)              |     `-> UpdateAddProgress, every 0.3 s
+//                                                          |         (on ProfileUploads)
 //                                                          `-> GetProfilesFromServer
 //                                                                -> ParsingProfiles -> (scene)
 //
 // Each routine of the chain starts the next; all belong to this component, so a scene change ends
-// those still waiting and their replies are never handled. A reply that cannot be read ends its
-// routine (the engine logs why); the app then stays in the login scene behind the overlay.
+// those still waiting and their replies are never handled. A reply that cannot be read counts as
+// no reply: the flow shows its connection notice and takes the overlay down.
 class UIManager : public engine::Component
 {
 public:
@@ -71,11 +72,11 @@ public:
     // then changes scene. NOTE: `profiles` is read at every turn and must outlive the routine
     // (it is GB::G_Profiles).
     engine::Routine UpdateServerProgress(const std::vector<Profile>& profiles);
-    // "progressUpdateAdd" for one profile; its result is only logged. A profile that this sign-in
-    // took from the local store is written back there when its upload fails.
-    engine::Routine UpdateAddProgress(Profile profile);
-    // Fetches the server's profile list and hands it to ParsingProfiles; a transport failure is
-    // only logged and the app stays where it is.
+    // Starts "progressUpdateAdd" for one profile on ProfileUploads, which outlives this scene. A
+    // profile that this sign-in took from the local store leaves it only once the server confirmed.
+    void UpdateAddProgress(Profile profile);
+    // Fetches the server's profile list and takes it as ParsingProfiles does; a transport failure
+    // or a reply that cannot be read shows "connection_problem" and takes the overlay down.
     engine::Routine GetProfilesFromServer(std::string email);
     // Replaces GB::G_Profiles with the list of a "get_profiles" reply and changes scene. A reply
     // that cannot be read whole throws before the list is touched.
@@ -104,11 +105,13 @@ private:
     // The steps of GetProgress once the progress has come.
     void TakeServerProgress(const ServerProgress& progress);
     // The first sign-in of the run: the account's own profile first, then every profile the local
-    // store holds, whose keys leave the store (see m_slotsTakenFromLocal).
+    // store holds, whose keys stay there until the server confirmed their upload.
     void TakeFirstSignInProfiles();
     // Several profiles: upload them all; else fetch the server's list.
     void SyncProfiles();
+    // Logs how many profiles the server listed, takes the list and changes scene.
+    void TakeProfiles(const ProfileListOutcome& list);
 
-    // The slots whose local keys GetProgress removed while this scene lives.
+    // The slots GetProgress took from the local store while this scene lives.
     std::vector<Profile_Character> m_slotsTakenFromLocal;
 };
