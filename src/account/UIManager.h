@@ -116,6 +116,8 @@ private:
     void SyncProfiles();
     // Logs how many profiles the server listed, takes the list and changes scene.
     void TakeProfiles(const ProfileListOutcome& list);
+    // The scene after a sign-in; when it cannot open, the overlay goes and the error box says so.
+    void OpenSceneAfterLogin();
 
     // The slots GetProgress took from the local store while this scene lives.
     std::vector<Profile_Character> m_slotsTakenFromLocal;

@@ -91,6 +91,11 @@ Rect Image::DrawRect(Rect screenRect) const
                      AspectFit::Inside);
 }
 
+bool Image::IsOpaqueFill() const
+{
+    return m_type == ImageType::Simple && !m_sprite.HasTexture() && DrawnColor().A8() == 255;
+}
+
 void Image::Paint(Painter& painter, const UiPaint& paint)
 {
     Color color = DrawnColor();
