@@ -1,10 +1,10 @@
 #include "core/AppSettings.h"
 #include "core/GB.h"
-#include "platform/Facilities.h"
-#include "platform/Log.h"
-#include "platform/MainLoop.h"
-#include "platform/Runtime.h"
-#include "platform/Window.h"
+#include "platform/host/Facilities.h"
+#include "platform/host/MainLoop.h"
+#include "platform/host/Window.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
 #include "scenes/BuildOrder.h"
 
 #include <cstdlib>

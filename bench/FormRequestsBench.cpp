@@ -1,6 +1,6 @@
 // Round trips of one form POST against the loopback server, each on a fresh connection (the
 // server closes after every reply), polled the way the frame loop would.
-#include "platform/FormRequests.h"
+#include "platform/net/FormRequests.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/SelfSignedCertificate.h"
 

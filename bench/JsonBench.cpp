@@ -1,5 +1,5 @@
 // Reading a profile list reply the way its handler does: parse, then every member by name.
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -1,7 +1,7 @@
 // The language broadcast that refills the classic menu's labels: 150 labels across 12 binders,
 // with each language's texts parsed once, against a parse per lookup.
 #include "core/GB.h"
-#include "localisation/InterfaceTexts.h"
+#include "core/InterfaceTexts.h"
 #include "localisation/LabelFill.h"
 #include "localisation/LanguageCtrl.h"
 #include "platform/testing/TestWorld.h"

@@ -10,8 +10,8 @@
 // benchmarks also run on the sample book's exercise (spoken pages of their own lengths).
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
-#include "platform/Log.h"
-#include "platform/ResourceStore.h"
+#include "platform/media/ResourceStore.h"
+#include "platform/runtime/Log.h"
 #include "platform/testing/ContentFixtures.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"

@@ -1,6 +1,6 @@
 // Durable preference writes (each its own committed, flushed transaction) and reads from the
 // statement cache. Per-write latency percentiles come from timing each call.
-#include "platform/PreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/testing/TempDir.h"
 
 #include <algorithm>

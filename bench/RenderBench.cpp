@@ -1,15 +1,15 @@
 // One frame drawn offscreen at 1280 x 720 in software: a screen of 200 labels and 100 images,
 // with the text cache warm and cold, and a 3D scene of textured quads in mono and stereo.
-#include "platform/render/FrameDrawer.h"
+#include "platform/host/FrameDrawer.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/QuadRenderer.h"
-#include "platform/scene3d/Stereo.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/xr/Stereo.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -4,8 +4,8 @@
 //   WarmOsCache  the store's assets released each time, so every file is decoded again from
 //                the operating system's file cache
 // Arguments: 0 = page sounds in Ogg Vorbis, 1 = in WAV.
-#include "platform/Log.h"
-#include "platform/ResourceStore.h"
+#include "platform/media/ResourceStore.h"
+#include "platform/runtime/Log.h"
 #include "platform/testing/ContentFixtures.h"
 #include "platform/testing/TempFolder.h"
 

@@ -1,12 +1,12 @@
 #include "account/AccountClient.h"
 
 #include "core/GB.h"
-#include "platform/CredentialStore.h"
-#include "platform/FormRequests.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Runtime.h"
+#include "platform/net/FormRequests.h"
+#include "platform/net/Json.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/CredentialStore.h"
+#include "platform/storage/PreferenceStore.h"
 
 #include <memory>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "core/Profile.h"
 #include "core/Types.h"
-#include "platform/Routine.h"
+#include "platform/runtime/Routine.h"
 
 #include <cstdint>
 #include <string>

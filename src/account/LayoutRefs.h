@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Object.h"
-#include "platform/Ref.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Ref.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 

@@ -5,10 +5,10 @@
 #include "account/UIManager.h"
 #include "core/GB.h"
 #include "localisation/LabelFill.h"
-#include "platform/AppleSignIn.h"
-#include "platform/CredentialStore.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/net/AppleSignIn.h"
+#include "platform/runtime/Log.h"
+#include "platform/storage/CredentialStore.h"
+#include "platform/storage/PreferenceStore.h"
 
 #include <stdexcept>
 

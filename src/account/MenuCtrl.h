@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Ref.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Ref.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 

@@ -3,10 +3,10 @@
 #include "account/LayoutRefs.h"
 #include "account/MenuCtrl.h"
 #include "core/GB.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Pattern.h"
-#include "platform/PreferenceStore.h"
+#include "platform/net/Json.h"
+#include "platform/net/Pattern.h"
+#include "platform/runtime/Log.h"
+#include "platform/storage/PreferenceStore.h"
 
 #include <algorithm>
 #include <stdexcept>

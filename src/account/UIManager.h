@@ -2,9 +2,9 @@
 
 #include "account/AccountClient.h"
 #include "core/Profile.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Ref.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Ref.h"
 
 #include <cstdint>
 #include <string>

@@ -4,9 +4,9 @@
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/Image.h"
 
 #include <charconv>

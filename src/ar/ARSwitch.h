@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/media/Sprite.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/Button.h"
 
 // The AR lesson's view mode: full screen (the child touches the screen) or stereo (the phone sits

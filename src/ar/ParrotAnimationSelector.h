@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
+#include "platform/runtime/Component.h"
+#include "platform/scene3d/Animator.h"
 
 // Sets the parrot's animation flags each time the parrot is shown.
 class ParrotAnimationSelector : public engine::Component

@@ -1,6 +1,6 @@
 #include "ar/PirateDadCtrl.h"
 
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 
 void PirateDadCtrl::OnClickPirateHover()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Object.h"
 
 // The pirate dad of an AR scene: his title goes away and, a second later, his pose shows.
 class PirateDadCtrl : public engine::Component

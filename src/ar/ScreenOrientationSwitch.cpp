@@ -1,7 +1,7 @@
 #include "ar/ScreenOrientationSwitch.h"
 
 #include "ar/TabletTest.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 
 bool ScreenOrientationSwitch::IsTablet()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/runtime/Component.h"
 
 // Carries the tablet test without its log line; nothing in the app calls it, and its start does
 // nothing.

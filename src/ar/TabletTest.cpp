@@ -1,6 +1,6 @@
 #include "ar/TabletTest.h"
 
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 
 void MainManager::FullLessonName(int val)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/runtime/Component.h"
 
 // The classic main menu scene's manager.
 class MainManager : public engine::Component

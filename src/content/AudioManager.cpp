@@ -1,9 +1,9 @@
 #include "content/AudioManager.h"
 
 #include "content/LessonLanguageManager.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #include "content/EndindLessonFormat.h"
 
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 namespace {
 

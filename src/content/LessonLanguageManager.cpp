@@ -1,9 +1,9 @@
 #include "content/LessonLanguageManager.h"
 
 #include "core/GB.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "content/EndindLessonFormat.h"
 #include "core/Types.h"
-#include "platform/AudioClip.h"
-#include "platform/ResourceStore.h"
-#include "platform/Routine.h"
-#include "platform/Sprite.h"
+#include "platform/media/AudioClip.h"
+#include "platform/media/ResourceStore.h"
+#include "platform/media/Sprite.h"
+#include "platform/runtime/Routine.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "core/AppSettings.h"
 
-#include "platform/SettingsFile.h"
+#include "platform/storage/SettingsFile.h"
 
 #include <filesystem>
 

@@ -1,11 +1,12 @@
 #include "core/GB.h"
 
+#include "core/InterfaceTexts.h"
 #include "core/LessonCatalogue.h"
-#include "platform/CredentialStore.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Runtime.h"
-#include "platform/XRManagement.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/CredentialStore.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/xr/XRManagement.h"
 
 #include <stdexcept>
 
@@ -133,6 +134,11 @@ engine::CredentialStore& GB::Credentials()
         throw std::logic_error("the runtime has no credential storage");
     }
     return *credentials;
+}
+
+std::string GB::GetContentFromId(const std::string& id)
+{
+    return InterfaceTexts::Lookup(G_Lang, id);
 }
 
 std::string GB::ProfileKey(Profile_Character character, std::string_view suffix)

@@ -3,7 +3,7 @@
 #include "core/AppSettings.h"
 #include "core/Profile.h"
 #include "core/Types.h"
-#include "platform/Routine.h"
+#include "platform/runtime/Routine.h"
 
 #include <cstdint>
 #include <memory>

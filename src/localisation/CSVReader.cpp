@@ -1,9 +1,9 @@
 #include "localisation/CSVReader.h"
 
-#include "platform/Log.h"
-#include "platform/ResourceStore.h"
-#include "platform/Runtime.h"
-#include "platform/ShippedFiles.h"
+#include "platform/media/ResourceStore.h"
+#include "platform/media/ShippedFiles.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
 
 #include <memory>
 

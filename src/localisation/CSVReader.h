@@ -2,7 +2,7 @@
 
 #include "core/Types.h"
 #include "localisation/CSVLanguageForm.h"
-#include "platform/Routine.h"
+#include "platform/runtime/Routine.h"
 
 #include <functional>
 #include <map>

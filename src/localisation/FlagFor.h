@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Types.h"
-#include "platform/Ref.h"
-#include "platform/Sprite.h"
+#include "platform/media/Sprite.h"
+#include "platform/runtime/Ref.h"
 #include "platform/ui/Image.h"
 
 // Shows the flag of `language` on `icon`; a value outside the three languages leaves it as it

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Ref.h"
+#include "platform/runtime/Ref.h"
 #include "platform/ui/Label.h"
 
 #include <initializer_list>

@@ -1,8 +1,8 @@
 #include "localisation/LangConverter.h"
 
 #include "core/GB.h"
-#include "platform/Object.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Runtime.h"
 
 LangConverter& LangConverter::Instance()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "localisation/LanguageCtrl.h"
-#include "platform/Sprite.h"
+#include "platform/media/Sprite.h"
 #include "platform/ui/Image.h"
 
 // A flag icon that follows the interface language: set when its scene starts and on every

@@ -2,9 +2,9 @@
 
 #include "core/GB.h"
 #include "localisation/LabelFill.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/PreferenceStore.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Object.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Image.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/Types.h"
 #include "localisation/LanguageCtrl.h"
-#include "platform/Color.h"
+#include "platform/runtime/Color.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 

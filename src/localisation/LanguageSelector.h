@@ -2,8 +2,8 @@
 
 #include "core/Types.h"
 #include "localisation/CSVReader.h"
-#include "platform/Event.h"
-#include "platform/Routine.h"
+#include "platform/runtime/Event.h"
+#include "platform/runtime/Routine.h"
 
 #include <map>
 #include <memory>

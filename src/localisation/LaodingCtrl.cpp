@@ -1,7 +1,7 @@
 #include "localisation/LaodingCtrl.h"
 
 #include "core/GB.h"
-#include "platform/Object.h"
+#include "platform/runtime/Object.h"
 
 namespace {
 constexpr double kStepSeconds = 0.33333334;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/runtime/Component.h"
 #include "platform/ui/Label.h"
 
 // An animated loading label: the text of "loading" followed by ".", "..", "..." in turn, one step

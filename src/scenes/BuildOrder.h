@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SceneLoader.h"
+#include "platform/runtime/SceneLoader.h"
 
 // Registers the app's scenes in build order: the start scene first, the login scene next (the
 // start scene moves to the scene after it in this order), then the scenes reached by name.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneLoader.h"
 
 // The classic login scene "02-Login", on one canvas (with the event system) drawn in this order:
 //

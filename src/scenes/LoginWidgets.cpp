@@ -1,6 +1,6 @@
 #include "scenes/LoginWidgets.h"
 
-#include "platform/Texture.h"
+#include "platform/media/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/UiBuilder.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/Types.h"
-#include "platform/Color.h"
-#include "platform/Object.h"
-#include "platform/Ref.h"
-#include "platform/Sprite.h"
+#include "platform/media/Sprite.h"
+#include "platform/runtime/Color.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"

@@ -1,7 +1,7 @@
 #include "scenes/StartScenes.h"
 
-#include "core/SplashManager.h"
-#include "core/WarningManager.h"
+#include "classic_menu/SplashManager.h"
+#include "classic_menu/WarningManager.h"
 #include "localisation/LaodingCtrl.h"
 #include "scenes/UiBuilder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Scene.h"
+#include "platform/runtime/Scene.h"
 
 // The scenes before the menus.
 // "00-Start": the splash (SplashManager), with the app's name and a loading label.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/runtime/Color.h"
+#include "platform/runtime/Math.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

@@ -1,8 +1,8 @@
 #include "AccountWorld.h"
 
 #include "core/GB.h"
-#include "platform/CredentialStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/storage/CredentialStore.h"
+#include "platform/storage/PreferenceStore.h"
 
 #include <stdexcept>
 

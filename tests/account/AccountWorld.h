@@ -1,8 +1,8 @@
 #pragma once
 
 #include "account/AccountClient.h"
-#include "platform/Component.h"
-#include "platform/FormRequests.h"
+#include "platform/net/FormRequests.h"
+#include "platform/runtime/Component.h"
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/SelfSignedCertificate.h"
 #include "platform/testing/TestWorld.h"

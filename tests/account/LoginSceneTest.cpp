@@ -6,7 +6,7 @@
 #include "localisation/LoginManager.h"
 #include "localisation/LoginMenuManager.h"
 #include "localisation/SignUpManager.h"
-#include "platform/XRManagement.h"
+#include "platform/xr/XRManagement.h"
 
 #include <gtest/gtest.h>
 

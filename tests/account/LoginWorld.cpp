@@ -2,7 +2,7 @@
 
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
-#include "platform/CredentialStore.h"
+#include "platform/storage/CredentialStore.h"
 #include "scenes/LoginScene.h"
 
 #include <stdexcept>

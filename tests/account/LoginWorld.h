@@ -3,8 +3,8 @@
 #include "AccountWorld.h"
 #include "account/MenuCtrl.h"
 #include "account/UIManager.h"
-#include "platform/AppleSignIn.h"
-#include "platform/PreferenceStore.h"
+#include "platform/net/AppleSignIn.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "LoginWorld.h"
 #include "core/GB.h"
-#include "platform/CredentialStore.h"
+#include "platform/storage/CredentialStore.h"
 
 #include <gtest/gtest.h>
 

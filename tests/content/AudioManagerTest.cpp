@@ -3,8 +3,8 @@
 #include "ContentTree.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
-#include "platform/Object.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Runtime.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

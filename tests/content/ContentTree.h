@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ResourceStore.h"
+#include "platform/media/ResourceStore.h"
+#include "platform/runtime/Component.h"
 #include "platform/testing/ContentFixtures.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"

@@ -2,7 +2,7 @@
 
 #include "ContentTree.h"
 #include "core/GB.h"
-#include "platform/PreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

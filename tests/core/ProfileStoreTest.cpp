@@ -1,6 +1,6 @@
 #include "core/GB.h"
-#include "platform/CredentialStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/storage/CredentialStore.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/testing/TestWorld.h"
 
 #include <gtest/gtest.h>

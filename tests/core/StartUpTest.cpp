@@ -1,11 +1,11 @@
+#include "classic_menu/SplashManager.h"
 #include "core/GB.h"
-#include "core/LoginCS.h"
-#include "core/SplashManager.h"
-#include "platform/AppleSignIn.h"
-#include "platform/CredentialStore.h"
-#include "platform/PreferenceStore.h"
-#include "platform/XRManagement.h"
+#include "localisation/LoginCS.h"
+#include "platform/net/AppleSignIn.h"
+#include "platform/storage/CredentialStore.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/xr/XRManagement.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The authored interface texts: every id the screens ask for, in every language, never empty.
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,5 +1,5 @@
+#include "classic_menu/WarningManager.h"
 #include "core/GB.h"
-#include "core/WarningManager.h"
 #include "localisation/ForgotPassManager.h"
 #include "localisation/LangFlagBtnCtrl.h"
 #include "localisation/LangaugeSelectManager.h"
@@ -7,7 +7,7 @@
 #include "localisation/LoginMenuManager.h"
 #include "localisation/ThemeMessagesManager.h"
 #include "localisation/WarningMsg.h"
-#include "platform/PreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"
 
@@ -213,9 +213,9 @@ TEST_F(BinderFixture, AFailingRefillStopsTheBroadcastAndTheChoiceIsNotStored)
         << "stopped at its first label";
     EXPECT_EQ(after._msg_warning_title->Text(), "layout text") << "later binders are not reached";
     EXPECT_EQ(Prefs().GetText("Language", ""), "English") << "the choice is not stored";
-    EXPECT_TRUE(
-        world->Log().Contains(engine::Severity::Error, "Exception in a handler of Button.onClick: The text "
-                                                       "id 'forget_title' is missing from Languages/French"));
+    EXPECT_TRUE(world->Log().Contains(engine::Severity::Error,
+                                      "Exception in a handler of Button.onClick: The text "
+                                      "id 'forget_title' is missing from Languages/French"));
 }
 
 TEST_F(BinderFixture, ThemeMessagesFillTheirArrayAndAnEmptyArrayIsFine)

@@ -1,8 +1,8 @@
 #include "localisation/LanguageSelector.h"
 
 #include "core/GB.h"
-#include "platform/PreferenceStore.h"
-#include "platform/ShippedFiles.h"
+#include "platform/media/ShippedFiles.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"
 

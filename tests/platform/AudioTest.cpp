@@ -1,8 +1,8 @@
-#include "platform/AudioMixer.h"
-#include "platform/AudioSource.h"
-#include "platform/AudioVoiceMix.h"
-#include "platform/Object.h"
-#include "platform/Runtime.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/AudioVoiceMix.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/testing/TestWorld.h"
 
 #include <cstdlib>

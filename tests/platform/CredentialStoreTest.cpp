@@ -1,6 +1,6 @@
-#include "platform/CredentialStore.h"
+#include "platform/storage/CredentialStore.h"
 
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 #include "platform/testing/TempDir.h"
 
 #include <filesystem>

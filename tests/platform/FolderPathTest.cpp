@@ -1,4 +1,4 @@
-#include "platform/FolderPath.h"
+#include "platform/storage/FolderPath.h"
 
 #include "platform/testing/ContentFixtures.h"
 #include "platform/testing/TempFolder.h"

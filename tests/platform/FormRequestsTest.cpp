@@ -1,4 +1,4 @@
-#include "platform/FormRequests.h"
+#include "platform/net/FormRequests.h"
 
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/SelfSignedCertificate.h"

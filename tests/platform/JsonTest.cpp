@@ -1,4 +1,4 @@
-#include "platform/Json.h"
+#include "platform/net/Json.h"
 
 #include <cstdint>
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "platform/Event.h"
+#include "platform/runtime/Event.h"
 #include "platform/testing/TestWorld.h"
 
 #include <gmock/gmock.h>

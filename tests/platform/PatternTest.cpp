@@ -1,4 +1,4 @@
-#include "platform/Pattern.h"
+#include "platform/net/Pattern.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
-#include "platform/PngDecoder.h"
+#include "platform/media/PngDecoder.h"
 
-#include "platform/FileText.h"
+#include "platform/storage/FileText.h"
 #include "platform/testing/ContentFixtures.h"
 #include "platform/testing/TempFolder.h"
 

@@ -1,6 +1,6 @@
-#include "platform/PreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 #include "platform/testing/TempDir.h"
 
 #include <csignal>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "platform/ResourceStore.h"
+#include "platform/media/ResourceStore.h"
 
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 #include "platform/testing/ContentFixtures.h"
 #include "platform/testing/TempFolder.h"
 

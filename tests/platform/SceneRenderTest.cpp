@@ -1,12 +1,12 @@
 #include "UiFixtures.h"
-#include "platform/XRManagement.h"
 #include "platform/scene3d/BackgroundImage.h"
 #include "platform/scene3d/BoxRenderer.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/QuadRenderer.h"
 #include "platform/scene3d/SpriteRenderer.h"
-#include "platform/scene3d/Stereo.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/xr/Stereo.h"
+#include "platform/xr/XRManagement.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

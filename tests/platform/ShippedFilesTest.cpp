@@ -1,4 +1,4 @@
-#include "platform/ShippedFiles.h"
+#include "platform/media/ShippedFiles.h"
 
 #include "platform/testing/ContentFixtures.h"
 #include "platform/testing/TempFolder.h"

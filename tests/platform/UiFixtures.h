@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

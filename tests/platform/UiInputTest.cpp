@@ -202,6 +202,52 @@ TEST(PointerEventsTest, ClickOnAChildGraphicReachesTheButtonAbove)
     EXPECT_EQ(clicks, 1);
 }
 
+// A widget's list as its subscribers see it: whatever they hold, they cannot fire it for
+// everyone or drop the others' handlers.
+template <class List>
+concept Fires = requires
+{
+    &List::Invoke;
+};
+template <class List>
+concept Clears = requires
+{
+    &List::RemoveAll;
+};
+template <class List>
+constexpr bool kSubscribeOnly =
+    !Fires<std::remove_reference_t<List>> && !Clears<std::remove_reference_t<List>>;
+
+TEST(WidgetListsTest, SubscribersAddAndRemoveButNeverFireOrClear)
+{
+    static_assert(kSubscribeOnly<decltype(std::declval<engine::Button&>().OnClick())>);
+    static_assert(kSubscribeOnly<decltype(std::declval<engine::Toggle&>().OnValueChanged())>);
+    static_assert(kSubscribeOnly<decltype(std::declval<engine::Slider&>().OnValueChanged())>);
+    static_assert(kSubscribeOnly<decltype(std::declval<engine::InputField&>().OnValueChanged())>);
+    static_assert(kSubscribeOnly<decltype(std::declval<engine::InputField&>().OnEndEdit())>);
+    // The owner's own list still fires and clears: the sink is the narrowing, not a copy.
+    static_assert(Fires<engine::Event<>> && Clears<engine::Event<>>);
+
+    engine::testing::TestWorld world;
+    world.GetRuntime().GetScreen().SetSize(400, 300);
+    engine::Button* button = nullptr;
+    world.Scenes().Register("UI", [&](engine::Scene& scene) {
+        button = &sgtest::AddButton(sgtest::MakeCanvas(scene), "Button", { 0, 0, 200, 100 },
+                                    engine::Color::White());
+    });
+    world.Load("UI");
+    world.Play(1);
+    std::vector<std::string> heard;
+    button->OnClick().AddPersistent([&] { heard.push_back("layout"); });
+    engine::Subscription code = button->OnClick().Add([&] { heard.push_back("code"); });
+    EXPECT_EQ(button->OnClick().Count(), 2u);
+    button->Press();
+    code.Remove();
+    button->Press();
+    EXPECT_THAT(heard, ElementsAre("layout", "code", "layout"));
+    EXPECT_EQ(button->OnClick().Count(), 1u);
+}
+
 // --- Input field -------------------------------------------------------------------------------
 
 class InputFieldTest : public ::testing::Test

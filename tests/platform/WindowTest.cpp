@@ -1,4 +1,4 @@
-#include "platform/Window.h"
+#include "platform/host/Window.h"
 
 #include "UiFixtures.h"
 #include "platform/scene3d/BackgroundImage.h"

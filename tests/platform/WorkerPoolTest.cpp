@@ -1,6 +1,6 @@
-#include "platform/WorkerPool.h"
+#include "platform/runtime/WorkerPool.h"
 
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "ServerFixture.h"
 #include "account_server/AccountStore.h"
 #include "account_server/PasswordHasher.h"
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 #include "platform/testing/TempDir.h"
 
 #include <filesystem>

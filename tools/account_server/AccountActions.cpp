@@ -2,7 +2,7 @@
 
 #include "account_server/Form.h"
 #include "account_server/ProtocolForms.h"
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 
 #include <algorithm>
 #include <cctype>

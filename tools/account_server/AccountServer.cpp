@@ -1,6 +1,6 @@
 #include "account_server/AccountServer.h"
 
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 
 #include <arpa/inet.h>
 #include <filesystem>

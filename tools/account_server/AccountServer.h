@@ -3,7 +3,7 @@
 #include "account_server/AccountActions.h"
 #include "account_server/AccountStore.h"
 #include "account_server/PasswordHasher.h"
-#include "platform/Result.h"
+#include "platform/runtime/Result.h"
 
 #include <atomic>
 #include <memory>

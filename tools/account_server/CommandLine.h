@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account_server/AccountServer.h"
-#include "platform/Result.h"
+#include "platform/runtime/Result.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "account_server/Form.h"
 
-#include "platform/FileText.h"
+#include "platform/storage/FileText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FormRequests.h"
-#include "platform/Result.h"
+#include "platform/net/FormRequests.h"
+#include "platform/runtime/Result.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Rect.h"
-#include "platform/Texture.h"
+#include "platform/media/Texture.h"
+#include "platform/runtime/Color.h"
+#include "platform/runtime/Rect.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/render/RenderDevice.h"
 
-#include "platform/Log.h"
+#include "platform/runtime/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Result.h"
 #include "platform/render/Painter.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/runtime/Result.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/runtime/Color.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/render/TextRenderer.h"
 
-#include "platform/Log.h"
 #include "platform/render/RichText.h"
+#include "platform/runtime/Log.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Texture.h"
+#include "platform/media/Texture.h"
+#include "platform/runtime/Color.h"
+#include "platform/runtime/Component.h"
 
 #include <cstdint>
 #include <memory>

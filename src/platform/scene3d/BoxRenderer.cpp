@@ -1,6 +1,6 @@
 #include "platform/scene3d/BoxRenderer.h"
 
-#include "platform/Object.h"
+#include "platform/runtime/Object.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "platform/scene3d/Camera.h"
 
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 
 #include <limits>
 

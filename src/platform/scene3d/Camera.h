@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Matrix4.h"
-#include "platform/Ray.h"
-#include "platform/Rect.h"
+#include "platform/runtime/Color.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Matrix4.h"
+#include "platform/runtime/Ray.h"
+#include "platform/runtime/Rect.h"
 
 #include <optional>
 

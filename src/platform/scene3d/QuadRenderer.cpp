@@ -1,6 +1,6 @@
 #include "platform/scene3d/QuadRenderer.h"
 
-#include "platform/Object.h"
+#include "platform/runtime/Object.h"
 
 namespace engine {
 

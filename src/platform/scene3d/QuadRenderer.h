@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Sprite.h"
+#include "platform/media/Sprite.h"
 #include "platform/scene3d/Renderer3D.h"
 
 namespace engine {

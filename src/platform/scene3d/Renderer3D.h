@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Texture.h"
+#include "platform/media/Texture.h"
+#include "platform/runtime/Color.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
 
 #include <memory>
 #include <vector>

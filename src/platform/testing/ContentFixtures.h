@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Result.h"
+#include "platform/runtime/Result.h"
 
 #include <array>
 #include <cstdint>

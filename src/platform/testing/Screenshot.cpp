@@ -1,6 +1,6 @@
 #include "platform/testing/Screenshot.h"
 
-#include "platform/PngDecoder.h"
+#include "platform/media/PngDecoder.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Result.h"
-#include "platform/Runtime.h"
-#include "platform/render/FrameDrawer.h"
+#include "platform/host/FrameDrawer.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/runtime/Result.h"
+#include "platform/runtime/Runtime.h"
 
 #include <memory>
 #include <string>

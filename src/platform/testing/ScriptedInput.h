@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Input.h"
+#include "platform/runtime/Input.h"
 
 #include <cstdint>
 #include <deque>

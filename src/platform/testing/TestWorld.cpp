@@ -1,6 +1,6 @@
 #include "platform/testing/TestWorld.h"
 
-#include "platform/Facilities.h"
+#include "platform/host/Facilities.h"
 
 #include <cstdlib>
 #include <stdexcept>

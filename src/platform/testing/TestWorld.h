@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/AudioMixer.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/testing/ScriptedInput.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/tracking/ScriptedTracker.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Result.h"
-#include "platform/Texture.h"
+#include "platform/runtime/Result.h"
+#include "platform/media/Texture.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #include "platform/tracking/ImageTarget.h"
 
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/tracking/TargetTracker.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Event.h"
 #include "platform/tracking/TargetPose.h"
 
 #include <string>
@@ -31,10 +31,10 @@ public:
     // The tracker's id for this name; 0 until registered. Stable while the tracker lives.
     int runtimeID() const { return m_runtimeID; }
 
-    Event<>& OnTargetFound() { return m_found; }
-    Event<>& OnTargetLost() { return m_lost; }
-    Event<ImageTarget&, bool>& OnTargetLoaded() { return m_loaded; }
-    Event<ImageTarget&, bool>& OnTargetUnloaded() { return m_unloaded; }
+    EventSink<>& OnTargetFound() { return m_found; }
+    EventSink<>& OnTargetLost() { return m_lost; }
+    EventSink<ImageTarget&, bool>& OnTargetLoaded() { return m_loaded; }
+    EventSink<ImageTarget&, bool>& OnTargetUnloaded() { return m_unloaded; }
 
     bool IsTracked() const { return m_tracked; }
     // Where the target was last seen; valid while it is tracked, kept from then on.

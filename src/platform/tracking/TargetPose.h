@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Math.h"
-#include "platform/Matrix4.h"
+#include "platform/runtime/Math.h"
+#include "platform/runtime/Matrix4.h"
 
 #include <array>
 

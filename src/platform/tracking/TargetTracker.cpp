@@ -1,6 +1,6 @@
 #include "platform/tracking/TargetTracker.h"
 
-#include "platform/Time.h"
+#include "platform/runtime/Time.h"
 #include "platform/tracking/ImageTarget.h"
 
 #include <algorithm>

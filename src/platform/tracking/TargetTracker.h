@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/AsyncOperation.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
-#include "platform/Texture.h"
+#include "platform/runtime/AsyncOperation.h"
+#include "platform/runtime/Event.h"
+#include "platform/runtime/Ref.h"
+#include "platform/media/Texture.h"
 #include "platform/tracking/TrackerBackend.h"
 
 #include <filesystem>
@@ -57,7 +57,7 @@ public:
     // Counts the camera frames received.
     uint64_t CameraImageRevision() const { return m_cameraRevision; }
     // A line for the user, such as a camera that stopped; the log has it too.
-    Event<const std::string&>& OnNotice() { return m_notice; }
+    EventSink<const std::string&>& OnNotice() { return m_notice; }
 
     void Poll() override;
 

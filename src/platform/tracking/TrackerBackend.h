@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Texture.h"
+#include "platform/media/Texture.h"
 #include "platform/tracking/TargetPose.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Event.h"
+#include "platform/runtime/Event.h"
 #include "platform/ui/Selectable.h"
 
 namespace engine {
@@ -12,8 +12,9 @@ namespace engine {
 class Button : public Selectable, public PointerClickHandler
 {
 public:
-    // The click list; scene layouts add persistent handlers, code adds removable ones.
-    Event<>& OnClick() { return m_onClick; }
+    // The click list as subscribers see it: scene layouts add persistent handlers, code adds
+    // removable ones; only a click or Press fires it.
+    EventSink<>& OnClick() { return m_onClick; }
     // Clicks the button as a pointer would (nothing when not interactable or inactive).
     void Press();
 

@@ -1,6 +1,6 @@
 #include "platform/ui/CanvasGroup.h"
 
-#include "platform/Object.h"
+#include "platform/runtime/Object.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/Graphic.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Rect.h"
+#include "platform/runtime/Color.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Rect.h"
 
 namespace engine {
 

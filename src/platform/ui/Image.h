@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Sprite.h"
+#include "platform/media/Sprite.h"
 #include "platform/render/Painter.h"
 #include "platform/ui/Graphic.h"
 

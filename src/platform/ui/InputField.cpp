@@ -1,6 +1,6 @@
 #include "platform/ui/InputField.h"
 
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Event.h"
+#include "platform/runtime/Event.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Selectable.h"
 
@@ -45,9 +45,9 @@ public:
     // What the text label shows: the text, or a dot per character for a password.
     std::string DisplayText() const;
     // Invoked with the new text after every change by typing or SetText.
-    Event<const std::string&>& OnValueChanged() { return m_onValueChanged; }
+    EventSink<const std::string&>& OnValueChanged() { return m_onValueChanged; }
     // Invoked with the text when an edit ends (Return, or the field lost the selection).
-    Event<const std::string&>& OnEndEdit() { return m_onEndEdit; }
+    EventSink<const std::string&>& OnEndEdit() { return m_onEndEdit; }
 
     void OnPointerClick(const PointerEvent& event) override;
     void OnSelect() override;

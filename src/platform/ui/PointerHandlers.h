@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
+#include "platform/runtime/Input.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Object.h"
 
 #include <exception>
 #include <span>

@@ -1,6 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/UiLayout.h"
 
 namespace engine {

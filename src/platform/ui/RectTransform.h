@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Rect.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Rect.h"
 
 namespace engine {
 

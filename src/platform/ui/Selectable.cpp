@@ -1,6 +1,6 @@
 #include "platform/ui/Selectable.h"
 
-#include "platform/Object.h"
+#include "platform/runtime/Object.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Event.h"
+#include "platform/runtime/Event.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
@@ -26,7 +26,8 @@ public:
     float NormalizedValue() const;
     void SetFillRect(RectTransform* fill);
     void SetHandleRect(RectTransform* handle);
-    Event<float>& OnValueChanged() { return m_onValueChanged; }
+    // Invoked with the new value when it changes.
+    EventSink<float>& OnValueChanged() { return m_onValueChanged; }
 
     void OnPointerDown(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Event.h"
+#include "platform/runtime/Event.h"
 #include "platform/ui/Selectable.h"
 
 namespace engine {
@@ -15,7 +15,8 @@ public:
     void SetIsOnWithoutNotify(bool on);
     // The graphic shown while on.
     void SetGraphic(Graphic* graphic);
-    Event<bool>& OnValueChanged() { return m_onValueChanged; }
+    // Invoked with the new value when it changes.
+    EventSink<bool>& OnValueChanged() { return m_onValueChanged; }
 
     void OnPointerClick(const PointerEvent& event) override;
 

@@ -1,6 +1,6 @@
 #include "platform/ui/UiLayout.h"
 
-#include "platform/Runtime.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"

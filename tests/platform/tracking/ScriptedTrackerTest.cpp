@@ -1,5 +1,5 @@
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Object.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/tracking/ImageTarget.h"
 

@@ -1,0 +1,75 @@
+#include "platform/host/Facilities.h"
+
+#include "platform/media/AudioMixer.h"
+#include "platform/media/ResourceStore.h"
+#include "platform/media/ShippedFiles.h"
+#include "platform/net/FormRequests.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/storage/CredentialStore.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/xr/XRManagement.h"
+#include "platform/tracking/ScriptedTracker.h"
+#include "platform/tracking/TargetTracker.h"
+#include "platform/tracking/VirtualCamera.h"
+
+#include <filesystem>
+
+namespace engine {
+
+Status InstallStandardFacilities(Runtime& runtime)
+{
+    std::filesystem::path data = runtime.GetApplication().DataPath();
+    auto preferences = PreferenceStore::Open((data / "preferences.db").string());
+    if (!preferences)
+    {
+        return Status::Fail(preferences.Error());
+    }
+    auto credentials = CredentialStore::Open((data / "credentials.sealed").string());
+    if (!credentials)
+    {
+        return Status::Fail(credentials.Error());
+    }
+    auto forms = FormRequests::Create(FormRequestSettings { runtime.Options().extraCaFile });
+    if (!forms)
+    {
+        return Status::Fail(forms.Error());
+    }
+    std::shared_ptr<FormRequests> formRequests(std::move(forms).Value());
+    runtime.AddPoller(formRequests);
+    runtime.SetFacility<FormRequests>(formRequests);
+    runtime.SetFacility<PreferenceStore>(std::shared_ptr<PreferenceStore>(std::move(preferences).Value()));
+    runtime.SetFacility<CredentialStore>(std::shared_ptr<CredentialStore>(std::move(credentials).Value()));
+    AudioMixerSettings audio;
+    audio.output = runtime.Options().silentAudio ? AudioOutput::Silent : AudioOutput::Device;
+    auto mixer = std::make_shared<AudioMixer>(runtime.GetTime(), audio);
+    runtime.AddPoller(mixer);
+    runtime.SetFacility<AudioMixer>(mixer);
+    auto xr = std::make_shared<XRManagement>();
+    runtime.AddPoller(xr);
+    runtime.SetFacility<XRManagement>(xr);
+    if (!runtime.Options().contentPath.empty())
+    {
+        auto resources = std::make_shared<ResourceStore>(runtime.Options().contentPath);
+        runtime.AddPoller(resources);
+        runtime.SetFacility<ResourceStore>(resources);
+    }
+    // Until a lesson asks for the camera (`CameraTracker`), the tracker sees nothing but what a
+    // script tells it.
+    auto tracker = std::make_shared<TargetTracker>(runtime.GetTime(), std::make_shared<ScriptedTracker>());
+    runtime.AddPoller(tracker);
+    runtime.SetFacility<TargetTracker>(tracker);
+    if (!runtime.Options().contentPath.empty())
+    {
+        runtime.SetFacility<VirtualCamera>(
+            std::make_shared<VirtualCamera>(std::filesystem::path(runtime.Options().contentPath) / "Book"));
+    }
+    if (!runtime.Options().shippedFilesPath.empty())
+    {
+        auto shipped = std::make_shared<ShippedFiles>(runtime.Options().shippedFilesPath);
+        runtime.AddPoller(shipped);
+        runtime.SetFacility<ShippedFiles>(shipped);
+    }
+    return Status::Ok();
+}
+
+} // namespace engine

@@ -1,0 +1,151 @@
+#include "platform/media/AudioMixer.h"
+
+#include "platform/runtime/Log.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <string>
+
+namespace engine {
+namespace {
+
+// As in AudioSource: a voice whose end is within a microsecond of now is over.
+constexpr double kClockTolerance = 1e-6;
+
+void ReportNoDevice(const std::string& reason)
+{
+    Log::Warning("No audio output device (" + reason + "); sounds are timed and recorded but not heard");
+}
+
+} // namespace
+
+AudioMixer::AudioMixer(const Time& clock, AudioMixerSettings settings) : m_clock(clock)
+{
+    if (settings.output == AudioOutput::Device)
+    {
+        OpenDevice(settings);
+    }
+    if (!m_mix)
+    {
+        m_mix = std::make_unique<AudioVoiceMix>(settings.deviceRateHz, settings.deviceChannels);
+    }
+}
+
+void AudioMixer::OpenDevice(const AudioMixerSettings& settings)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    {
+        ReportNoDevice(SDL_GetError());
+        return;
+    }
+    m_audioSubsystem = true;
+    SDL_AudioSpec wanted {};
+    wanted.freq = settings.deviceRateHz;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = static_cast<Uint8>(std::clamp(settings.deviceChannels, 1, 8));
+    wanted.samples = static_cast<Uint16>(std::clamp(settings.deviceBufferFrames, 64, 8192));
+    wanted.callback = FillFromMixer;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained {};
+    // Rate and channels may differ from the wish, the sample format may not: SDL converts from
+    // float where the hardware wants another.
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+        nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device == 0)
+    {
+        ReportNoDevice(SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_audioSubsystem = false;
+        return;
+    }
+    // A device opens paused and SDL calls no callback while paused, so the mix can be made for the
+    // device's answer here; unpausing takes the device's lock, which publishes it to its thread.
+    m_mix = std::make_unique<AudioVoiceMix>(obtained.freq, obtained.channels);
+    m_device = device;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info("Audio output: " + std::string(driver != nullptr ? driver : "unknown") + ", " +
+              std::to_string(obtained.freq) + " Hz, " + std::to_string(obtained.channels) + " channels");
+    SDL_PauseAudioDevice(m_device, 0);
+}
+
+void AudioMixer::FillFromMixer(void* mixer, std::uint8_t* stream, int lengthBytes)
+{
+    AudioVoiceMix& mix = *static_cast<AudioMixer*>(mixer)->m_mix;
+    const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(mix.OutputChannels());
+    mix.Mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(lengthBytes) / frameBytes);
+}
+
+AudioMixer::~AudioMixer()
+{
+    if (m_device != 0)
+    {
+        // Waits for a callback in progress, so the mix is no longer read afterwards.
+        SDL_CloseAudioDevice(m_device);
+        m_device = 0;
+    }
+    if (m_audioSubsystem)
+    {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+VoiceId AudioMixer::Start(const std::shared_ptr<const AudioClip>& clip, PlayKind kind, std::string source)
+{
+    if (!clip || clip->SampleCount() == 0 || clip->sampleRateHz <= 0)
+    {
+        return 0;
+    }
+    VoiceId voice = m_nextVoice++;
+    m_plays.push_back(
+        AudioPlay { voice, clip->name, Now(), clip->LengthSeconds(), kind, std::move(source), {} });
+    if (m_plays.size() > kKeptPlays)
+    {
+        m_plays.pop_front();
+    }
+    if (m_device != 0)
+    {
+        m_mix->Add(voice, clip);
+    }
+    return voice;
+}
+
+void AudioMixer::Stop(VoiceId voice)
+{
+    if (voice == 0)
+    {
+        return;
+    }
+    if (AudioPlay* play = FindPlay(voice); play != nullptr && !play->stopSeconds &&
+                                           Now() < play->startSeconds + play->lengthSeconds - kClockTolerance)
+    {
+        play->stopSeconds = Now();
+    }
+    if (m_device != 0)
+    {
+        m_mix->Remove(voice);
+    }
+}
+
+AudioPlay* AudioMixer::FindPlay(VoiceId voice)
+{
+    // Voice ids rise with the records, and a stop concerns a recent voice.
+    for (auto it = m_plays.rbegin(); it != m_plays.rend(); ++it)
+    {
+        if (it->voice == voice)
+        {
+            return &*it;
+        }
+        if (it->voice < voice)
+        {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+void AudioMixer::Poll()
+{
+    m_mix->TakeRetired();
+}
+
+} // namespace engine

@@ -1,0 +1,421 @@
+#include "platform/net/FormRequests.h"
+
+#include "platform/runtime/Log.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <string_view>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The certificates of a PEM file; empty when it cannot be read or holds none.
+std::vector<X509*> ReadCertificates(const std::string& path)
+{
+    std::vector<X509*> certificates;
+    BIO* file = BIO_new_file(path.c_str(), "r");
+    if (file == nullptr)
+    {
+        return certificates;
+    }
+    while (X509* certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr))
+    {
+        certificates.push_back(certificate);
+    }
+    BIO_free(file);
+    ERR_clear_error(); // the read that ends the loop leaves "no start line" behind
+    return certificates;
+}
+
+// Runs as each TLS connection is set up, after libcurl filled the store with the system CAs.
+CURLcode AddExtraCertificates(CURL*, void* sslContext, void* user)
+{
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    for (X509* certificate : *static_cast<const std::vector<X509*>*>(user))
+    {
+        // The store may be libcurl's cached one, already holding them; adding again is harmless.
+        X509_STORE_add_cert(store, certificate);
+    }
+    ERR_clear_error();
+    return CURLE_OK;
+}
+
+// The bundle this libcurl was built to trust; empty when it names none.
+std::string DefaultCaBundlePath()
+{
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr)
+    {
+        return {};
+    }
+    char* path = nullptr;
+    std::string result;
+    if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &path) == CURLE_OK && path != nullptr)
+    {
+        result = path;
+    }
+    curl_easy_cleanup(easy);
+    return result;
+}
+
+std::string UrlPart(CURLU* url, CURLUPart which)
+{
+    char* part = nullptr;
+    if (curl_url_get(url, which, &part, 0) != CURLUE_OK || part == nullptr)
+    {
+        return {};
+    }
+    std::string result = part;
+    curl_free(part);
+    return result;
+}
+
+// Takes the host as libcurl's own parser gives it (IPv6 in brackets, IPv4 shorthands such as
+// "127.1" or "2130706433" normalised to dotted form), so that what is checked is what the same
+// parsed URL then connects to.
+bool IsLoopbackHost(std::string host)
+{
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    if (host == "localhost")
+    {
+        return true;
+    }
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    {
+        in6_addr address {};
+        const std::string inner = host.substr(1, host.size() - 2);
+        return inet_pton(AF_INET6, inner.c_str(), &address) == 1 && IN6_IS_ADDR_LOOPBACK(&address);
+    }
+    in_addr address {};
+    return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+std::string Escape(CURL* easy, const std::string& text)
+{
+    char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+    if (escaped == nullptr)
+    {
+        return {};
+    }
+    std::string result = escaped;
+    curl_free(escaped);
+    return result;
+}
+
+std::string EncodeForm(CURL* easy, const FormFields& fields)
+{
+    std::string body;
+    for (const FormField& field : fields)
+    {
+        if (!body.empty())
+        {
+            body += '&';
+        }
+        body += Escape(easy, field.name);
+        body += '=';
+        body += Escape(easy, field.value);
+    }
+    return body;
+}
+
+size_t AppendReply(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+// Keeps the status line of the last response: an interim "100 Continue" is replaced by the
+// final one.
+size_t KeepStatusLine(char* data, size_t size, size_t count, void* user)
+{
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/"))
+    {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        {
+            line.remove_suffix(1);
+        }
+        *static_cast<std::string*>(user) = std::string(line);
+    }
+    return size * count;
+}
+
+} // namespace
+
+struct FormRequest::Transfer
+{
+    CURL* easy { nullptr };
+    CURLU* url { nullptr };
+    curl_slist* headers { nullptr };
+    std::string body;
+    std::string reply;
+    std::string statusLine;
+    char errorBuffer[CURL_ERROR_SIZE] {};
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer()
+    {
+        curl_easy_cleanup(easy);
+        curl_url_cleanup(url);
+        curl_slist_free_all(headers);
+    }
+};
+
+struct FormRequests::Multi
+{
+    CURLM* handle { nullptr };
+    // Trusted on top of the system store.
+    std::vector<X509*> extraCertificates;
+    // libcurl keeps the parsed CA store for the next connections of the multi handle only when no
+    // CA directory is set. Debian's build sets both a bundle and the directory the bundle is made
+    // from; with the directory unset, later handshakes reuse the parsed bundle instead of reading
+    // its certificates again (about 25 ms each, four times that under the sanitizers).
+    bool bundleOnly { false };
+
+    ~Multi()
+    {
+        curl_multi_cleanup(handle);
+        for (X509* certificate : extraCertificates)
+        {
+            X509_free(certificate);
+        }
+    }
+};
+
+FormRequest::FormRequest(Key, std::string url) : m_url(std::move(url)) {}
+
+FormRequest::~FormRequest()
+{
+    if (m_owner != nullptr)
+    {
+        m_owner->Detach(*this);
+    }
+}
+
+void FormRequest::Complete(std::string text, std::string error)
+{
+    m_text = std::move(text);
+    m_error = std::move(error);
+    m_done = true;
+    m_transfer.reset();
+}
+
+Result<std::unique_ptr<FormRequests>> FormRequests::Create(FormRequestSettings settings)
+{
+    InitCurlOnce();
+    auto multi = std::make_unique<Multi>();
+    if (!settings.extraCaFile.empty())
+    {
+        // A CA file given to libcurl would replace the system bundle, so the extra certificates
+        // are added to each connection's store instead, which only the OpenSSL backend allows.
+        const curl_version_info_data* version = curl_version_info(CURLVERSION_NOW);
+        if (version->ssl_version == nullptr || std::string_view(version->ssl_version).find("OpenSSL") != 0)
+        {
+            return Result<std::unique_ptr<FormRequests>>::Fail(
+                "an extra CA file needs libcurl built on OpenSSL");
+        }
+        multi->extraCertificates = ReadCertificates(settings.extraCaFile);
+        if (multi->extraCertificates.empty())
+        {
+            return Result<std::unique_ptr<FormRequests>>::Fail("no PEM certificate can be read from " +
+                                                               settings.extraCaFile);
+        }
+    }
+    const std::string bundle = DefaultCaBundlePath();
+    multi->bundleOnly = !bundle.empty() && access(bundle.c_str(), R_OK) == 0;
+    multi->handle = curl_multi_init();
+    if (multi->handle == nullptr)
+    {
+        return Result<std::unique_ptr<FormRequests>>::Fail("cannot create a libcurl multi handle");
+    }
+    return Result<std::unique_ptr<FormRequests>>::Ok(
+        std::unique_ptr<FormRequests>(new FormRequests(std::move(multi))));
+}
+
+FormRequests::FormRequests(std::unique_ptr<Multi> multi) : m_multi(std::move(multi)) {}
+
+FormRequests::~FormRequests()
+{
+    for (FormRequest* request : m_inFlight)
+    {
+        curl_multi_remove_handle(m_multi->handle, request->m_transfer->easy);
+        request->m_owner = nullptr;
+        request->m_transfer.reset();
+    }
+    m_inFlight.clear();
+}
+
+std::shared_ptr<FormRequest> FormRequests::Post(const std::string& url, const FormFields& fields)
+{
+    auto request = std::make_shared<FormRequest>(FormRequest::Key {}, url);
+    auto transfer = std::make_unique<FormRequest::Transfer>();
+
+    transfer->url = curl_url();
+    const CURLUcode parsed = transfer->url == nullptr
+                                 ? CURLUE_OUT_OF_MEMORY
+                                 : curl_url_set(transfer->url, CURLUPART_URL, url.c_str(), 0);
+    if (parsed != CURLUE_OK)
+    {
+        request->Complete({}, "not a valid URL: " + url + " (" + curl_url_strerror(parsed) + ")");
+        return request;
+    }
+    const std::string scheme = UrlPart(transfer->url, CURLUPART_SCHEME);
+    const std::string host = UrlPart(transfer->url, CURLUPART_HOST);
+    const bool loopback = IsLoopbackHost(host);
+    if (scheme != "https" && scheme != "http")
+    {
+        request->Complete({}, "not an http or https URL: " + url);
+        return request;
+    }
+    if (scheme == "http" && !loopback)
+    {
+        request->Complete({}, "refused to send a form over plain http to " + host + ": use https");
+        return request;
+    }
+
+    transfer->easy = curl_easy_init();
+    if (transfer->easy == nullptr)
+    {
+        request->Complete({}, "cannot create a libcurl handle");
+        return request;
+    }
+    CURL* easy = transfer->easy;
+    transfer->body = EncodeForm(easy, fields);
+    // curl sends "Expect: 100-continue" before larger bodies and waits for an answer that some
+    // servers never give.
+    transfer->headers = curl_slist_append(nullptr, "Expect:");
+
+    CURLcode setup = CURLE_OK;
+    const auto check = [&setup](CURLcode code) {
+        if (setup == CURLE_OK)
+        {
+            setup = code;
+        }
+    };
+    check(curl_easy_setopt(easy, CURLOPT_CURLU, transfer->url));
+    check(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+    check(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    check(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.c_str()));
+    check(
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size())));
+    check(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers));
+    check(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendReply));
+    check(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->reply));
+    check(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, KeepStatusLine));
+    check(curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->statusLine));
+    check(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer));
+    check(curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get()));
+    check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+    check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+    if (m_multi->bundleOnly)
+    {
+        check(curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr));
+    }
+    if (!m_multi->extraCertificates.empty())
+    {
+        check(curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, AddExtraCertificates));
+        check(curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &m_multi->extraCertificates));
+    }
+    if (loopback)
+    {
+        // A proxy from the environment must not see traffic meant for this machine.
+        check(curl_easy_setopt(easy, CURLOPT_NOPROXY, "*"));
+    }
+    if (setup != CURLE_OK)
+    {
+        request->Complete({}, std::string("cannot set up the transfer: ") + curl_easy_strerror(setup));
+        return request;
+    }
+    const CURLMcode added = curl_multi_add_handle(m_multi->handle, easy);
+    if (added != CURLM_OK)
+    {
+        request->Complete({}, std::string("cannot start the transfer: ") + curl_multi_strerror(added));
+        return request;
+    }
+    request->m_transfer = std::move(transfer);
+    request->m_owner = this;
+    m_inFlight.push_back(request.get());
+    return request;
+}
+
+void FormRequests::Poll()
+{
+    if (m_inFlight.empty())
+    {
+        return;
+    }
+    int running = 0;
+    const CURLMcode performed = curl_multi_perform(m_multi->handle, &running);
+    if (performed != CURLM_OK)
+    {
+        Log::Error(std::string("form requests: ") + curl_multi_strerror(performed));
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi->handle, &queued))
+    {
+        if (message->msg != CURLMSG_DONE)
+        {
+            continue;
+        }
+        // The message dies with the handle's removal below, so it is read first.
+        CURL* easy = message->easy_handle;
+        const CURLcode result = message->data.result;
+        FormRequest* request = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &request);
+        FormRequest::Transfer& transfer = *request->m_transfer;
+
+        std::string error;
+        long status = 0;
+        if (result != CURLE_OK)
+        {
+            error = transfer.errorBuffer[0] != '\0' ? std::string(transfer.errorBuffer)
+                                                    : curl_easy_strerror(result);
+        }
+        else if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status >= 400)
+        {
+            error =
+                transfer.statusLine.empty() ? "HTTP status " + std::to_string(status) : transfer.statusLine;
+        }
+        std::string text = error.empty() ? std::move(transfer.reply) : std::string();
+
+        Detach(*request);
+        request->Complete(std::move(text), std::move(error));
+    }
+}
+
+void FormRequests::PollBlockingForTesting(int maxMs)
+{
+    if (m_inFlight.empty())
+    {
+        return;
+    }
+    curl_multi_poll(m_multi->handle, nullptr, 0, maxMs, nullptr);
+    Poll();
+}
+
+void FormRequests::Detach(FormRequest& request)
+{
+    curl_multi_remove_handle(m_multi->handle, request.m_transfer->easy);
+    request.m_owner = nullptr;
+    m_inFlight.erase(std::find(m_inFlight.begin(), m_inFlight.end(), &request));
+}
+
+} // namespace engine

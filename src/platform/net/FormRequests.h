@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/runtime/AsyncOperation.h"
+#include "platform/runtime/Result.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One field of a URL-encoded form; name and value are UTF-8 texts.
+struct FormField
+{
+    std::string name;
+    std::string value;
+    bool operator==(const FormField&) const = default;
+};
+
+using FormFields = std::vector<FormField>;
+
+struct FormRequestSettings
+{
+    // A PEM file of certificates trusted in addition to the system store; empty for none.
+    std::string extraCaFile;
+};
+
+class FormRequests;
+
+// One POST in flight, held by the routine that waits for it. It completes, inside
+// FormRequests::Poll only, with the reply text or with a non-empty error text. Dropping the
+// last reference before that cancels the transfer: the reply is never read and the request
+// never completes.
+class FormRequest final : public AsyncOperation
+{
+    struct Key
+    {
+    private:
+        explicit Key() = default;
+        friend class FormRequests;
+    };
+
+public:
+    // Only FormRequests::Post makes one.
+    FormRequest(Key, std::string url);
+    // Cancels the transfer if it is still in flight.
+    ~FormRequest() override;
+    FormRequest(const FormRequest&) = delete;
+    FormRequest& operator=(const FormRequest&) = delete;
+
+    bool IsDone() const override { return m_done; }
+    // The transport failure once done: no connection, TLS failure, an HTTP status of 400 or
+    // above ("HTTP/1.1 404 Not Found"), or a URL that is refused; empty otherwise.
+    const std::string& Error() const { return m_error; }
+    // The reply body, once done with an empty Error; empty otherwise.
+    const std::string& Text() const { return m_text; }
+    const std::string& Url() const { return m_url; }
+
+private:
+    friend class FormRequests;
+    struct Transfer;
+
+    void Complete(std::string text, std::string error);
+
+    std::string m_url;
+    bool m_done { false };
+    std::string m_text;
+    std::string m_error;
+    // Set while the transfer sits in the owner's multi handle.
+    FormRequests* m_owner { nullptr };
+    std::unique_ptr<Transfer> m_transfer;
+};
+
+// Form POSTs on libcurl's multi interface, advanced only by Poll on the main thread.
+//
+//   auto requests = engine::FormRequests::Create({}).Value();   // check IsOk first
+//   runtime.AddPoller(requests);
+//   auto request = requests->Post(baseUrl + "login", { { "email", email }, { "password", pw } });
+//   co_await engine::WaitFor(*request);
+//   if (request->Error().empty()) { Use(request->Text()); }
+//
+// TLS peers are always verified. Plain http is sent only to a loopback host (127.0.0.0/8, ::1,
+// localhost); to any other host it fails at once without traffic. No time-out and no retry of
+// its own; any number of requests may be in flight.
+class FormRequests final : public Poller
+{
+public:
+    // Fails when the extra CA file cannot be read or holds no certificate.
+    static Result<std::unique_ptr<FormRequests>> Create(FormRequestSettings settings);
+    // Requests still in flight stay pending forever; they may outlive the facility.
+    ~FormRequests() override;
+    FormRequests(const FormRequests&) = delete;
+    FormRequests& operator=(const FormRequests&) = delete;
+
+    // Starts one POST of the fields, URL-encoded in the given order. A URL that is refused
+    // (unparsable, not http/https, plain http to a host that is not loopback) gives a request
+    // that is already done with its error.
+    std::shared_ptr<FormRequest> Post(const std::string& url, const FormFields& fields);
+    // Moves every transfer on as far as it goes without blocking and completes those that
+    // finished.
+    void Poll() override;
+    // Tests only: waits up to maxMs for socket activity of a transfer in flight (returns at once
+    // when none is), then polls.
+    void PollBlockingForTesting(int maxMs);
+    // Transfers in the multi handle: started, not yet completed or cancelled.
+    std::size_t InFlightCount() const { return m_inFlight.size(); }
+
+private:
+    friend class FormRequest;
+    struct Multi;
+
+    explicit FormRequests(std::unique_ptr<Multi> multi);
+    // Takes the transfer out of the multi handle; the request keeps it until it completes or dies.
+    void Detach(FormRequest& request);
+
+    std::unique_ptr<Multi> m_multi;
+    std::vector<FormRequest*> m_inFlight;
+};
+
+} // namespace engine

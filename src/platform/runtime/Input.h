@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/runtime/Math.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase
+{
+    Began,
+    Moved,
+    Stationary,
+    Ended,
+    Canceled,
+};
+
+struct Touch
+{
+    int fingerId { 0 };
+    Vector2 position;
+    Vector2 deltaPosition;
+    TouchPhase phase { TouchPhase::Began };
+};
+
+enum class Key
+{
+    Escape,
+    Return,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Home,
+    End,
+    Tab,
+    Space,
+    Count,
+};
+
+// The viewer's own buttons.
+enum class ViewerButton
+{
+    Trigger,
+    Close,
+    Settings,
+    Count,
+};
+
+// What the user did, as an input source reports it. Positions are in screen pixels, origin at
+// the bottom left (as touch positions are given to the system).
+struct InputEvent
+{
+    enum class Kind
+    {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        KeyDown,
+        KeyUp,
+        Text,
+        ViewerButtonDown,
+        ViewerButtonUp,
+    };
+    Kind kind { Kind::MouseMove };
+    int fingerId { 0 };
+    Vector2 position;
+    Key key { Key::Escape };
+    ViewerButton button { ViewerButton::Trigger };
+    std::string text;
+};
+
+// The per-frame input state the components read. Filled in the input phase of each frame from
+// the runtime's input source; "this frame" means since the previous input phase.
+class Input
+{
+public:
+    // Touches
+    int TouchCount() const { return static_cast<int>(m_touches.size()); }
+    // 0 <= index < TouchCount().
+    const Touch& GetTouch(int index) const { return m_touches[static_cast<size_t>(index)]; }
+    const std::vector<Touch>& Touches() const { return m_touches; }
+
+    // Primary mouse button (a touch screen reports its first finger here too).
+    bool GetMouseButtonDown() const { return m_mouseDown; }
+    bool GetMouseButton() const { return m_mouseHeld; }
+    bool GetMouseButtonUp() const { return m_mouseUp; }
+    Vector2 MousePosition() const { return m_mousePosition; }
+
+    // Keys
+    bool GetKeyDown(Key key) const { return m_keys[Index(key)].down; }
+    bool GetKey(Key key) const { return m_keys[Index(key)].held; }
+    bool GetKeyUp(Key key) const { return m_keys[Index(key)].up; }
+    // Characters typed this frame, UTF-8.
+    const std::string& TextTyped() const { return m_text; }
+    // Editing keys pressed this frame, in order, for the focused input field.
+    const std::vector<Key>& KeysPressed() const { return m_keysPressed; }
+
+    // Viewer buttons
+    bool GetViewerButtonDown(ViewerButton button) const { return m_viewer[Index(button)].down; }
+    bool GetViewerButton(ViewerButton button) const { return m_viewer[Index(button)].held; }
+
+    // Input phase: ends the previous frame's edges, then applies this frame's events in order.
+    void BeginFrame();
+    void Apply(const InputEvent& event);
+
+private:
+    struct ButtonState
+    {
+        bool down { false };
+        bool held { false };
+        bool up { false };
+    };
+    static size_t Index(Key key) { return static_cast<size_t>(key); }
+    static size_t Index(ViewerButton button) { return static_cast<size_t>(button); }
+    static void Press(ButtonState& state, bool pressed);
+    Touch* FindTouch(int fingerId);
+
+    std::vector<Touch> m_touches;
+    ButtonState m_keys[static_cast<size_t>(Key::Count)];
+    ButtonState m_viewer[static_cast<size_t>(ViewerButton::Count)];
+    std::vector<Key> m_keysPressed;
+    std::string m_text;
+    Vector2 m_mousePosition;
+    bool m_mouseDown { false };
+    bool m_mouseHeld { false };
+    bool m_mouseUp { false };
+};
+
+// Where the runtime's input comes from: the window's event queue, or a test's script.
+class InputSource
+{
+public:
+    virtual ~InputSource() = default;
+    // Called once per frame in the input phase; appends this frame's events in order.
+    virtual void Poll(std::vector<InputEvent>& events) = 0;
+};
+
+} // namespace engine
