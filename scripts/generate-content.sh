@@ -7,8 +7,12 @@ build=${1:?usage: generate-content.sh BUILD_DIR}
 mkdir -p "$build/content"
 # content/book is what the book is generated from; the app reads only what comes out of it.
 for entry in content/*; do
-    if [[ "$(basename "$entry")" != book ]]; then
+    if [[ "$(basename "$entry")" != book && "$(basename "$entry")" != lessons ]]; then
         cp -a "$entry" "$build/content/"
     fi
 done
+# The lesson scenes read their descriptions through the resource store, like every other text.
+rm -rf "$build/content/resources/Lessons"
+mkdir -p "$build/content/resources"
+cp -a content/lessons "$build/content/resources/Lessons"
 tools/generate_book "$build/content/resources"

@@ -6,8 +6,8 @@
                                  ...,
                                  {"review": [["0", "01"], ["2", "01"], ...]}]}]}
 
-An exercise either has its own pages (one to twelve, each its texts in the book's languages)
-or is a review made of pages of the chapter's other exercises, named by exercise folder and
+An exercise either has its own pages (one to twelve, each its texts in the book's languages,
+with "subjects" naming, page by page, what its picture shows from subjects.json) or is a review made of pages of the chapter's other exercises, named by exercise folder and
 page file name: the chapter's final exercise, whose list is also the shortcut table's.
 """
 
@@ -16,7 +16,7 @@ import json
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from . import catalogue
+from . import catalogue, subjects
 
 
 class BookError(ValueError):
@@ -26,6 +26,7 @@ class BookError(ValueError):
 @dataclass
 class Page:
     texts: dict  # book language -> text
+    subject: str = ""  # name in the subject catalogue: what the page's picture shows
 
 
 @dataclass
@@ -58,6 +59,7 @@ class ChapterBook:
 class Book:
     chapters: list
     digest: str  # hash of the book's files
+    subjects: dict = field(default_factory=dict)  # subject name -> its emoji figures
 
 
 def _text_problems(language, text):
@@ -83,7 +85,7 @@ def _text_problems(language, text):
     return problems
 
 
-def _read_theme(path, problems):
+def _read_theme(path, problems, known_subjects):
     where = path.name
     try:
         data = json.loads(path.read_text(encoding="utf-8"))
@@ -115,11 +117,11 @@ def _read_theme(path, problems):
         if any(c.chapter == chapter for c in chapters):
             problems.append(f"{where}: chapter {folder} appears twice")
             continue
-        chapters.append(_read_chapter(f"{where}: {theme}/{folder}", chapter, chapter_data.get("exercises"), problems))
+        chapters.append(_read_chapter(f"{where}: {theme}/{folder}", chapter, chapter_data.get("exercises"), problems, known_subjects))
     return chapters
 
 
-def _read_chapter(where, chapter, exercises_data, problems):
+def _read_chapter(where, chapter, exercises_data, problems, known_subjects):
     exercises = []
     if not isinstance(exercises_data, list) or not exercises_data:
         problems.append(f"{where}: no exercises")
@@ -130,15 +132,21 @@ def _read_chapter(where, chapter, exercises_data, problems):
         if isinstance(item, dict) and isinstance(item.get("pages"), list) and "review" not in item:
             if not 1 <= len(item["pages"]) <= catalogue.PAGES_PER_EXERCISE:
                 problems.append(f"{here}: {len(item['pages'])} pages, expected 1 to {catalogue.PAGES_PER_EXERCISE}")
-            for index, texts in enumerate(item["pages"]):
+            names = item.get("subjects", [""] * len(item["pages"]))
+            if not isinstance(names, list) or len(names) != len(item["pages"]):
+                problems.append(f"{here}: \"subjects\" must name one subject per page")
+                names = [""] * len(item["pages"])
+            for index, (texts, subject) in enumerate(zip(item["pages"], names)):
                 page_where = f"{here}/{catalogue.page_name(index)}"
+                if subject and subject not in known_subjects:
+                    problems.append(f"{page_where}: subject {subject!r} is not in {subjects.CATALOGUE_FILE}")
                 if not isinstance(texts, list) or len(texts) != len(catalogue.BOOK_LANGUAGES):
                     problems.append(f"{page_where}: expected one text per language {list(catalogue.BOOK_LANGUAGES)}")
                     continue
                 for language, text in zip(catalogue.BOOK_LANGUAGES, texts):
                     for problem in _text_problems(language, text):
                         problems.append(f"{page_where} ({language}): {problem}: {text!r}")
-                exercise.pages.append(Page(dict(zip(catalogue.BOOK_LANGUAGES, texts))))
+                exercise.pages.append(Page(dict(zip(catalogue.BOOK_LANGUAGES, texts)), subject))
         elif isinstance(item, dict) and isinstance(item.get("review"), list) and "pages" not in item:
             exercise.review = [tuple(ref) if isinstance(ref, list) else ref for ref in item["review"]]
         else:
@@ -166,15 +174,23 @@ def _read_chapter(where, chapter, exercises_data, problems):
 def load(folder):
     """Reads and checks every theme file of `folder`; raises BookError listing all problems."""
     folder = Path(folder)
-    files = sorted(folder.glob("*.json"))
+    files = sorted(path for path in folder.glob("*.json") if path.name != subjects.CATALOGUE_FILE)
     problems = []
     if not files:
         problems.append(f"{folder}: no theme files (*.json)")
     digest = hashlib.sha256()
+    known_subjects = {}
+    # A book without pictures of its subjects is still a book (its pages are all pattern).
+    if (folder / subjects.CATALOGUE_FILE).exists():
+        try:
+            known_subjects = subjects.load_catalogue(folder)
+            digest.update((folder / subjects.CATALOGUE_FILE).read_bytes() + b"\0")
+        except subjects.SubjectError as error:
+            problems.extend(str(error).splitlines())
     chapters = []
     for path in files:
         digest.update(path.name.encode() + b"\0" + path.read_bytes() + b"\0")
-        for chapter in _read_theme(path, problems):
+        for chapter in _read_theme(path, problems, known_subjects):
             if any(c.chapter == chapter.chapter for c in chapters):
                 problems.append(f"{path.name}: chapter {chapter.chapter.theme}/{chapter.chapter.folder} is also in another file")
             else:
@@ -183,4 +199,4 @@ def load(folder):
         raise BookError("\n".join(problems))
     order = {chapter: index for index, chapter in enumerate(catalogue.CHAPTERS)}
     chapters.sort(key=lambda c: order[c.chapter])
-    return Book(chapters, digest.hexdigest())
+    return Book(chapters, digest.hexdigest(), known_subjects)

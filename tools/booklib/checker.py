@@ -14,7 +14,7 @@ import wave
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from . import catalogue, png
+from . import catalogue, lessons, png
 
 TOOLS = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(TOOLS))
@@ -29,6 +29,8 @@ class Counts:
     shortcuts: int = 0
     prints: int = 0
     sheets: int = 0
+    subjects: int = 0
+    lessons: int = 0
     ids: int = 0
     rows: int = 0
 
@@ -44,6 +46,7 @@ class Result:
             return f"{len(self.problems)} problem(s) in the content"
         return (f"content OK: {c.audio} page audio files, {c.pictures} page pictures, {c.sounds} answer sounds, "
                 f"{c.shortcuts} shortcut entries, {c.prints} printable pages on {c.sheets} sheets, "
+                f"{c.subjects} subject pictures, {c.lessons} lesson descriptions, "
                 f"{c.ids} text ids in each of {len(check_texts.LANGUAGE_FILES)} language files, {c.rows} table rows")
 
 
@@ -196,6 +199,10 @@ def check_prints(resources, result):
     for sheet in sheets:
         if _check_picture(resources, sheet.removesuffix(".png"), "printable sheet", result):
             result.counts.sheets += 1
+    # The subject pictures stand on the pages in the lessons and answer their quizzes.
+    for picture in sorted({page.get("picture") for page in pages if isinstance(page, dict) and page.get("picture")}):
+        if _check_picture(resources, picture.removesuffix(".png"), "subject picture", result):
+            result.counts.subjects += 1
 
 
 def check_texts_ids(content, ids_file, result):
@@ -250,6 +257,7 @@ def check(content, ids_file):
         check_pages(resources, result)
         check_shortcuts(resources, result)
         check_prints(resources, result)
+        result.counts.lessons = lessons.check(resources, result.problems)
     check_texts_ids(content, ids_file, result)
     check_table_columns(content, result)
     return result

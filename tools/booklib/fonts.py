@@ -57,12 +57,45 @@ class FontLibrary:
         ttf.TTF_RenderUTF8_Blended.argtypes = [ctypes.c_void_p, ctypes.c_char_p, _Colour]
         ttf.TTF_FontHeight.restype = ctypes.c_int
         ttf.TTF_FontHeight.argtypes = [ctypes.c_void_p]
+        ttf.TTF_GlyphIsProvided32.restype = ctypes.c_int
+        ttf.TTF_GlyphIsProvided32.argtypes = [ctypes.c_void_p, ctypes.c_uint32]
         self._sdl.SDL_FreeSurface.argtypes = [ctypes.POINTER(_Surface)]
         self._sdl.SDL_LockSurface.argtypes = [ctypes.POINTER(_Surface)]
         self._sdl.SDL_UnlockSurface.argtypes = [ctypes.POINTER(_Surface)]
         if ttf.TTF_Init() != 0:
             raise OSError("TTF_Init failed")
         self._fonts = {}
+
+    def font(self, path, size):
+        """The font at `path` opened at `size` pixels, kept open for the process."""
+        return self._font(path, size)
+
+    def has_glyph(self, font, character):
+        return self._ttf.TTF_GlyphIsProvided32(font, ord(character)) != 0
+
+    def render_colour(self, text, font):
+        """Returns (width, height, rgba) of one line drawn in the font's own colours (colour emoji)."""
+        surface = self._ttf.TTF_RenderUTF8_Blended(font, text.encode(), _Colour(0, 0, 0, 255))
+        if not surface:
+            raise ValueError(f"cannot render {text!r}")
+        try:
+            self._sdl.SDL_LockSurface(surface)
+            s = surface.contents
+            width, height, pitch = s.w, s.h, s.pitch
+            data = ctypes.string_at(s.pixels, pitch * height)
+            self._sdl.SDL_UnlockSurface(surface)
+        finally:
+            self._sdl.SDL_FreeSurface(surface)
+        # ARGB8888 stored little-endian is B, G, R, A in memory.
+        rgba = bytearray(width * height * 4)
+        for y in range(height):
+            row = data[y * pitch : y * pitch + width * 4]
+            out = y * width * 4
+            rgba[out + 0 : out + width * 4 : 4] = row[2::4]
+            rgba[out + 1 : out + width * 4 : 4] = row[1::4]
+            rgba[out + 2 : out + width * 4 : 4] = row[0::4]
+            rgba[out + 3 : out + width * 4 : 4] = row[3::4]
+        return width, height, rgba
 
     def _font(self, path, size):
         key = (path, size)

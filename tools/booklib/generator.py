@@ -20,7 +20,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 from . import book as book_module
-from . import catalogue, fonts, pictures, sounds
+from . import catalogue, fonts, pictures, png, sounds, subjects
 
 STATE_FILE = ".book-state.json"
 DEFAULT_SEED = "storyglass"
@@ -92,7 +92,8 @@ def plan(the_book, seed):
         if job is None:
             job = by_recipe[(kind, recipe)] = Job(kind, recipe, [])
             jobs.append(job)
-        job.paths.append(path)
+        if path not in job.paths:
+            job.paths.append(path)
 
     for language in catalogue.LEARNING_FOLDERS:
         for sound in catalogue.COMMON_SOUNDS:
@@ -116,7 +117,11 @@ def plan(the_book, seed):
                 page_id = catalogue.print_path(chapter, exercise.folder, position)
                 label = f"{chapter.theme} - {chapter.folder} - Lesson {int(exercise.folder) + 1} - Page {position + 1}"
                 texts = tuple(page.texts[language] for language in catalogue.BOOK_LANGUAGES)
-                prints.append((page_id, label, position + 1, texts))
+                figures = tuple(the_book.subjects[page.subject]) if page.subject else ()
+                if figures:
+                    # Named in the recipe: the pages read each subject's own file while links wait.
+                    shared("subject", (page.subject, figures), subjects.picture_path(page.subject) + ".png")
+                prints.append((page_id, label, position + 1, texts, page.subject, figures))
             for start in range(0, len(prints), pictures.PAGES_PER_SHEET):
                 group = prints[start : start + pictures.PAGES_PER_SHEET]
                 number = start // pictures.PAGES_PER_SHEET + 1
@@ -125,10 +130,14 @@ def plan(the_book, seed):
                            f"pages {start + 1} to {start + len(group)}")
                 job = Job("sheet", (seed, chapter.theme, caption, tuple(group)), [p[0] + ".png" for p in group] + [sheet])
                 jobs.append(job)
-                for page_id, label, number_on_page, texts in group:
-                    index.append({"theme": chapter.theme, "chapter": chapter.folder, "exercise": exercise.folder,
-                                  "target": str(number_on_page - 1), "file": page_id + ".png", "sheet": sheet,
-                                  "texts": dict(zip(catalogue.BOOK_LANGUAGES, texts))})
+                for page_id, label, number_on_page, texts, subject, _figures in group:
+                    entry = {"theme": chapter.theme, "chapter": chapter.folder, "exercise": exercise.folder,
+                             "target": str(number_on_page - 1), "file": page_id + ".png", "sheet": sheet,
+                             "texts": dict(zip(catalogue.BOOK_LANGUAGES, texts))}
+                    if subject:
+                        entry["subject"] = subject
+                        entry["picture"] = subjects.picture_path(subject) + ".png"
+                    index.append(entry)
             if exercise.is_review:
                 table.setdefault(chapter.record, {})[chapter.shortcut] = [
                     {"Lesson": folder, "Page": name} for folder, name in exercise.review]
@@ -157,10 +166,28 @@ def _write_atomic(path, data):
     os.replace(temporary, path)
 
 
+_plates = {}
+
+
+def _subject_runs(root, subject):
+    """A subject's picture (made in the first pass) as palette runs, once per worker process."""
+    runs = _plates.get(subject)
+    if runs is None:
+        data = Path(root, subjects.picture_path(subject) + ".png").read_bytes()
+        width, height, colour_type, rgba = png.decode_unfiltered(data)
+        if (width, height, colour_type) != (subjects.SUBJECT_SIZE, subjects.SUBJECT_SIZE, png.RGBA):
+            raise ValueError(f"subject picture {subject} is not a {subjects.SUBJECT_SIZE} px RGBA square")
+        runs = _plates[subject] = subjects.palette_runs(rgba, pictures.CUBE)
+    return runs
+
+
 def _make(work):
     """Runs one job in a worker process; returns the job's number."""
-    number, kind, recipe, target_paths = work
-    if kind == "speech":
+    number, kind, recipe, target_paths, root = work
+    if kind == "subject":
+        _name, figures = recipe
+        _write_atomic(target_paths[0], subjects.encode(subjects.subject_rgba(list(figures))))
+    elif kind == "speech":
         voice, text = recipe
         temporary = f"{target_paths[0]}.tmp{os.getpid()}.wav"
         sounds.speak(text, voice, temporary)
@@ -176,8 +203,9 @@ def _make(work):
     elif kind == "sheet":
         seed, theme, caption, group = recipe
         canvases = []
-        for (page_id, label, number_on_page, texts), path in zip(group, target_paths):
-            canvas = pictures.printable_page(seed, page_id, theme, label, number_on_page, list(texts))
+        for (page_id, label, number_on_page, texts, subject, _figures), path in zip(group, target_paths):
+            runs = _subject_runs(root, subject) if subject else None
+            canvas = pictures.printable_page(seed, page_id, theme, label, number_on_page, list(texts), runs)
             _write_atomic(path, pictures.encode_page(canvas))
             canvases.append(canvas)
         _write_atomic(target_paths[-1], pictures.sheet(canvases, caption))
@@ -274,6 +302,11 @@ def generate(book_folder, out_folder, workers=None, seed=DEFAULT_SEED, log=print
         return report
 
     jobs, table, index = plan(the_book, seed)
+    unprintable = [f"subject {name}: the emoji font lacks {', '.join(missing)}"
+                   for name, figures in sorted(the_book.subjects.items())
+                   for missing in [subjects.missing_glyphs(figures)] if missing]
+    if unprintable:
+        raise book_module.BookError("\n".join(unprintable))
     for job in jobs:
         key = _hash(generator, job.kind, job.recipe)
         job.keys = [key] * len(job.paths)
@@ -301,24 +334,29 @@ def generate(book_folder, out_folder, workers=None, seed=DEFAULT_SEED, log=print
         for path in job.paths:
             (root / path).parent.mkdir(parents=True, exist_ok=True)
 
-    # Heaviest first, so that no worker is left with a long job at the end.
-    weight = {"sheet": 0, "speech": 1, "text": 2, "tone": 3}
+    # Subject pictures first: the printable pages are drawn from them. Then heaviest first,
+    # so that no worker is left with a long job at the end.
+    weight = {"subject": 0, "sheet": 1, "speech": 2, "text": 3, "tone": 4}
     to_make.sort(key=lambda job: weight[job.kind])
     work = []
     for number, job in enumerate(to_make):
         targets = [str(root / p) for p in job.paths] if job.kind == "sheet" else [str(root / job.paths[0])]
-        work.append((number, job.kind, job.recipe, targets))
+        work.append((number, job.kind, job.recipe, targets, str(root)))
     if work:
         log(f"book: making {len(work)} file group(s) on {workers} worker(s)")
+    passes = [[item for item in work if item[1] == "subject"], [item for item in work if item[1] != "subject"]]
+
+    def run_passes(pool):
+        for items in passes:
+            if pool is not None:
+                yield from pool.imap_unordered(_make, items, chunksize=1)
+            else:
+                yield from (_make(item) for item in items)
 
     complete = False
     try:
-        if workers > 1 and len(work) > 1:
-            pool = multiprocessing.get_context("fork").Pool(min(workers, len(work)))
-            finished = pool.imap_unordered(_make, work, chunksize=1)
-        else:
-            pool = None
-            finished = (_make(item) for item in work)
+        pool = multiprocessing.get_context("fork").Pool(min(workers, len(work))) if workers > 1 and len(work) > 1 else None
+        finished = run_passes(pool)
         try:
             for number in finished:
                 job = to_make[number]

@@ -2,9 +2,10 @@
 
 Page-text pictures are what the lesson scenes show over a page: the page's words on a white
 card, RGBA. Printable pages are what the child's book is printed from and what the AR page
-recogniser learns: busy, high-contrast, different on every page (random shapes, patterned
-fills, a noise texture, a patterned border, a corner code), with the page's words in the
-three languages. Everything is deterministic: a page's shapes come from a generator seeded
+recogniser learns: the picture of the page's subject on a plate in the middle, so that a
+child sees what the words say, on a ground that is busy, high-contrast and different on
+every page (random shapes, patterned fills, a noise texture, a patterned border, a corner
+code), with the page's words in the three languages. Everything is deterministic: a page's shapes come from a generator seeded
 with the book seed and the page's path.
 """
 
@@ -12,7 +13,7 @@ import hashlib
 import math
 import random
 
-from . import fonts, png, raster
+from . import fonts, png, raster, subjects
 
 TEXT_WIDTH, TEXT_HEIGHT = 1024, 256
 PAGE_WIDTH, PAGE_HEIGHT = 480, 640
@@ -40,6 +41,11 @@ PALETTE += [(255 - 17 * k,) * 3 for k in range(16)]
 LIGHT = len(PALETTE)
 PALETTE += [(255, 245, 200), (210, 230, 250), (215, 240, 210), (250, 220, 230), (240, 225, 200), (230, 220, 250)]
 GROUNDS = {"Pirate": [LIGHT + 1, LIGHT + 4, LIGHT], "Kingdom": [LIGHT + 3, LIGHT + 5, LIGHT], "Animal": [LIGHT + 2, LIGHT, LIGHT + 4]}
+
+# The subject pictures in the middle of the pages take their colours from a colour cube.
+CUBE = len(PALETTE)
+PALETTE += subjects.cube_colours()
+assert len(PALETTE) <= 256
 
 TEXT_TO_GREY = bytes(GREY_RAMP + (c * 15 + 127) // 255 for c in range(256))
 
@@ -197,12 +203,18 @@ def _page_digest(seed, page_id):
     return hashlib.sha256(f"{seed}\n{page_id}".encode()).digest()
 
 
-def printable_page(seed, page_id, theme, label, number, texts):
+# The subject's plate in the middle of the picture area; the busy ground stays all around it.
+PLATE_CENTRE = (240, 242)
+PLATE_RADIUS = 146
+
+
+def printable_page(seed, page_id, theme, label, number, texts, subject=None):
     """The printable picture of one book page as a palette canvas.
 
     page_id names the page uniquely (its seed); label is the small caption at the foot;
     number is the page number printed in the badge; texts are the page's words, in the
-    order they are printed (the first one largest).
+    order they are printed (the first one largest); subject is the RGBA picture of what the
+    words say as subjects.palette_runs of this palette, drawn on a plate in the middle, or None.
     """
     width, height = PAGE_WIDTH, PAGE_HEIGHT
     digest = _page_digest(seed, page_id)
@@ -239,6 +251,8 @@ def printable_page(seed, page_id, theme, label, number, texts):
             canvas.rect(x, y, x + size, y + size, colour)
         else:
             canvas.polygon(raster.regular_polygon(x, y, size, 3, rng.uniform(0, 6.3)), colour)
+    if subject is not None:
+        subjects.plate(canvas, subject, *PLATE_CENTRE, PLATE_RADIUS, BLACK, WHITE)
 
     canvas.clip = (0, 0, width, height)
 

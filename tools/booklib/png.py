@@ -55,3 +55,29 @@ def read_header(path):
     if width == 0 or height == 0:
         raise ValueError("PNG image has no pixels")
     return width, height, colour_type
+
+
+def decode_unfiltered(data):
+    """(width, height, colour type, pixels) of a PNG that `encode` wrote; ValueError for any other."""
+    if data[:8] != SIGNATURE:
+        raise ValueError("not a PNG file")
+    at, header, parts = 8, None, []
+    while at + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[at : at + 8])
+        body = data[at + 8 : at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            parts.append(body)
+        at += 12 + length
+    if header is None or header[2] != 8 or header[6] != 0:
+        raise ValueError("not an 8-bit non-interlaced PNG")
+    width, height, _depth, colour_type = header[:4]
+    stride = width * CHANNELS[colour_type]
+    raw = zlib.decompress(b"".join(parts))
+    if len(raw) != (stride + 1) * height or any(raw[y * (stride + 1)] for y in range(height)):
+        raise ValueError("PNG rows are filtered; only unfiltered rows are read")
+    pixels = bytearray(stride * height)
+    for y in range(height):
+        pixels[y * stride : (y + 1) * stride] = raw[y * (stride + 1) + 1 : (y + 1) * (stride + 1)]
+    return width, height, colour_type, pixels

@@ -7,6 +7,7 @@ the folders the loaders read, then broken one way per case.
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -74,6 +75,10 @@ def lay_content(root):
     table = {record: {member: list(SHORTCUTS) for member in chapters.values()} for record, chapters in THEMES.values()}
     (resources / "Learning" / "lessonsShortcutPath.json").write_text(json.dumps(table))
     link(picture, resources / "Book" / "Sheets" / "one.png")
+    # The authored lesson descriptions, with a picture for every subject they name.
+    shutil.copytree(TOOLS.parent / "content" / "lessons", resources / "Lessons")
+    for name in json.loads((TOOLS.parent / "content" / "book" / "subjects.json").read_text(encoding="utf-8")):
+        link(picture, resources / "Book" / "Subjects" / f"{name}.png")
     (resources / "Book" / "pages.json").write_text(json.dumps({"pages": [{"sheet": "Book/Sheets/one.png"}]}))
     languages = resources / "Languages"
     languages.mkdir(parents=True)
@@ -107,6 +112,16 @@ CSV = "shipped/languageFile.csv"
 
 def remove(path):
     path.unlink()
+
+
+LESSONS = "resources/Lessons/"
+
+
+def edit_page(target, change):
+    """Changes the page entry of `target` in a lesson description."""
+    def edit(data):
+        change(next(page for page in data["pages"] if page["target"] == target))
+    return lambda path: edit_json(path, edit)
 
 
 def add_shortcut(record, member, entry, at=None):
@@ -156,6 +171,41 @@ CASES = [
     ("missing printable page",
      "resources/Book/Pirate/Jobs/3/11.png", remove,
      ["missing printable page: Book/Pirate/Jobs/3/11"]),
+    ("quiz without its right answer",
+     LESSONS + "112.json", edit_page("11", lambda p: p["quiz"].__setitem__("right", "cat")),
+     ["Lessons/112.json: page 11: the quiz's right answer 'cat' is not among its answers ['baby', 'daughter']"]),
+    ("description that points at a missing picture",
+     LESSONS + "110.json", edit_page("11", lambda p: p.__setitem__("subject", "dauhgter")),
+     ["Lessons/110.json: page 11: the subject 'dauhgter' has no picture Book/Subjects/dauhgter.png"]),
+    ("answer without its picture",
+     LESSONS + "110.json", edit_page("3", lambda p: p["quiz"]["answers"].__setitem__(0, "mermaid")),
+     ["Lessons/110.json: page 3: the answer 'mermaid' has no picture Book/Subjects/mermaid.png"]),
+    ("description without its last page",
+     LESSONS + "120.json", lambda p: edit_json(p, lambda d: d["pages"].pop()),
+     ["Lessons/120.json: no page 11: the lesson would never end"]),
+    ("page audio index off by one",
+     LESSONS + "231.json", edit_page("3", lambda p: p.__setitem__("audio", 4)),
+     ["Lessons/231.json: page 3: audio index 4; page 3 plays entry 5"]),
+    ("detector that ends the lesson on an early page",
+     LESSONS + "140.json", edit_page("5", lambda p: p.__setitem__("detector", "ModelDetector")),
+     ["Lessons/140.json: page 5: ModelDetector ends the lesson whenever it is found"]),
+    ("yes/no detector given a choice",
+     LESSONS + "112.json", edit_page("1", lambda p: p.__setitem__("quiz", {"kind": "choice", "answers": ["father", "mother"], "right": "mother"})),
+     ['Lessons/112.json: page 1: EYN_QuestionDetector needs a "yes_no" quiz']),
+    ("description missing",
+     LESSONS + "334.json", remove,
+     ["Lessons/334.json: missing: lesson 334 has no description"]),
+    ("description under the wrong chapter",
+     LESSONS + "321.json", lambda p: edit_json(p, lambda d: d.__setitem__("chapter", "Emotions")),
+     ["Lessons/321.json: \"chapter\" must be 'Actions' for lesson 321, not 'Emotions'"]),
+    ("page audio a lesson plays is missing",
+     L + "French/Animals/Actions/1/Audio/04.wav", remove,
+     ["missing page audio: Learning/French/Animals/Actions/1/Audio/04",
+      "Lessons/321.json: page 3: its page audio is missing: Learning/French/Animals/Actions/1/Audio/04"]),
+    ("content standing on a page that shows something else",
+     "resources/Book/pages.json", lambda p: edit_json(p, lambda d: d["pages"].append(
+         {"theme": "Pirate", "chapter": "Family", "exercise": "0", "target": "0", "subject": "mother"})),
+     ["Lessons/110.json: page 0: stands 'father' on a page that shows 'mother'"]),
     ("text id missing from one language file",
      "resources/Languages/French.json", lambda p: edit_json(p, lambda d: d.pop("lesson")),
      ['Languages/French.json: text id "lesson" is missing']),
@@ -213,6 +263,7 @@ class CheckContentTest(unittest.TestCase):
         # theme folder by both loaders, Animal under two.
         self.assertEqual((counts.audio, counts.pictures), (2820, 2820))
         self.assertEqual((counts.sounds, counts.shortcuts, counts.prints, counts.rows), (6, 22, 660, 2))
+        self.assertEqual(counts.lessons, 55)
 
     def test_each_hole_is_reported_alone(self):
         for name, path, damage, expected in CASES:

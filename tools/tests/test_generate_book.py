@@ -20,14 +20,15 @@ TOOLS = Path(__file__).resolve().parent.parent
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(TOOLS))
 
-from booklib import book, generator  # noqa: E402
+from booklib import book, generator, pictures, subjects  # noqa: E402
 
 LANGUAGES = ["English", "Spanish", "French"]
 PIRATE = {
     "languages": LANGUAGES, "theme": "Pirate", "record": "Pirate",
     "chapters": [{"folder": "Family", "shortcut": "Family", "exercises": [
-        {"pages": [["the father", "el padre", "le père"], ["Hello, Mum!", "¡Hola, mamá!", "Bonjour, maman\u00a0!"]]},
-        {"pages": [["the hat", "el sombrero", "le chapeau"]]},
+        {"pages": [["the father", "el padre", "le père"], ["Hello, Mum!", "¡Hola, mamá!", "Bonjour, maman\u00a0!"]],
+         "subjects": ["father", "son"]},
+        {"pages": [["the hat", "el sombrero", "le chapeau"]], "subjects": ["hat"]},
         {"review": [["0", "02"], ["1", "01"]]},
     ]}],
 }
@@ -40,10 +41,15 @@ ANIMAL = {
 }
 
 
-def write_book(folder, *themes):
+# The Animal fixture names no subjects: its pages keep the pattern all over.
+SUBJECTS = {"father": ["\U0001F468"], "son": ["\U0001F466", "\U0001F468"], "hat": ["\U0001F3A9"]}
+
+
+def write_book(folder, *themes, catalogue=SUBJECTS):
     folder.mkdir(parents=True, exist_ok=True)
     for old in folder.glob("*.json"):
         old.unlink()
+    (folder / subjects.CATALOGUE_FILE).write_text(json.dumps(catalogue, ensure_ascii=False), encoding="utf-8")
     for theme in themes:
         (folder / f"{theme['theme']}.json").write_text(json.dumps(theme, ensure_ascii=False), encoding="utf-8")
 
@@ -175,6 +181,34 @@ class GeneratedTreeTest(unittest.TestCase):
         self.assertEqual(sheet[2], 3)
         self.assertAlmostEqual(sheet[1] / sheet[0], 2 ** 0.5, places=2)
 
+    def test_each_page_shows_its_subject_in_the_middle(self):
+        listing = json.loads((self.out / "Book/pages.json").read_text())["pages"]
+        self.assertEqual([p.get("subject") for p in listing], ["father", "son", "hat", "son", "hat", None, None])
+        for name in ("father", "son", "hat"):
+            width, height, colour_type, _palette, rows = read_png(self.out / f"Book/Subjects/{name}.png")
+            self.assertEqual((width, height, colour_type), (256, 256, 6))
+            self.assertEqual(rows[0][3], 0, f"{name}: clear around the figures")
+            self.assertEqual(rows[128][128 * 4 + 3], 255, f"{name}: a figure stands in the middle")
+
+        def cube_share(entry, box):
+            _w, _h, _t, _palette, rows = read_png(self.out / entry["file"])
+            x0, y0, x1, y1 = box
+            cells = [i for row in rows[y0:y1] for i in row[x0:x1]]
+            return sum(1 for i in cells if i >= pictures.CUBE) / len(cells)
+
+        middle = (190, 190, 290, 290)
+        corner = (30, 380, 90, 440)
+        father, son, hat, _son, _hat, parrot, _ = listing
+        for entry in (father, son, hat):
+            self.assertGreater(cube_share(entry, middle), 0.5, f"{entry['file']}: the subject fills the middle")
+            self.assertEqual(cube_share(entry, corner), 0, f"{entry['file']}: the patterned ground stays around it")
+        self.assertEqual(cube_share(parrot, middle), 0, "a page without a subject keeps its pattern")
+        # The same subject on two pages is the same figure on two different grounds.
+        _w, _h, _t, _p, first = read_png(self.out / listing[1]["file"])
+        _w, _h, _t, _p, again = read_png(self.out / listing[3]["file"])
+        self.assertEqual(first[242][200:280], again[242][200:280])
+        self.assertNotEqual(first[40], again[40])
+
     def test_same_seed_same_pictures_other_seed_other_pages(self):
         again = self.temp / "again"
         other = self.temp / "other"
@@ -287,6 +321,10 @@ def exercises(theme):
 
 
 BAD_BOOKS = [
+    ("subject missing from the catalogue", lambda t: exercises(t)[1].__setitem__("subjects", ["cap"]),
+     "Pirate/Family/1/01: subject 'cap' is not in subjects.json"),
+    ("fewer subjects than pages", lambda t: exercises(t)[0].__setitem__("subjects", ["father"]),
+     "Pirate/Family/0: \"subjects\" must name one subject per page"),
     ("French '!' after a plain space", lambda t: exercises(t)[0]["pages"][1].__setitem__(2, "Bonjour, maman !"),
      "Pirate/Family/0/02 (French): French needs a no-break space before '!'"),
     ("Spanish '?' without '¿'", lambda t: exercises(t)[1]["pages"][0].__setitem__(1, "el sombrero?"),
@@ -347,6 +385,27 @@ class AuthoredBookTest(unittest.TestCase):
             for language in LANGUAGES:
                 texts = [p.texts[language] for e in chapter.exercises[:4] for p in e.pages]
                 self.assertEqual(len(texts), len(set(texts)), f"{where}: a page repeats another in {language}")
+            # Quiz answers are pictures of an exercise's subjects: a child must tell them apart.
+            for exercise in chapter.exercises[:4]:
+                shown = [p.subject for p in exercise.pages]
+                self.assertTrue(all(shown), f"{where}/{exercise.folder}: every page shows a subject")
+                self.assertEqual(len(set(shown)), 12, f"{where}/{exercise.folder}: two pages show the same subject")
+                figures = [tuple(authored.subjects[name]) for name in shown]
+                self.assertEqual(len(set(figures)), 12, f"{where}/{exercise.folder}: two subjects look the same")
+
+    def test_every_subject_is_drawn_by_the_emoji_font(self):
+        authored = book.load(TOOLS.parent / "content" / "book")
+        missing = {name: subjects.missing_glyphs(figures) for name, figures in authored.subjects.items()}
+        self.assertEqual({name: m for name, m in missing.items() if m}, {})
+
+    def test_a_figure_the_font_lacks_is_named_and_nothing_is_made(self):
+        with tempfile.TemporaryDirectory() as folder:
+            temp = Path(folder)
+            write_book(temp / "book", PIRATE, catalogue=dict(SUBJECTS, hat=["\U000F0001"]))
+            with self.assertRaises(book.BookError) as caught:
+                generator.generate(temp / "book", temp / "out", workers=1, log=quiet)
+            self.assertIn("subject hat: the emoji font lacks U+F0001", str(caught.exception))
+            self.assertFalse((temp / "out" / "Book").exists())
 
 
 if __name__ == "__main__":
