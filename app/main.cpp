@@ -5,6 +5,7 @@
 #include "platform/host/Window.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/tracking/CameraSetup.h"
 #include "scenes/BuildOrder.h"
 
 #include <cstdlib>
@@ -58,6 +59,11 @@ int SystemLanguageCode()
 //   --content DIR  the content folder (resources/ and shipped/)
 //   --server-url U the account server's base URL (ends in "Api/"), over settings.json's
 //   --ca FILE      a certificate the account server's is checked against, besides the system's
+//   --camera N     the AR lessons watch webcam N ("virtual": the virtual camera); default: webcam 0
+//                  when there is one, else the virtual camera
+//   --camera-file PATH    ... a video file, played round and round
+//   --camera-folder DIR   ... the pictures of a folder, one per frame
+//   --scene NAME   start in this scene instead of the first of the build order
 int main(int argc, char** argv)
 {
     engine::WindowOptions windowOptions;
@@ -66,6 +72,8 @@ int main(int argc, char** argv)
     std::filesystem::path contentFolder = DefaultContentFolder();
     std::string serverUrl;
     std::string extraCaFile;
+    engine::CameraChoice camera;
+    std::string firstScene;
     for (int i = 1; i < argc; ++i)
     {
         std::string_view arg = argv[i];
@@ -96,6 +104,25 @@ int main(int argc, char** argv)
         else if (arg == "--ca" && i + 1 < argc)
         {
             extraCaFile = argv[++i];
+        }
+        else if (arg == "--camera" && i + 1 < argc)
+        {
+            std::string_view which = argv[++i];
+            camera.kind =
+                which == "virtual" ? engine::CameraChoice::Kind::Virtual : engine::CameraChoice::Kind::Webcam;
+            camera.webcam = std::atoi(argv[i]);
+        }
+        else if (arg == "--camera-file" && i + 1 < argc)
+        {
+            camera = { engine::CameraChoice::Kind::VideoFile, 0, argv[++i] };
+        }
+        else if (arg == "--camera-folder" && i + 1 < argc)
+        {
+            camera = { engine::CameraChoice::Kind::ImageFolder, 0, argv[++i] };
+        }
+        else if (arg == "--scene" && i + 1 < argc)
+        {
+            firstScene = argv[++i];
         }
         else
         {
@@ -134,8 +161,21 @@ int main(int argc, char** argv)
         engine::Log::Error("Cannot draw anything: " + window.Error());
         return 1;
     }
+    // Headless runs are checked frame by frame: each frame then waits for the recogniser's result
+    // on the frame before, so that what a run shows does not depend on the machine's speed.
+    engine::CameraTrackerSettings tracking;
+    tracking.delivery = windowOptions.mode == engine::WindowMode::Headless ? engine::FrameDelivery::Lockstep
+                                                                           : engine::FrameDelivery::Latest;
+    engine::UseCamera(runtime, camera, tracking);
     RegisterAppScenes(runtime.Scenes());
-    runtime.Scenes().LoadScene(0);
+    if (firstScene.empty())
+    {
+        runtime.Scenes().LoadScene(0);
+    }
+    else
+    {
+        runtime.Scenes().LoadScene(firstScene);
+    }
     engine::RunMainLoop(runtime, loopOptions);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "scenes/BuildOrder.h"
 
+#include "scenes/ARPreviewScene.h"
 #include "scenes/LoginScene.h"
 #include "scenes/StartScenes.h"
 
@@ -10,4 +11,5 @@ void RegisterAppScenes(engine::SceneLoader& scenes)
     RegisterLoginScene(scenes);
     // Reached by name only (it opens the main menu after its message), so it comes last.
     scenes.Register("01-Warning", BuildWarningScene);
+    scenes.Register("AR-Preview", BuildARPreviewScene);
 }
