@@ -58,6 +58,7 @@ int SystemLanguageCode()
 //   --data DIR     the data folder (preferences, credentials, log, settings.json)
 //   --content DIR  the content folder (resources/ and shipped/)
 //   --server-url U the account server's base URL (ends in "Api/"), over settings.json's
+//   --menu M       "classic" (the default) or "panel", over settings.json's "Menu"
 //   --ca FILE      a certificate the account server's is checked against, besides the system's
 //   --camera N     the AR lessons watch webcam N ("virtual": the virtual camera); default: webcam 0
 //                  when there is one, else the virtual camera
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
     std::filesystem::path contentFolder = DefaultContentFolder();
     std::string serverUrl;
     std::string extraCaFile;
+    std::string menu;
     engine::CameraChoice camera;
     std::string firstScene;
     for (int i = 1; i < argc; ++i)
@@ -100,6 +102,10 @@ int main(int argc, char** argv)
         else if (arg == "--server-url" && i + 1 < argc)
         {
             serverUrl = argv[++i];
+        }
+        else if (arg == "--menu" && i + 1 < argc)
+        {
+            menu = argv[++i];
         }
         else if (arg == "--ca" && i + 1 < argc)
         {
@@ -142,6 +148,15 @@ int main(int argc, char** argv)
     {
         settings.extraCaFile = extraCaFile;
     }
+    if (!menu.empty())
+    {
+        settings.menu = menu;
+    }
+    if (settings.menu != "classic" && settings.menu != "panel")
+    {
+        engine::Log::Error("Unknown menu \"" + settings.menu + "\" (classic or panel)");
+        return 2;
+    }
     GB::ApplySettings(settings);
     engine::RuntimeOptions options;
     options.dataPath = dataFolder;
@@ -167,7 +182,7 @@ int main(int argc, char** argv)
     tracking.delivery = windowOptions.mode == engine::WindowMode::Headless ? engine::FrameDelivery::Lockstep
                                                                            : engine::FrameDelivery::Latest;
     engine::UseCamera(runtime, camera, tracking);
-    RegisterAppScenes(runtime.Scenes());
+    RegisterAppScenes(runtime.Scenes(), settings.menu == "panel" ? MenuKind::Panel : MenuKind::Classic);
     if (firstScene.empty())
     {
         runtime.Scenes().LoadScene(0);

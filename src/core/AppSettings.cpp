@@ -18,5 +18,6 @@ AppSettings AppSettings::Load(const std::string& dataPath)
     take("TestImageURL", settings.testImageUrl);
     take("SisterAppStoreURL", settings.sisterAppStoreUrl);
     take("ExtraCAFile", settings.extraCaFile);
+    take("Menu", settings.menu);
     return settings;
 }
