@@ -4,7 +4,8 @@
 // Prints one JSON object per line per image:
 //   {"image": "<path as given>", "ms": 4.1, "found": [{"target": "0/3", "corners": [[x,y],...]}]}
 // with corners in image pixels, top-left, top-right, bottom-right, bottom-left of the target
-// picture. --train builds the training cache of every page under BOOK and exits.
+// picture. An image that cannot be read gets a line with an "error" too, and the exit status is 1.
+// --train builds the training cache of every page under BOOK and exits.
 
 #include "platform/runtime/Log.h"
 #include "platform/tracking/FramePictures.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
         std::cerr << "no target pictures under " << targets << "\n";
     }
     engine::PageRecogniser recogniser(set, { .threads = threads });
+    int unreadable = 0;
     for (const std::string& image : images)
     {
         auto frame = engine::ReadFramePicture(image);
@@ -136,6 +138,7 @@ int main(int argc, char** argv)
         if (!frame)
         {
             std::cerr << frame.Error() << "\n";
+            ++unreadable;
             line << ", \"ms\": 0, \"found\": [], \"error\": " << Quoted(frame.Error()) << "}";
             std::cout << line.str() << std::endl;
             recogniser.Reset();
@@ -163,5 +166,6 @@ int main(int argc, char** argv)
         line << "]}";
         std::cout << line.str() << std::endl;
     }
-    return 0;
+    // An image that could not be read is not an image without pages: the caller hears of it.
+    return unreadable == 0 ? 0 : 1;
 }
