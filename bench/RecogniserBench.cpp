@@ -35,6 +35,8 @@ std::filesystem::path Book()
 }
 
 constexpr const char* kChapter = "Pirate/Family";
+// Views of each kind for our recogniser; the plain one, at a second or more a view, gets fewer.
+constexpr int kViewsPerKind = 40;
 
 int Cores()
 {
@@ -99,6 +101,10 @@ void Evaluate(benchmark::State& state, const std::vector<engine::EvaluationView>
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     state.counters["wrong"] = score.wrong;
+    if (!score.wrongViews.empty())
+    {
+        state.SetLabel("first wrong: " + score.wrongViews[0]);
+    }
     state.counters["corner_err_pct"] = score.meanCornerError * 100;
     for (const auto& [kind, counts] : score.kinds)
     {
@@ -122,7 +128,7 @@ void BM_OursColdViews(benchmark::State& state, bool bookWide)
     engine::PageRecogniser recogniser(set, { .threads = threads });
     state.counters["targets"] = double(set->Size());
     state.counters["threads"] = threads;
-    Evaluate(state, Views(bookWide, 20),
+    Evaluate(state, Views(bookWide, kViewsPerKind),
              [&](const engine::Texture& frame) { return recogniser.Recognise(frame); });
 }
 BENCHMARK_CAPTURE(BM_OursColdViews, chapter60, false)

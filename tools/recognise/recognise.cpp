@@ -1,21 +1,24 @@
-// storyglass-recognise --targets DIR [--threads N] [--sequence] [--cache DIR] IMAGE...
+// storyglass-recognise --targets DIR [--threads N] [--sequence] [--cache DIR] [--plain] IMAGE...
 // storyglass-recognise --train BOOK [--threads N]
 //
 // Prints one JSON object per line per image:
 //   {"image": "<path as given>", "ms": 4.1, "found": [{"target": "0/3", "corners": [[x,y],...]}]}
 // with corners in image pixels, top-left, top-right, bottom-right, bottom-left of the target
 // picture. An image that cannot be read gets a line with an "error" too, and the exit status is 1.
+// --plain recognises with the plain ORB recogniser ours is measured against, instead of ours.
 // --train builds the training cache of every page under BOOK and exits.
 
 #include "platform/runtime/Log.h"
 #include "platform/tracking/FramePictures.h"
 #include "platform/tracking/PageRecogniser.h"
+#include "platform/tracking/PlainOrbRecogniser.h"
 #include "platform/tracking/TargetSet.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,9 +27,9 @@ namespace {
 
 int Usage()
 {
-    std::cerr
-        << "usage: storyglass-recognise --targets DIR [--threads N] [--sequence] [--cache DIR] IMAGE...\n"
-           "       storyglass-recognise --train BOOK [--threads N]\n";
+    std::cerr << "usage: storyglass-recognise --targets DIR [--threads N] [--sequence] [--cache DIR] "
+                 "[--plain] IMAGE...\n"
+                 "       storyglass-recognise --train BOOK [--threads N]\n";
     return 2;
 }
 
@@ -64,6 +67,7 @@ int main(int argc, char** argv)
     std::filesystem::path cache;
     int threads = 1;
     bool sequence = false;
+    bool plain = false;
     std::vector<std::string> images;
     for (int i = 1; i < argc; ++i)
     {
@@ -83,6 +87,10 @@ int main(int argc, char** argv)
         else if (arg == "--threads" && i + 1 < argc)
         {
             threads = std::max(1, std::atoi(argv[++i]));
+        }
+        else if (arg == "--plain")
+        {
+            plain = true;
         }
         else if (arg == "--sequence")
         {
@@ -129,6 +137,11 @@ int main(int argc, char** argv)
         std::cerr << "no target pictures under " << targets << "\n";
     }
     engine::PageRecogniser recogniser(set, { .threads = threads });
+    std::unique_ptr<engine::PlainOrbRecogniser> floor;
+    if (plain)
+    {
+        floor = std::make_unique<engine::PlainOrbRecogniser>(targets);
+    }
     int unreadable = 0;
     for (const std::string& image : images)
     {
@@ -145,7 +158,9 @@ int main(int argc, char** argv)
             continue;
         }
         auto start = std::chrono::steady_clock::now();
-        auto pages = sequence ? recogniser.Follow(frame.Value()) : recogniser.Recognise(frame.Value());
+        auto pages = plain      ? floor->Recognise(frame.Value())
+                     : sequence ? recogniser.Follow(frame.Value())
+                                : recogniser.Recognise(frame.Value());
         double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         char timing[32];

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kTargetFeatures = 1000;
 constexpr int kTargetScales = 3;
+// An octave apart: the picture at full, half and quarter size, as a page lies in the frame.
+constexpr float kScaleStep = 2.0f;
 constexpr int kFrameFeatures = 1500;
 constexpr float kRatio = 0.8f;
 constexpr int kMinInliers = 15;
@@ -39,7 +41,7 @@ struct PlainOrbRecogniser::Targets
 PlainOrbRecogniser::PlainOrbRecogniser(const std::filesystem::path& folder, int maxPages)
     : m_targets(std::make_unique<Targets>()), m_maxPages(maxPages)
 {
-    cv::Ptr<cv::ORB> detector = cv::ORB::create(kTargetFeatures, 1.2f, kTargetScales);
+    cv::Ptr<cv::ORB> detector = cv::ORB::create(kTargetFeatures, kScaleStep, kTargetScales);
     for (const auto& [name, file] : ListPagePictures(folder))
     {
         cv::Mat grey = cv::imread(file.string(), cv::IMREAD_GRAYSCALE);
@@ -81,6 +83,8 @@ std::vector<RecognisedPage> PlainOrbRecogniser::Recognise(const Texture& frame)
     {
         return pages;
     }
+    // One thread, as the floor was measured: OpenCV would otherwise spread the matching.
+    cv::setNumThreads(1);
     cv::Mat rgba(frame.height, frame.width, CV_8UC4, const_cast<uint8_t*>(frame.pixels.data()));
     cv::Mat grey;
     cv::cvtColor(rgba, grey, cv::COLOR_RGBA2GRAY);
