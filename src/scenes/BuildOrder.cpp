@@ -2,6 +2,7 @@
 
 #include "scenes/ARPreviewScene.h"
 #include "scenes/LoginScene.h"
+#include "scenes/MainScene.h"
 #include "scenes/PanelMenuScene.h"
 #include "scenes/StartScenes.h"
 
@@ -15,6 +16,7 @@ void RegisterAppScenes(engine::SceneLoader& scenes, MenuKind menu)
         RegisterPanelScenes(scenes);
     }
     RegisterLoginScene(scenes);
+    RegisterMainScene(scenes);
     // Reached by name only (it opens the main menu after its message), so it comes last.
     scenes.Register("01-Warning", BuildWarningScene);
     if (menu == MenuKind::Classic)
