@@ -57,9 +57,10 @@ TEST_P(MenuScreenshots, TheThemesALessonMapTheDialogAndTheSisterAppPanel)
     world.EnterMenu();
     world.World().Play(1);
     Save(*shot, "menu-talvora-" + language);
-    // The panel's card is white over the dimmed themes.
-    EXPECT_TRUE(At(*shot, 640, 420).Near(Pixel::Of(engine::Color::White()), 4))
-        << ToString(At(*shot, 640, 420));
+    // The panel's card is white over the dimmed themes, the sister app's purple viewer on it.
+    EXPECT_TRUE(At(*shot, 300, 420).Near(Pixel::Of(engine::Color::White()), 4))
+        << ToString(At(*shot, 300, 420));
+    EXPECT_GT(CountNear(*shot, 510, 353, 770, 483, Pixel::Of(engine::Color::Rgba8(126, 87, 194)), 12), 4000);
     EXPECT_LT(At(*shot, 20, 20).r, 160);
     world.ButtonAt("TalvoraWin/Card/ContinueButton").Press();
     world.World().PlaySeconds(0.2);
