@@ -6,6 +6,7 @@
 #include "platform/scene3d/Camera.h"
 #include "platform/tracking/TargetPose.h"
 #include "platform/tracking/TargetTracker.h"
+#include "platform/xr/Stereo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,10 +43,16 @@ void CameraFeed::Update()
     {
         return;
     }
-    const engine::Rect view = camera->PixelRect();
+    engine::Rect view = camera->PixelRect();
     if (view.width <= 0.0f || view.height <= 0.0f)
     {
         return;
+    }
+    // In the viewer each eye has half the width.
+    const auto* stereo = GetRuntime().GetFacility<engine::Stereo>();
+    if (stereo != nullptr && stereo->IsEnabled() && camera->TargetEye() == engine::StereoTargetEye::Both)
+    {
+        view.width /= 2;
     }
     // A view narrower than the picture shows it letterboxed: its height then spans more than
     // the picture's, by the ratio of the aspects.

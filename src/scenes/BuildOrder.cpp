@@ -1,5 +1,6 @@
 #include "scenes/BuildOrder.h"
 
+#include "scenes/ARLessonScene.h"
 #include "scenes/LoginScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/StartScenes.h"
@@ -12,4 +13,6 @@ void RegisterAppScenes(engine::SceneLoader& scenes)
     RegisterMainScene(scenes);
     // Reached by name only (it opens the main menu after its message), so it comes last.
     scenes.Register("01-Warning", BuildWarningScene);
+    // The lessons the menu opens by name: "AR" + code.
+    ARLessonScene::RegisterAll(scenes);
 }
