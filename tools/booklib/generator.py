@@ -99,6 +99,12 @@ def plan(the_book, seed):
         for sound in catalogue.COMMON_SOUNDS:
             shared("tone", (sound,), catalogue.commons_path(language, sound) + ".wav")
 
+    # Every subject of the catalogue, those of no page too: the lesson scenes draw their marks
+    # (yes, no, well done) from it. Named in the recipe: the pages read each subject's own file
+    # while links wait.
+    for name, figures in the_book.subjects.items():
+        shared("subject", (name, tuple(figures)), subjects.picture_path(name) + ".png")
+
     table = {}
     index = []
     for chapter_book in the_book.chapters:
@@ -118,9 +124,6 @@ def plan(the_book, seed):
                 label = f"{chapter.theme} - {chapter.folder} - Lesson {int(exercise.folder) + 1} - Page {position + 1}"
                 texts = tuple(page.texts[language] for language in catalogue.BOOK_LANGUAGES)
                 figures = tuple(the_book.subjects[page.subject]) if page.subject else ()
-                if figures:
-                    # Named in the recipe: the pages read each subject's own file while links wait.
-                    shared("subject", (page.subject, figures), subjects.picture_path(page.subject) + ".png")
                 prints.append((page_id, label, position + 1, texts, page.subject, figures))
             for start in range(0, len(prints), pictures.PAGES_PER_SHEET):
                 group = prints[start : start + pictures.PAGES_PER_SHEET]

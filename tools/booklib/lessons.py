@@ -40,6 +40,9 @@ DETECTORS = {
 # The tutorial's hand and highlight point at a quiz's buttons.
 TUTORIAL_DETECTORS = ("EQuestionDetector", "PageDetection")
 ANIMATIONS = ("bob", "spin", "pulse")
+# Pictures every lesson scene shows besides its pages' subjects: the yes and no buttons, the mark
+# of a right answer and the tutorial's pointing hand.
+SCENE_PICTURES = ("yes", "no", "well_done", "hand")
 SCRIPTS = {"PirateDadCtrl": (), "ParrotAnimationSelector": ("IsFlying", "IsFlying2", "IsJumping", "IsSleeping", "IsTalking", "IsWaving")}
 
 
@@ -168,8 +171,14 @@ class _Checker:
                 return
             for answer in answers:
                 self.subject(where, "the answer", answer)
-            if quiz.get("right") not in answers:
-                self.problems.append(f"{where}: the quiz's right answer {quiz.get('right')!r} is not among its answers {answers}")
+            right = quiz.get("right")
+            if right not in answers:
+                self.problems.append(f"{where}: the quiz's right answer {right!r} is not among its answers {answers}")
+            else:
+                # A choice is judged right when the chosen name contains the right one.
+                for answer in answers:
+                    if answer != right and isinstance(answer, str) and right in answer:
+                        self.problems.append(f"{where}: the wrong answer {answer!r} contains the right answer's name {right!r} and would count as right")
         else:
             self.subject(where, "the question's picture", quiz.get("picture"))
             if quiz.get("right") not in ("yes", "no"):
@@ -184,6 +193,8 @@ def check(resources, problems):
         problems.append(f"no lesson descriptions in {LESSONS_FOLDER}/")
         return 0
     checker = _Checker(resources, problems)
+    for name in SCENE_PICTURES:
+        checker.subject(f"{LESSONS_FOLDER}/", "the lesson scenes' picture", name)
     known = set()
     for code, chapter, exercise in codes():
         known.add(f"{code}.json")

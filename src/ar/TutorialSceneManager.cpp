@@ -1,0 +1,91 @@
+#include "ar/TutorialSceneManager.h"
+
+void TutorialSceneManager::Start()
+{
+    Select_Tutorial(Tutorial::tutorial_1);
+    if (engine::Object* hand = _hand.Get())
+    {
+        hand->SetActive(false);
+    }
+    SetHighlight(false);
+}
+
+engine::Ref<engine::Object>& TutorialSceneManager::StepObject(Tutorial step)
+{
+    switch (step)
+    {
+    case Tutorial::tutorial_1:
+        return _tutorial_1;
+    case Tutorial::tutorial_2:
+        return _tutorial_2;
+    case Tutorial::tutorial_3:
+        return _tutorial_3;
+    case Tutorial::tutorial_4:
+        return _tutorial_4;
+    case Tutorial::tutorial_5:
+        break;
+    }
+    return _tutorial_5;
+}
+
+void TutorialSceneManager::Select_Tutorial(Tutorial step)
+{
+    for (int k = 0; k <= static_cast<int>(Tutorial::tutorial_5); ++k)
+    {
+        if (engine::Object* overlay = StepObject(static_cast<Tutorial>(k)).Get())
+        {
+            overlay->SetActive(k == static_cast<int>(step));
+        }
+    }
+}
+
+void TutorialSceneManager::SetHighlight(bool on)
+{
+    if (engine::HighlightEffect* highlight = highlightEffect.Get())
+    {
+        highlight->SetHighlighted(on);
+    }
+}
+
+engine::Routine Tutorial3Steps(engine::Ref<TutorialSceneManager> manager)
+{
+    constexpr double kStepSeconds = 2.0;
+    if (TutorialSceneManager* m = manager.Get())
+    {
+        m->Select_Tutorial(TutorialSceneManager::Tutorial::tutorial_3);
+    }
+    co_await engine::WaitForSeconds(kStepSeconds);
+    if (TutorialSceneManager* m = manager.Get())
+    {
+        if (engine::Object* step = m->_tutorial_3.Get())
+        {
+            step->SetActive(false);
+        }
+        if (engine::Object* hand = m->_hand.Get())
+        {
+            hand->SetActive(true);
+        }
+    }
+    co_await engine::WaitForSeconds(kStepSeconds);
+    if (TutorialSceneManager* m = manager.Get())
+    {
+        if (engine::Object* hand = m->_hand.Get())
+        {
+            hand->SetActive(false);
+        }
+        if (m->HasHighlight())
+        {
+            m->Select_Tutorial(TutorialSceneManager::Tutorial::tutorial_4);
+            m->SetHighlight(true);
+        }
+    }
+    co_await engine::WaitForSeconds(kStepSeconds);
+    if (TutorialSceneManager* m = manager.Get(); m != nullptr && m->HasHighlight())
+    {
+        if (engine::Object* step = m->_tutorial_4.Get())
+        {
+            step->SetActive(false);
+        }
+        m->SetHighlight(false);
+    }
+}
