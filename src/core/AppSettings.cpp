@@ -18,5 +18,9 @@ AppSettings AppSettings::Load(const std::string& dataPath)
     take("TestImageURL", settings.testImageUrl);
     take("SisterAppStoreURL", settings.sisterAppStoreUrl);
     take("ExtraCAFile", settings.extraCaFile);
+    if (auto found = values.find("ParentalGate"); found != values.end())
+    {
+        settings.parentalGate = found->second == "true";
+    }
     return settings;
 }

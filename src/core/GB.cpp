@@ -68,6 +68,7 @@ void GB::ApplySettings(const AppSettings& settings)
     G_TestImageURL = settings.testImageUrl;
     G_SisterAppStoreURL = settings.sisterAppStoreUrl;
     G_ExtraCAFile = settings.extraCaFile;
+    G_ParentalGate = settings.parentalGate;
 }
 
 void GB::DebugLog(const std::string& funcName, const std::string& message)

@@ -1,6 +1,7 @@
 #include "scenes/BuildOrder.h"
 
 #include "scenes/LoginScene.h"
+#include "scenes/MainScene.h"
 #include "scenes/StartScenes.h"
 
 void RegisterAppScenes(engine::SceneLoader& scenes)
@@ -8,6 +9,7 @@ void RegisterAppScenes(engine::SceneLoader& scenes)
     scenes.Register("00-Start", BuildStartScene);
     // The start scene moves on to the next scene of this order: the classic road goes to sign-in.
     RegisterLoginScene(scenes);
+    RegisterMainScene(scenes);
     // Reached by name only (it opens the main menu after its message), so it comes last.
     scenes.Register("01-Warning", BuildWarningScene);
 }

@@ -7,7 +7,7 @@ namespace engine {
 
 // A flat JSON object of text settings in a file, such as the data folder's "settings.json".
 // A missing file gives no values; an unreadable or malformed one gives no values and a warning.
-// Members whose value is not a string are skipped with a warning.
+// A boolean member reads as "true" or "false"; members of other kinds are skipped with a warning.
 std::map<std::string, std::string> ReadSettingsFile(const std::string& path);
 
 } // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "classic_menu/MainManager.h"
+#include "classic_menu/UnlockManager.h"
+#include "platform/testing/TestWorld.h"
+#include "platform/ui/Button.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace menutest {
+
+// A headless world with the app's interface texts and the "03-Main" scene registered, plus a
+// stand-in lesson scene "AR" + code for each code given, whose object is named after the scene.
+class MenuWorld
+{
+public:
+    MenuWorld();
+    ~MenuWorld();
+    MenuWorld(const MenuWorld&) = delete;
+    MenuWorld& operator=(const MenuWorld&) = delete;
+
+    engine::testing::TestWorld& World() { return *m_world; }
+    void RegisterLesson(const std::string& sceneName);
+    // Loads "03-Main" and plays its first frame.
+    void EnterMenu();
+    MainManager& Menu();
+    UnlockManager& Locks();
+    // The button at a path under the canvas; throws when there is none.
+    engine::Button& ButtonAt(std::string_view path);
+    engine::Object& ObjectAt(std::string_view path);
+    bool IsShown(std::string_view path);
+    std::string ActiveScene();
+    // The interface text of `id` in the current language.
+    static std::string Text(std::string_view id);
+
+private:
+    std::unique_ptr<engine::testing::TestWorld> m_world;
+};
+
+} // namespace menutest
