@@ -16,7 +16,10 @@ constexpr float kTimeTolerance = 1e-4f;
 
 void QuizQuestion::FindButtons()
 {
-    for (engine::BoxCollider* collider : GetObject().GetComponentsInChildren<engine::BoxCollider>())
+    // Hidden children count too: a lesson scene keeps its pages' children hidden until the page
+    // is found, which is before any button could be touched but after the scene started.
+    for (engine::BoxCollider* collider :
+         GetObject().GetComponentsInChildren<engine::BoxCollider>(engine::FindInactive::Include))
     {
         const std::string& tag = collider->GetObject().Tag();
         if (tag == "Button0" && !Button0)

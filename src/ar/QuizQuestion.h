@@ -50,7 +50,7 @@ protected:
     explicit QuizQuestion(float defaultThreshold) : thresholdTime(defaultThreshold) {}
 
     // Takes the buttons from the box colliders tagged "Button0" and "Button1" on the page and its
-    // active children.
+    // children, hidden ones included.
     void FindButtons();
     // The hold in full-screen mode, the automatic answer in stereo mode.
     void FixedUpdate() override;

@@ -52,7 +52,8 @@ struct QuizPage
     QuizQuestion& Question() { return quiz != nullptr ? static_cast<QuizQuestion&>(*quiz) : *question; }
 };
 
-inline engine::Object& Visual(engine::Object& parent, const std::string& name, engine::Color color, float size)
+inline engine::Object& Visual(engine::Object& parent, const std::string& name, engine::Color color,
+                              float size)
 {
     engine::Object& visual = parent.CreateChild(name);
     auto& box = visual.AddComponent<engine::BoxRenderer>();
@@ -77,7 +78,8 @@ inline QuizPage BuildQuizPage(engine::Scene& scene, const std::string& name, eng
             answer.SetLocalPosition({ x, 0.15f, 0 });
             page.answers[i] = &answer;
             page.asked[i] = &Visual(answer, std::string(answerNames[i]) + "Asked", answerColors[i], 0.2f);
-            page.right[i] = &Visual(answer, std::string(answerNames[i]) + "Right", { 1, 0.85f, 0.2f, 1 }, 0.24f);
+            page.right[i] =
+                &Visual(answer, std::string(answerNames[i]) + "Right", { 1, 0.85f, 0.2f, 1 }, 0.24f);
         }
         Place& place = page.places[i];
         place.group = &page.root->CreateChild("Place" + std::to_string(i));

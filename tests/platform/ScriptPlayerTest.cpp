@@ -1,5 +1,6 @@
-#include "UiFixtures.h"
 #include "platform/host/ScriptPlayer.h"
+
+#include "UiFixtures.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene3d/Camera.h"
@@ -38,8 +39,10 @@ protected:
         {
             if (auto* camera = engine::Camera::Main(GetRuntime()))
             {
-                auto hit = engine::Physics::Raycast(GetRuntime(), camera->ScreenPointToRay(input.MousePosition()));
-                engine::Log::Info(hit ? "pressed on " + hit->object->Name() : std::string("pressed on nothing"));
+                auto hit =
+                    engine::Physics::Raycast(GetRuntime(), camera->ScreenPointToRay(input.MousePosition()));
+                engine::Log::Info(hit ? "pressed on " + hit->object->Name()
+                                      : std::string("pressed on nothing"));
             }
         }
     }
@@ -141,7 +144,8 @@ TEST_F(ScriptPlayerTest, EveryStepKindPassesInOrderAndTheAppIsAskedToQuit)
         {"camera": {"pages": ["Pirate/Family/0/3", "Pirate/Family/0/4"]}},
         {"camera": "none"},
         {"click_at": [160, 120]},
-        {"screenshot": ")" + shotPath + R"("}
+        {"screenshot": ")" +
+                        shotPath + R"("}
     ]})");
     ASSERT_TRUE(player);
     PlayOut(*player);
@@ -152,7 +156,8 @@ TEST_F(ScriptPlayerTest, EveryStepKindPassesInOrderAndTheAppIsAskedToQuit)
     EXPECT_TRUE(world.GetRuntime().GetApplication().IsQuitRequested());
     EXPECT_TRUE(world.Log().Contains("trigger pressed")) << "Space is also the viewer's trigger";
     EXPECT_EQ(world.Log().Count("pressed on Cube"), 1u);
-    EXPECT_TRUE(world.Log().Contains("pressed on nothing")) << "click_at the middle, now that the head turned";
+    EXPECT_TRUE(world.Log().Contains("pressed on nothing"))
+        << "click_at the middle, now that the head turned";
     EXPECT_TRUE(std::filesystem::exists(shotPath));
 
     // gaze_at turned the head within the rig so that the camera faced the cube; gaze then set it.
@@ -179,8 +184,8 @@ TEST_F(ScriptPlayerTest, GazeAtTurnsTheHeadWithinItsRigOntoTheObject)
     ASSERT_NE(camera, nullptr);
     // The rig faces +x; the cube at (5, 0, 1) is 11.3 degrees to the left of that.
     EXPECT_NEAR(engine::HeadPose::Of(world.GetRuntime()).YawDegrees(), -11.31f, 0.01f);
-    auto hit = engine::Physics::Raycast(world.GetRuntime(),
-                                        { camera->GetObject().WorldPosition(), camera->GetObject().Forward() });
+    auto hit = engine::Physics::Raycast(
+        world.GetRuntime(), { camera->GetObject().WorldPosition(), camera->GetObject().Forward() });
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->object->Name(), "Cube");
 }
@@ -194,8 +199,7 @@ struct FailureCase
 };
 
 class ScriptFailures : public ScriptPlayerTest, public ::testing::WithParamInterface<FailureCase>
-{
-};
+{};
 
 TEST_P(ScriptFailures, OneLineNamesTheStepAndTheRunEndsThere)
 {
@@ -213,16 +217,23 @@ TEST_P(ScriptFailures, OneLineNamesTheStepAndTheRunEndsThere)
 INSTANTIATE_TEST_SUITE_P(
     ScriptPlayer, ScriptFailures,
     ::testing::Values(
-        FailureCase { "SceneNeverComes", R"({"steps": [{"wait_scene": "Nowhere", "timeout_s": 0.5}, {"wait_log": "never reached"}]})",
-                      R"(Script failed at step 1 (wait_scene "Nowhere"): timed out after 0.5 s waiting for the scene)" },
-        FailureCase { "LogLineNeverWritten", R"({"steps": [{"wait_frames": 2}, {"wait_log": "never written", "timeout_s": 1}]})",
-                      R"(Script failed at step 2 (wait_log "never written"): timed out after 1 s waiting for the log line)" },
-        FailureCase { "ObjectStaysHidden", R"({"steps": [{"wait_shown": "Late", "timeout_s": 0.2}]})",
-                      R"(Script failed at step 1 (wait_shown "Late"): timed out after 0.2 s waiting for it to be shown)" },
-        FailureCase { "ClickOnNothingShown", R"({"steps": [{"click": "Cube"}, {"wait_log": "never reached"}]})",
+        FailureCase {
+            "SceneNeverComes",
+            R"({"steps": [{"wait_scene": "Nowhere", "timeout_s": 0.5}, {"wait_log": "never reached"}]})",
+            R"(Script failed at step 1 (wait_scene "Nowhere"): timed out after 0.5 s waiting for the scene)" },
+        FailureCase {
+            "LogLineNeverWritten",
+            R"({"steps": [{"wait_frames": 2}, {"wait_log": "never written", "timeout_s": 1}]})",
+            R"(Script failed at step 2 (wait_log "never written"): timed out after 1 s waiting for the log line)" },
+        FailureCase {
+            "ObjectStaysHidden", R"({"steps": [{"wait_shown": "Late", "timeout_s": 0.2}]})",
+            R"(Script failed at step 1 (wait_shown "Late"): timed out after 0.2 s waiting for it to be shown)" },
+        FailureCase { "ClickOnNothingShown",
+                      R"({"steps": [{"click": "Cube"}, {"wait_log": "never reached"}]})",
                       R"(Script failed at step 1 (click "Cube"): no object of that name is shown)" },
-        FailureCase { "PageTheCameraCannotShow", R"({"steps": [{"camera": {"page": "Missing/Page"}}]})",
-                      R"(Script failed at step 1 (camera "Missing/Page"): no page Missing/Page in the book)" }),
+        FailureCase {
+            "PageTheCameraCannotShow", R"({"steps": [{"camera": {"page": "Missing/Page"}}]})",
+            R"(Script failed at step 1 (camera "Missing/Page"): no page Missing/Page in the book)" }),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(ScriptPlayerTest, AScriptThatCannotBeReadNamesItsFaultBeforeAnythingRuns)
@@ -233,8 +244,10 @@ TEST_F(ScriptPlayerTest, AScriptThatCannotBeReadNamesItsFaultBeforeAnythingRuns)
         { R"({"steps": [{"key": "PageUp"}]})", "step 1: the app reads no key named \"PageUp\"" },
         { R"({"steps": [{"wait_s": "soon"}]})", "step 1: wait_s must be a number" },
         { R"({"steps": [{"click_at": [1]}]})", "step 1: click_at takes [x, y]" },
-        { R"({"steps": [{"click": "A", "key": "Escape"}]})", "step 1: one kind per step, not both click and key" },
-        { R"({"steps": [{"camera": {"tilt_deg": 5}}]})", "step 1: camera needs \"page\", \"pages\" or \"none\"" },
+        { R"({"steps": [{"click": "A", "key": "Escape"}]})",
+          "step 1: one kind per step, not both click and key" },
+        { R"({"steps": [{"camera": {"tilt_deg": 5}}]})",
+          "step 1: camera needs \"page\", \"pages\" or \"none\"" },
     };
     for (const auto& [script, error] : cases)
     {

@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/storage/FileText.h"
+#include "platform/tracking/VirtualCamera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/xr/HeadPose.h"
@@ -62,11 +63,20 @@ struct KindName
 };
 
 constexpr KindName kKinds[] = {
-    { "wait_scene", Kind::WaitScene }, { "wait_shown", Kind::WaitShown }, { "wait_hidden", Kind::WaitHidden },
-    { "wait_log", Kind::WaitLog },     { "wait_s", Kind::WaitSeconds },   { "wait_frames", Kind::WaitFrames },
-    { "click", Kind::Click },          { "click_at", Kind::ClickAt },     { "key", Kind::Key },
-    { "type", Kind::Type },            { "camera", Kind::Camera },        { "gaze", Kind::Gaze },
-    { "gaze_at", Kind::GazeAt },       { "screenshot", Kind::Screenshot },
+    { "wait_scene", Kind::WaitScene },
+    { "wait_shown", Kind::WaitShown },
+    { "wait_hidden", Kind::WaitHidden },
+    { "wait_log", Kind::WaitLog },
+    { "wait_s", Kind::WaitSeconds },
+    { "wait_frames", Kind::WaitFrames },
+    { "click", Kind::Click },
+    { "click_at", Kind::ClickAt },
+    { "key", Kind::Key },
+    { "type", Kind::Type },
+    { "camera", Kind::Camera },
+    { "gaze", Kind::Gaze },
+    { "gaze_at", Kind::GazeAt },
+    { "screenshot", Kind::Screenshot },
 };
 
 // Keys by the names SDL gives them, as the window maps them: Space and Return also press the
@@ -278,7 +288,8 @@ std::optional<Vector2> ClickPoint(const Runtime& runtime, const Object& object, 
         return std::nullopt;
     }
     const auto* collider = object.GetComponent<Collider>();
-    Vector3 screen = camera->WorldToScreenPoint(collider != nullptr ? collider->WorldCenter() : object.WorldPosition());
+    Vector3 screen =
+        camera->WorldToScreenPoint(collider != nullptr ? collider->WorldCenter() : object.WorldPosition());
     if (screen.z <= 0)
     {
         why = "it is behind the camera";
@@ -314,7 +325,8 @@ Result<std::shared_ptr<ScriptPlayer>> ScriptPlayer::FromText(Runtime& runtime, c
             return Outcome::Fail("step " + std::to_string(i + 1) + ": " + error.what());
         }
     }
-    return Outcome::Ok(std::shared_ptr<ScriptPlayer>(new ScriptPlayer(runtime, std::move(steps), std::move(hooks))));
+    return Outcome::Ok(
+        std::shared_ptr<ScriptPlayer>(new ScriptPlayer(runtime, std::move(steps), std::move(hooks))));
 }
 
 Result<std::shared_ptr<ScriptPlayer>> ScriptPlayer::FromFile(Runtime& runtime, const std::string& path,
@@ -323,16 +335,40 @@ Result<std::shared_ptr<ScriptPlayer>> ScriptPlayer::FromFile(Runtime& runtime, c
     Result<std::string> text = ReadWholeFile(path);
     if (!text)
     {
-        return Result<std::shared_ptr<ScriptPlayer>>::Fail("cannot read the script " + path + ": " + text.Error());
+        return Result<std::shared_ptr<ScriptPlayer>>::Fail("cannot read the script " + path + ": " +
+                                                           text.Error());
     }
     return FromText(runtime, text.Value(), std::move(hooks));
 }
 
+namespace {
+
+// The run's own virtual camera, the one the tracker reads when a lesson asks for the camera.
+Status ShowOnVirtualCamera(Runtime& runtime, const ScriptCameraView& view)
+{
+    VirtualCamera* camera = runtime.GetFacility<VirtualCamera>();
+    if (camera == nullptr)
+    {
+        return Status::Fail("this run has no virtual camera");
+    }
+    if (view.pages.empty())
+    {
+        camera->ShowNothing();
+        return Status::Ok();
+    }
+    VirtualView pose { .tiltDegrees = view.tiltDegrees,
+                       .turnDegrees = view.turnDegrees,
+                       .distance = view.distance };
+    return view.pages.size() == 1 ? camera->ShowPage(view.pages[0], pose)
+                                  : camera->ShowPages(view.pages, pose);
+}
+
+} // namespace
+
 ScriptPlayer::ScriptPlayer(Runtime& runtime, std::vector<Step> steps, ScriptHooks hooks)
     : m_runtime(&runtime), m_steps(std::move(steps)), m_hooks(std::move(hooks)),
       m_log(std::make_shared<CaptureSink>()), m_logAttachment(Log::Attach(m_log))
-{
-}
+{}
 
 ScriptPlayer::~ScriptPlayer() = default;
 
@@ -407,7 +443,8 @@ bool ScriptPlayer::LogHolds(const std::string& text) const
 {
     for (const LogLine& line : m_log->Lines())
     {
-        if (line.text.find(text) != std::string::npos && line.text.find("Script failed at") == std::string::npos)
+        if (line.text.find(text) != std::string::npos &&
+            line.text.find("Script failed at") == std::string::npos)
         {
             return true;
         }
@@ -520,12 +557,8 @@ bool ScriptPlayer::Advance(std::vector<InputEvent>& events)
         return true;
     case Kind::Camera:
     {
-        if (!m_hooks.camera)
-        {
-            Fail("this run has no virtual camera");
-            return false;
-        }
-        Status shown = m_hooks.camera(step.view);
+        Status shown =
+            m_hooks.camera ? m_hooks.camera(step.view) : ShowOnVirtualCamera(*m_runtime, step.view);
         if (!shown)
         {
             Fail(shown.Error());

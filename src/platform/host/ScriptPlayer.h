@@ -28,7 +28,8 @@ struct ScriptHooks
 {
     // Writes the next drawn frame to the path as PNG.
     std::function<void(const std::string& path)> capture;
-    // Shows a view on the virtual camera; empty when the run has none (camera steps then fail).
+    // Shows a view on the camera; empty: the runtime's VirtualCamera facility (camera steps fail
+    // when the run has none).
     std::function<Status(const ScriptCameraView& view)> camera;
 };
 
@@ -61,10 +62,10 @@ class ScriptPlayer : public InputSource, public std::enable_shared_from_this<Scr
 {
 public:
     // Reads a script; the error names the step that cannot be read and why.
-    [[nodiscard]] static Result<std::shared_ptr<ScriptPlayer>> FromText(Runtime& runtime, const std::string& text,
-                                                                        ScriptHooks hooks = {});
-    [[nodiscard]] static Result<std::shared_ptr<ScriptPlayer>> FromFile(Runtime& runtime, const std::string& path,
-                                                                        ScriptHooks hooks = {});
+    [[nodiscard]] static Result<std::shared_ptr<ScriptPlayer>>
+    FromText(Runtime& runtime, const std::string& text, ScriptHooks hooks = {});
+    [[nodiscard]] static Result<std::shared_ptr<ScriptPlayer>>
+    FromFile(Runtime& runtime, const std::string& path, ScriptHooks hooks = {});
     ~ScriptPlayer() override;
 
     // Makes the player the runtime's input source, in front of `inner` (the window; may be null).
