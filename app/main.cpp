@@ -2,6 +2,7 @@
 #include "core/GB.h"
 #include "platform/host/Facilities.h"
 #include "platform/host/MainLoop.h"
+#include "platform/host/ScriptPlayer.h"
 #include "platform/host/Window.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
@@ -58,6 +59,8 @@ int SystemLanguageCode()
 //   --content DIR  the content folder (resources/ and shipped/)
 //   --server-url U the account server's base URL (ends in "Api/"), over settings.json's
 //   --ca FILE      a certificate the account server's is checked against, besides the system's
+//   --play FILE    plays a script of user steps (see platform/host/ScriptPlayer.h); exits 0 when
+//                  every step passed, 1 with one line naming the step that failed
 int main(int argc, char** argv)
 {
     engine::WindowOptions windowOptions;
@@ -66,6 +69,7 @@ int main(int argc, char** argv)
     std::filesystem::path contentFolder = DefaultContentFolder();
     std::string serverUrl;
     std::string extraCaFile;
+    std::string scriptPath;
     for (int i = 1; i < argc; ++i)
     {
         std::string_view arg = argv[i];
@@ -92,6 +96,10 @@ int main(int argc, char** argv)
         else if (arg == "--server-url" && i + 1 < argc)
         {
             serverUrl = argv[++i];
+        }
+        else if (arg == "--play" && i + 1 < argc)
+        {
+            scriptPath = argv[++i];
         }
         else if (arg == "--ca" && i + 1 < argc)
         {
@@ -134,8 +142,27 @@ int main(int argc, char** argv)
         engine::Log::Error("Cannot draw anything: " + window.Error());
         return 1;
     }
+    std::shared_ptr<engine::ScriptPlayer> player;
+    if (!scriptPath.empty())
+    {
+        engine::ScriptHooks hooks;
+        hooks.capture = [shown = window.Value()](const std::string& path) { shown->RequestCapture(path); };
+        auto loaded = engine::ScriptPlayer::FromFile(runtime, scriptPath, std::move(hooks));
+        if (!loaded)
+        {
+            engine::Log::Error("Cannot play " + scriptPath + ": " + loaded.Error());
+            return 1;
+        }
+        player = loaded.Value();
+        player->Install(window.Value());
+    }
     RegisterAppScenes(runtime.Scenes());
     runtime.Scenes().LoadScene(0);
-    engine::RunMainLoop(runtime, loopOptions);
+    uint64_t frames = engine::RunMainLoop(runtime, loopOptions);
+    if (player)
+    {
+        player->Abandon("the app stopped after " + std::to_string(frames) + " frames");
+        return player->ExitCode();
+    }
     return 0;
 }

@@ -135,11 +135,18 @@ class FontLibrary:
 
 
 _library = None
+_library_pid = None
 
 
 def library():
-    """The process's font library, opened on first use (each worker process opens its own)."""
-    global _library
-    if _library is None:
+    """The process's font library, opened on first use (each worker process opens its own).
+
+    A forked worker must not draw through fonts its parent opened: the open font files share
+    one read position across the processes, so glyphs read at the same time come back torn and
+    the colour emoji fail to render now and then.
+    """
+    global _library, _library_pid
+    if _library is None or _library_pid != os.getpid():
         _library = FontLibrary()
+        _library_pid = os.getpid()
     return _library

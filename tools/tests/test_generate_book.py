@@ -4,6 +4,7 @@ faulty book; the authored book is complete."""
 
 import copy
 import json
+import multiprocessing
 import os
 import struct
 import subprocess
@@ -20,7 +21,7 @@ TOOLS = Path(__file__).resolve().parent.parent
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(TOOLS))
 
-from booklib import book, generator, pictures, subjects  # noqa: E402
+from booklib import book, fonts, generator, pictures, subjects  # noqa: E402
 
 LANGUAGES = ["English", "Spanish", "French"]
 PIRATE = {
@@ -398,6 +399,15 @@ class AuthoredBookTest(unittest.TestCase):
         missing = {name: subjects.missing_glyphs(figures) for name, figures in authored.subjects.items()}
         self.assertEqual({name: m for name, m in missing.items() if m}, {})
 
+    def test_workers_forked_after_the_parent_used_the_font_draw_every_figure(self):
+        # The generator checks the glyphs in the parent before it forks its workers.
+        authored = book.load(TOOLS.parent / "content" / "book")
+        figures = list(authored.subjects.values())
+        subjects.missing_glyphs(figures[0])
+        with multiprocessing.get_context("fork").Pool(4) as pool:
+            drawn = pool.map(_draw_all, [figures] * 8)
+        self.assertEqual(drawn, [len(figures)] * 8)
+
     def test_a_figure_the_font_lacks_is_named_and_nothing_is_made(self):
         with tempfile.TemporaryDirectory() as folder:
             temp = Path(folder)
@@ -406,6 +416,17 @@ class AuthoredBookTest(unittest.TestCase):
                 generator.generate(temp / "book", temp / "out", workers=1, log=quiet)
             self.assertIn("subject hat: the emoji font lacks U+F0001", str(caught.exception))
             self.assertFalse((temp / "out" / "Book").exists())
+
+
+def _draw_all(figures):
+    """How many subjects drew; a figure that fails to render raises, failing the test."""
+    library = fonts.library()
+    font = library.font(subjects.EMOJI_FONT, subjects.EMOJI_STRIKE)
+    for _ in range(3):
+        for figure in figures:
+            for glyph in figure:
+                library.render_colour(glyph, font)
+    return len(figures)
 
 
 if __name__ == "__main__":
