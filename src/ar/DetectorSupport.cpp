@@ -1,9 +1,9 @@
 #include "ar/DetectorSupport.h"
 
-#include "ar/UnlockLesson.h"
+#include "ar/QuizQuestion.h"
+#include "ar/TouchController.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Object.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/tracking/ImageTarget.h"
 
 #include <charconv>
@@ -63,21 +63,36 @@ std::vector<engine::Subscription> SubscribeToTarget(engine::Object& object, std:
     return subscriptions;
 }
 
-void EndLesson(engine::Object& page)
+void ClaimTouches(engine::Object& page)
 {
-    UnlockLesson* completion = page.GetComponent<UnlockLesson>();
-    if (completion == nullptr)
+    TouchController::Instance()->activePage = page.SelfRef();
+}
+
+void ReleaseTouches(engine::Object& page)
+{
+    TouchController* touches = TouchController::Instance();
+    if (touches->activePage.Get() == &page)
     {
-        completion = page.GetRuntime().FindFirstObjectOfType<UnlockLesson>();
+        touches->activePage.Reset();
     }
-    if (completion == nullptr)
+}
+
+void OpenQuiz(engine::Object& page, QuizQuestion* quiz)
+{
+    if (quiz != nullptr)
     {
-        engine::Log::Error("The lesson cannot end: no UnlockLesson in the scene (page '" + page.Name() +
-                           "')");
-        return;
+        quiz->ShowQuestion();
     }
-    completion->UpdateLessonData(completion->theme);
-    completion->Complete(&page);
+    ClaimTouches(page);
+}
+
+void CloseQuiz(engine::Object& page, QuizQuestion* quiz)
+{
+    if (quiz != nullptr)
+    {
+        quiz->HideQuestion();
+    }
+    ReleaseTouches(page);
 }
 
 } // namespace DetectorSupport

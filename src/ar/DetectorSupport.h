@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+class QuizQuestion;
+
 namespace engine {
 class Object;
-class Runtime;
 } // namespace engine
 
 // What the six page detectors share: the reset countdown, the reading of a target's name as a
-// page number, showing a page's content and reaching the lesson's completion object.
+// page number, showing a page's content and the touches of quiz pages.
 namespace DetectorSupport {
 
 // Seconds from a page's first find until, once it is away, it may be played again.
@@ -31,15 +32,22 @@ std::optional<int> PageIndex(const std::string& targetName);
 // Shows or hides every direct child of `object`.
 void SetChildrenActive(engine::Object& object, bool active);
 
-// Ends the lesson from `page`: records it for the scene's theme and opens the menu, through the
-// page's own UnlockLesson, else the scene's first; an error line when there is none.
-void EndLesson(engine::Object& page);
+// The quiz page whose buttons the touches press: `page` from now (the later-found page wins)...
+void ClaimTouches(engine::Object& page);
+// ... and none once it is lost, unless another page has taken the touches since.
+void ReleaseTouches(engine::Object& page);
 
 // Subscribes to the found and lost events of the image target on `object` (and empty handlers to
 // its load and unload events); no subscriptions when the object has no image target.
 std::vector<engine::Subscription> SubscribeToTarget(engine::Object& object, std::function<void()> found,
                                                     std::function<void()> lost);
 
+// A quiz page found: its question opens (shuffled, spoken) and its buttons take the touches.
+void OpenQuiz(engine::Object& page, QuizQuestion* quiz);
+// A quiz page lost: its question closes and the touches leave it.
+void CloseQuiz(engine::Object& page, QuizQuestion* quiz);
+
+// The reset after a countdown has run out: the page may be spoken and answered again.
 template <class Quiz> void ResetQuiz(Quiz* quiz)
 {
     if (quiz == nullptr)

@@ -1,7 +1,7 @@
 #include "ar/EModelDetector.h"
 
 #include "ar/DetectorSupport.h"
-#include "ar/UnlockLesson.h"
+#include "ar/LessonEnd.h"
 #include "content/AudioManager.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Object.h"
@@ -48,7 +48,7 @@ void EModelDetector::OnTrackingFound()
     }
     if (index == kLastPage)
     {
-        DetectorSupport::EndLesson(GetObject());
+        EndLesson(GetObject());
     }
     engine::Log::Info("Found target " + TargetText(GetObject()));
 }

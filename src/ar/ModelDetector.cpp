@@ -1,7 +1,7 @@
 #include "ar/ModelDetector.h"
 
 #include "ar/DetectorSupport.h"
-#include "ar/UnlockLesson.h"
+#include "ar/LessonEnd.h"
 #include "content/AudioManager.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Object.h"
@@ -16,7 +16,7 @@ void ModelDetector::OnTrackingFound()
     {
         player->PlayAudio(iIndex);
     }
-    DetectorSupport::EndLesson(GetObject());
+    EndLesson(GetObject());
 }
 
 void ModelDetector::OnTrackingLost()

@@ -5,11 +5,18 @@
 #include "ar/CameraFeed.h"
 #include "ar/DetectorWiring.h"
 #include "ar/EModelDetector.h"
+#include "ar/EQuestionDetector.h"
+#include "ar/EYN_QuestionDetector.h"
+#include "ar/Fireworks.h"
 #include "ar/FitSpriteWidth.h"
 #include "ar/ModelDetector.h"
 #include "ar/PageAnchor.h"
+#include "ar/PageDetection.h"
 #include "ar/ParrotAnimationSelector.h"
 #include "ar/PirateDadCtrl.h"
+#include "ar/QuestionDetection.h"
+#include "ar/QuizzPage.h"
+#include "ar/RightWrongEvent.h"
 #include "ar/StandingContent.h"
 #include "ar/TutorialSceneManager.h"
 #include "ar/UnlockLesson.h"
@@ -17,11 +24,16 @@
 #include "core/LessonCatalogue.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/ResourceStore.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene3d/Animator.h"
 #include "platform/scene3d/BackgroundImage.h"
+#include "platform/scene3d/BoxRenderer.h"
 #include "platform/scene3d/Camera.h"
+#include "platform/scene3d/Light.h"
+#include "platform/scene3d/ParticleSystem.h"
+#include "platform/scene3d/ProgressIndicator.h"
 #include "platform/scene3d/QuadRenderer.h"
 #include "platform/scene3d/SpriteRenderer.h"
 #include "platform/tracking/ImageTarget.h"
@@ -68,20 +80,32 @@ void AddShadow(Object& content)
     quad.SetColor({ 0, 0, 0, 0.35f });
 }
 
+// A subject's picture standing on the page at `place`, turned to the child.
+Object& StandingPicture(Object& parent, const std::string& name, const std::string& subject, Vector3 place,
+                        float size, StandingContent::Motion motion)
+{
+    Object& picture = parent.CreateChild(name);
+    picture.SetLocalPosition(place);
+    auto& quad = picture.AddComponent<engine::QuadRenderer>();
+    quad.SetSize({ size, size });
+    quad.SetSprite(engine::Sprite::Whole(Picture(LessonDescription::SubjectPicture(subject))));
+    auto& standing = picture.AddComponent<StandingContent>();
+    standing.motion = motion;
+    standing.faceCamera = true;
+    return picture;
+}
+
 // What stands on a page: the subject's picture facing the child, its small animation, and the
 // page's word, which the page-audio player fills in (its list of titles is in page order).
 Object& AddContent(Object& page, const LessonPage& description, AudioManager& audio)
 {
     Object& content = page.CreateChild("Content");
-    AddShadow(content);
-    Object& subject = content.CreateChild(description.subject);
-    subject.SetLocalPosition(kSubjectPlace);
-    auto& picture = subject.AddComponent<engine::QuadRenderer>();
-    picture.SetSize({ kSubjectSize, kSubjectSize });
-    picture.SetSprite(engine::Sprite::Whole(Picture(LessonDescription::SubjectPicture(description.subject))));
-    auto& motion = subject.AddComponent<StandingContent>();
-    motion.motion = StandingContent::MotionNamed(description.animation);
-    motion.faceCamera = true;
+    if (!description.quiz)
+    {
+        AddShadow(content);
+        StandingPicture(content, description.subject, description.subject, kSubjectPlace, kSubjectSize,
+                        StandingContent::MotionNamed(description.animation));
+    }
 
     Object& word = content.CreateChild("Title");
     word.SetLocalPosition(kWordPlace);
@@ -89,12 +113,140 @@ Object& AddContent(Object& page, const LessonPage& description, AudioManager& au
     auto& title = word.AddComponent<engine::SpriteRenderer>();
     word.AddComponent<FitSpriteWidth>().width = kWordWidth;
     audio.titles.push_back(title.SelfRef<engine::SpriteRenderer>());
-    content.SetActive(false);
     return content;
+}
+
+// Quiz pages: two answer places side by side on the page, each a large touch target over the
+// picture that stands there, with its light and progress ring; the fireworks over them.
+constexpr float kPlaceX = 0.26f;
+constexpr float kAnswerSize = 0.4f;
+constexpr Vector3 kTouchBox { 0.44f, 0.5f, 0.44f };
+
+engine::Object& AddPlace(Object& page, int place, float height)
+{
+    const float x = place == 0 ? -kPlaceX : kPlaceX;
+    Object& group = page.CreateChild("Place" + std::to_string(place));
+    group.SetLocalPosition({ x, 0, -0.05f });
+    Object& button = group.CreateChild("Button" + std::to_string(place));
+    button.SetTag("Button" + std::to_string(place));
+    button.SetLocalPosition({ 0, height, 0 });
+    button.AddComponent<engine::BoxCollider>().SetSize(kTouchBox);
+    // The plate the answer stands on.
+    Object& plate = group.CreateChild("Plate");
+    plate.SetLocalPosition({ 0, 0.01f, 0 });
+    auto& box = plate.AddComponent<engine::BoxRenderer>();
+    box.SetSize({ 0.42f, 0.02f, 0.3f });
+    box.SetColor({ 1, 1, 1, 0.85f });
+    Object& lamp = group.CreateChild("Light");
+    lamp.SetLocalPosition({ 0, height, 0.02f });
+    auto& light = lamp.AddComponent<engine::Light>();
+    light.SetColor({ 1, 0.9f, 0.4f, 1 });
+    light.SetEnabled(false);
+    Object& progress = group.CreateChild("Progress");
+    progress.SetLocalPosition({ 0, 0.03f, 0 });
+    progress.SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
+    progress.AddComponent<engine::ProgressIndicator>().SetRadius(0.2f, 0.03f);
+    progress.AddComponent<engine::Animator>();
+    progress.SetActive(false);
+    return group;
+}
+
+void AddFireworks(Object& page, QuizQuestion& quiz)
+{
+    Object& fireworks = page.CreateChild("Fireworks");
+    fireworks.SetLocalPosition({ 0, 0.5f, 0 });
+    fireworks.AddComponent<engine::ParticleSystem>(engine::ParticleSettings::Fireworks());
+    fireworks.AddComponent<Fireworks>();
+    fireworks.SetActive(false);
+    quiz.Fireworks = fireworks.SelfRef();
+}
+
+void AddPlaces(Object& page, QuizQuestion& quiz, float height)
+{
+    for (int place = 0; place < 2; ++place)
+    {
+        quiz.ProgressBarList.push_back(AddPlace(page, place, height).FindChild("Progress")->SelfRef());
+    }
+    AddFireworks(page, quiz);
+}
+
+// Two subject pictures, one right; the answers trade places each time the page is shown.
+QuizzPage& AddChoice(Object& page, const LessonQuiz& quiz)
+{
+    auto& choice = page.AddComponent<QuizzPage>();
+    for (size_t k = 0; k < quiz.answers.size() && k < 2; ++k)
+    {
+        const std::string& name = quiz.answers[k];
+        Object& answer = page.CreateChild(name);
+        answer.SetLocalPosition({ k == 0 ? -kPlaceX : kPlaceX, 0, -0.05f });
+        Object& asked = StandingPicture(answer, name + "Asked", name, { 0, 0.28f, 0 }, kAnswerSize,
+                                        StandingContent::Motion::Still);
+        Object& right = StandingPicture(answer, name + "Right", name, { 0, 0.32f, 0 }, kAnswerSize * 1.25f,
+                                        StandingContent::Motion::Pulse);
+        choice.GroupObj_List.push_back(answer.SelfRef());
+        choice.QuestionObj_List.push_back(asked.SelfRef());
+        choice.SuccessObj_List.push_back(right.SelfRef());
+    }
+    choice.stAnimalName = quiz.right;
+    AddPlaces(page, choice, 0.28f);
+    return choice;
+}
+
+// Does this picture fit the page? "yes" on the left, "no" on the right.
+RightWrongEvent& AddYesNo(Object& page, const LessonQuiz& quiz)
+{
+    auto& question = page.AddComponent<RightWrongEvent>();
+    Object& asked = StandingPicture(page, "Asked", quiz.picture, { 0, 0.62f, 0.1f }, kAnswerSize,
+                                    StandingContent::Motion::Bob);
+    Object& answered = StandingPicture(page, "Answered", "well_done", { 0, 0.62f, 0.1f }, kAnswerSize * 1.2f,
+                                       StandingContent::Motion::Pulse);
+    question.ObjQuestion = asked.SelfRef();
+    question.ObjSuccess = answered.SelfRef();
+    question.correctAnswer = quiz.yesIsRight;
+    AddPlaces(page, question, 0.2f);
+    StandingPicture(*page.FindChild("Place0"), "Yes", "yes", { 0, 0.2f, 0 }, 0.3f,
+                    StandingContent::Motion::Still);
+    StandingPicture(*page.FindChild("Place1"), "No", "no", { 0, 0.2f, 0 }, 0.3f,
+                    StandingContent::Motion::Still);
+    return question;
+}
+
+void AddQuizDetector(Object& page, const LessonPage& description)
+{
+    const LessonQuiz& quiz = *description.quiz;
+    if (quiz.kind == LessonQuiz::Kind::Choice)
+    {
+        QuizzPage& choice = AddChoice(page, quiz);
+        if (description.detector == "PageDetection")
+        {
+            auto& detector = page.AddComponent<PageDetection>();
+            detector._page = choice.SelfRef<QuizzPage>();
+            choice.m_index = description.audio;
+            page.AddComponent<DetectorWiring>();
+            return;
+        }
+        page.AddComponent<EQuestionDetector>();
+        return;
+    }
+    RightWrongEvent& question = AddYesNo(page, quiz);
+    if (description.detector == "QuestionDetection")
+    {
+        auto& detector = page.AddComponent<QuestionDetection>();
+        detector.ve = question.SelfRef<RightWrongEvent>();
+        question.m_index = description.audio;
+        page.AddComponent<DetectorWiring>();
+        return;
+    }
+    page.AddComponent<EYN_QuestionDetector>();
 }
 
 void AddDetector(Object& page, const LessonPage& description)
 {
+    if (description.quiz)
+    {
+        AddQuizDetector(page, description);
+        return;
+    }
     if (description.detector == "ModelDetector")
     {
         page.AddComponent<ModelDetector>().iIndex = description.audio;
@@ -223,6 +375,11 @@ void Build(engine::Scene& scene, const LessonDescription& lesson, const AddCompl
         page.AddComponent<PageAnchor>();
         AddContent(page, description, audio);
         AddDetector(page, description);
+        // Shown by the detector (or the quiz) when the page is found.
+        for (const auto& child : page.Children())
+        {
+            child->SetActive(false);
+        }
     }
     if (!lesson.tutorialPage.empty())
     {
