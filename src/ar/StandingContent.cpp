@@ -49,11 +49,10 @@ void StandingContent::FaceCamera(float turnDegrees)
         return;
     }
     engine::Object& object = GetObject();
-    // The picture's up follows the page's up as far as the view allows; its face looks back
-    // along the line of sight.
+    // Upright in the child's view, its face looking back along the line of sight; the page's
+    // own up would be the line of sight itself when the book is seen from straight above.
     const engine::Vector3 toCamera = camera->GetObject().WorldPosition() - object.WorldPosition();
-    const engine::Vector3 pageUp = object.Parent() != nullptr ? object.Parent()->Up() : engine::Vector3::Up();
-    const engine::Quaternion facing = engine::Quaternion::LookRotation(toCamera * -1.0f, pageUp);
+    const engine::Quaternion facing = engine::Quaternion::LookRotation(-toCamera, camera->GetObject().Up());
     object.SetWorldRotation(facing * engine::Quaternion::Euler(0, turnDegrees, 0));
 }
 

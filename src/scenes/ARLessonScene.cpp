@@ -29,7 +29,6 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/scene3d/Animator.h"
 #include "platform/scene3d/BackgroundImage.h"
-#include "platform/scene3d/BoxRenderer.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Light.h"
 #include "platform/scene3d/ParticleSystem.h"
@@ -131,12 +130,6 @@ engine::Object& AddPlace(Object& page, int place, float height)
     button.SetTag("Button" + std::to_string(place));
     button.SetLocalPosition({ 0, height, 0 });
     button.AddComponent<engine::BoxCollider>().SetSize(kTouchBox);
-    // The plate the answer stands on.
-    Object& plate = group.CreateChild("Plate");
-    plate.SetLocalPosition({ 0, 0.01f, 0 });
-    auto& box = plate.AddComponent<engine::BoxRenderer>();
-    box.SetSize({ 0.42f, 0.02f, 0.3f });
-    box.SetColor({ 1, 1, 1, 0.85f });
     Object& lamp = group.CreateChild("Light");
     lamp.SetLocalPosition({ 0, height, 0.02f });
     auto& light = lamp.AddComponent<engine::Light>();
@@ -183,6 +176,7 @@ QuizzPage& AddChoice(Object& page, const LessonQuiz& quiz)
                                         StandingContent::Motion::Still);
         Object& right = StandingPicture(answer, name + "Right", name, { 0, 0.32f, 0 }, kAnswerSize * 1.25f,
                                         StandingContent::Motion::Pulse);
+        right.SetActive(false);
         choice.GroupObj_List.push_back(answer.SelfRef());
         choice.QuestionObj_List.push_back(asked.SelfRef());
         choice.SuccessObj_List.push_back(right.SelfRef());
@@ -200,6 +194,7 @@ RightWrongEvent& AddYesNo(Object& page, const LessonQuiz& quiz)
                                     StandingContent::Motion::Bob);
     Object& answered = StandingPicture(page, "Answered", "well_done", { 0, 0.62f, 0.1f }, kAnswerSize * 1.2f,
                                        StandingContent::Motion::Pulse);
+    answered.SetActive(false);
     question.ObjQuestion = asked.SelfRef();
     question.ObjSuccess = answered.SelfRef();
     question.correctAnswer = quiz.yesIsRight;
@@ -303,7 +298,7 @@ void AddCharacters(Object& root, const LessonDescription& lesson)
 
 // The five tutorial overlays over the lesson: how to hold the book, the pages, the quiz, the
 // answer and well done. The hand points at the answers.
-void AddTutorial(engine::Scene& scene, Object& canvas)
+TutorialSceneManager& AddTutorial(engine::Scene& scene, Object& canvas)
 {
     auto& manager = scene.CreateObject("TutorialSceneManager").AddComponent<TutorialSceneManager>();
     const char* texts[] = { "Show a page of the book to the camera", "Look at the picture and listen",
@@ -321,6 +316,50 @@ void AddTutorial(engine::Scene& scene, Object& canvas)
                                                engine::Color::White());
     hand.SetSprite(engine::Sprite::Whole(Picture(LessonDescription::SubjectPicture("hand"))));
     manager._hand = hand.GetObject().SelfRef();
+    return manager;
+}
+
+// The tutorial follows the child: the first page found moves it on to listening, and the quiz
+// page it is about walks through answering.
+void WireTutorial(engine::Scene& scene, TutorialSceneManager& manager, const std::string& quizPage)
+{
+    engine::Ref<TutorialSceneManager> tutorial = manager.SelfRef<TutorialSceneManager>();
+    for (const auto& root : scene.Roots())
+    {
+        auto* target = root->GetComponent<engine::ImageTarget>();
+        if (target == nullptr)
+        {
+            continue;
+        }
+        target->OnTargetFound().AddPersistent([tutorial] {
+            TutorialSceneManager* m = tutorial.Get();
+            engine::Object* first = m != nullptr ? m->_tutorial_1.Get() : nullptr;
+            if (first != nullptr && first->IsActiveSelf())
+            {
+                m->Select_Tutorial(TutorialSceneManager::Tutorial::tutorial_2);
+            }
+        });
+        if (target->name() != quizPage)
+        {
+            continue;
+        }
+        engine::Ref<engine::Object> page = root->SelfRef();
+        target->OnTargetFound().AddPersistent([tutorial, page] {
+            engine::Object* shown = page.Get();
+            if (shown == nullptr)
+            {
+                return;
+            }
+            if (auto* choice = shown->GetComponent<EQuestionDetector>())
+            {
+                choice->Tutorial_3(tutorial);
+            }
+            else if (auto* last = shown->GetComponent<PageDetection>())
+            {
+                last->Tutorial_3(tutorial);
+            }
+        });
+    }
 }
 
 // The way back to the menu and the view-mode button; returns the canvas.
@@ -383,7 +422,7 @@ void Build(engine::Scene& scene, const LessonDescription& lesson, const AddCompl
     }
     if (!lesson.tutorialPage.empty())
     {
-        AddTutorial(scene, canvas);
+        WireTutorial(scene, AddTutorial(scene, canvas), lesson.tutorialPage);
     }
     if (auto* tracker = runtime.GetFacility<engine::TargetTracker>())
     {

@@ -1,6 +1,8 @@
 #include "../content/ContentTree.h"
 #include "ar/ARSwitch.h"
 #include "ar/EModelDetector.h"
+#include "ar/QuizzPage.h"
+#include "ar/TouchController.h"
 #include "ar/UnlockLesson.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
@@ -38,6 +40,7 @@ struct LessonSceneTest : ::testing::Test
         ASSERT_TRUE(std::filesystem::is_directory(kBook / "Lessons"))
             << kBook << " holds no content: run scripts/generate-content.sh " << SG_BUILD_DIR;
         world.emplace(engine::testing::TestWorldOptions { .contentPath = kBook.string() });
+        world->GetRuntime().GetScreen().SetSize(1280, 720);
         ARLessonScene::RegisterAll(world->Scenes());
         world->Scenes().Register("03-Main", [](engine::Scene& scene) { scene.CreateObject("Menu"); });
         world->Scenes().Register("Loader", [this](engine::Scene& scene) {
@@ -50,6 +53,15 @@ struct LessonSceneTest : ::testing::Test
         GB::ResetForNewRun();
     }
     engine::Runtime& Runtime() { return world->GetRuntime(); }
+    // The next frame, drawn at 1280 x 720 into build-tests/screenshots/NAME.png; only this frame
+    // is drawn, so that long waits stay quick.
+    void Shoot(const std::string& name)
+    {
+        auto shot = engine::testing::Screenshot::Attach(Runtime(), 1280, 720).Value();
+        world->Play(1);
+        EXPECT_TRUE(shot->SavePng(engine::testing::Screenshot::OutputPath(SG_BUILD_DIR, name)).IsOk());
+        Runtime().SetRenderer(nullptr);
+    }
 
     // What the menu does before it opens a lesson: the exercise's page audio and texts.
     void LoadExercise(const std::string& theme, const std::string& chapter, int exercise)
@@ -130,7 +142,6 @@ TEST_F(LessonSceneTest, AFoundPageShowsItsSubjectStandingOnThePageAndSaysItsWord
     LoadExercise("Pirate", "Family", 0);
     world->Load("AR110");
     world->Audio().ClearPlays();
-    auto shot = engine::testing::Screenshot::Attach(Runtime(), 1280, 720).Value();
     ShowPage("Pirate/Family/0/0", "0");
     EXPECT_TRUE(ContentShown("0"));
     EXPECT_FALSE(ContentShown("1"));
@@ -143,9 +154,7 @@ TEST_F(LessonSceneTest, AFoundPageShowsItsSubjectStandingOnThePageAndSaysItsWord
     EXPECT_NEAR(onScreen.x, 0.5f, 0.1f);
     EXPECT_NEAR(onScreen.y, 0.5f, 0.2f);
     EXPECT_GT(onScreen.z, 0.0f);
-    world->Play(1);
-    EXPECT_TRUE(
-        shot->SavePng(engine::testing::Screenshot::OutputPath(SG_BUILD_DIR, "ar-lesson-page")).IsOk());
+    Shoot("ar-lesson-page");
     world->ScriptedTargets()->Lose("0");
     world->Play(1);
     EXPECT_FALSE(ContentShown("0"));
@@ -156,14 +165,11 @@ TEST_F(LessonSceneTest, InStereoBothEyesSeeTheContentOnThePage)
     GB::isVRMode = true;
     LoadExercise("Pirate", "Family", 0);
     world->Load("AR110");
-    auto shot = engine::testing::Screenshot::Attach(Runtime(), 1280, 720).Value();
     ShowPage("Pirate/Family/0/1", "1");
     EXPECT_EQ(Runtime().FindFirstObjectOfType<ARSwitch>()->_state, ARSwitch::state::STEREO);
     EXPECT_TRUE(Runtime().GetFacility<engine::Stereo>()->IsEnabled());
     EXPECT_TRUE(ContentShown("1"));
-    world->Play(1);
-    EXPECT_TRUE(
-        shot->SavePng(engine::testing::Screenshot::OutputPath(SG_BUILD_DIR, "ar-lesson-stereo")).IsOk());
+    Shoot("ar-lesson-stereo");
 }
 
 TEST_F(LessonSceneTest, FindingTheLastPageRecordsNothingWithoutAnAccountAndReturnsToTheMenu)
@@ -176,6 +182,49 @@ TEST_F(LessonSceneTest, FindingTheLastPageRecordsNothingWithoutAnAccountAndRetur
     EXPECT_TRUE(world->Log().Contains("completed"));
     world->PlaySeconds(UnlockLesson::kReturnSeconds + 0.1);
     EXPECT_EQ(Runtime().Scenes().ActiveSceneName(), "03-Main");
+}
+
+// A touch on the screen where `object` is seen, pressed and released.
+void TouchAt(engine::testing::TestWorld& world, const engine::Object& object)
+{
+    engine::Vector3 screen =
+        engine::Camera::Main(world.GetRuntime())->WorldToScreenPoint(object.WorldPosition());
+    world.Input().Queue({ .kind = engine::InputEvent::Kind::TouchDown, .position = { screen.x, screen.y } });
+    world.Input().Queue(1, { .kind = engine::InputEvent::Kind::TouchUp, .position = { screen.x, screen.y } });
+}
+
+TEST_F(LessonSceneTest, AQuizPageAnswersAWrongTouchThenARightOneWithFireworks)
+{
+    LoadExercise("Pirate", "Family", 0);
+    world->Load("AR110");
+    ShowPage("Pirate/Family/0/3", "3");
+    auto* quiz = Page("3").GetComponent<QuizzPage>();
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_EQ(quiz->m_index, 5);
+    EXPECT_TRUE(quiz->bStart);
+    Shoot("ar-lesson-quiz");
+    // The places hold the answers in shuffled order: touch the one that is not the sister.
+    const int right = quiz->stName_List[0] == "sister" ? 0 : 1;
+    engine::Object& wrongButton =
+        *Page("3").FindChild("Place" + std::to_string(1 - right) + "/Button" + std::to_string(1 - right));
+    engine::Object& rightButton =
+        *Page("3").FindChild("Place" + std::to_string(right) + "/Button" + std::to_string(right));
+    // The page has said its words.
+    world->PlaySeconds(4);
+    world->Audio().ClearPlays();
+    TouchAt(*world, wrongButton);
+    world->PlaySeconds(1);
+    EXPECT_EQ(TouchController::Instance()->activeBtn.Get(), &wrongButton)
+        << quiz->stName_List[0] << "," << quiz->stName_List[1];
+    EXPECT_FALSE(quiz->bSuccess);
+    ASSERT_FALSE(world->Audio().Plays().empty());
+    EXPECT_EQ(world->Audio().Plays().back().clipName, "fail");
+    TouchAt(*world, rightButton);
+    world->PlaySeconds(1);
+    EXPECT_TRUE(quiz->bSuccess);
+    EXPECT_EQ(world->Audio().Plays().back().clipName, "success");
+    EXPECT_TRUE(Page("3").FindChild("Fireworks")->IsActiveInHierarchy());
+    Shoot("ar-lesson-fireworks");
 }
 
 TEST_F(LessonSceneTest, ALessonWithoutADescriptionSaysSoAndStillLeadsBack)
