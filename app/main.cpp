@@ -6,6 +6,7 @@
 #include "platform/host/Window.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/tracking/CameraSetup.h"
 #include "scenes/BuildOrder.h"
 
 #include <cstdlib>
@@ -61,6 +62,11 @@ int SystemLanguageCode()
 //   --ca FILE      a certificate the account server's is checked against, besides the system's
 //   --play FILE    plays a script of user steps (see platform/host/ScriptPlayer.h); exits 0 when
 //                  every step passed, 1 with one line naming the step that failed
+//   --camera N     the AR lessons watch webcam N ("virtual": the virtual camera); default: webcam 0
+//                  when there is one, else the virtual camera
+//   --camera-file PATH    ... a video file, played round and round
+//   --camera-folder DIR   ... the pictures of a folder, one per frame
+//   --scene NAME   start in this scene instead of the first of the build order
 int main(int argc, char** argv)
 {
     engine::WindowOptions windowOptions;
@@ -70,6 +76,8 @@ int main(int argc, char** argv)
     std::string serverUrl;
     std::string extraCaFile;
     std::string scriptPath;
+    engine::CameraChoice camera;
+    std::string firstScene;
     for (int i = 1; i < argc; ++i)
     {
         std::string_view arg = argv[i];
@@ -104,6 +112,25 @@ int main(int argc, char** argv)
         else if (arg == "--ca" && i + 1 < argc)
         {
             extraCaFile = argv[++i];
+        }
+        else if (arg == "--camera" && i + 1 < argc)
+        {
+            std::string_view which = argv[++i];
+            camera.kind =
+                which == "virtual" ? engine::CameraChoice::Kind::Virtual : engine::CameraChoice::Kind::Webcam;
+            camera.webcam = std::atoi(argv[i]);
+        }
+        else if (arg == "--camera-file" && i + 1 < argc)
+        {
+            camera = { engine::CameraChoice::Kind::VideoFile, 0, argv[++i] };
+        }
+        else if (arg == "--camera-folder" && i + 1 < argc)
+        {
+            camera = { engine::CameraChoice::Kind::ImageFolder, 0, argv[++i] };
+        }
+        else if (arg == "--scene" && i + 1 < argc)
+        {
+            firstScene = argv[++i];
         }
         else
         {
@@ -142,6 +169,12 @@ int main(int argc, char** argv)
         engine::Log::Error("Cannot draw anything: " + window.Error());
         return 1;
     }
+    // Headless runs are checked frame by frame: each frame then waits for the recogniser's result
+    // on the frame before, so that what a run shows does not depend on the machine's speed.
+    engine::CameraTrackerSettings tracking;
+    tracking.delivery = windowOptions.mode == engine::WindowMode::Headless ? engine::FrameDelivery::Lockstep
+                                                                           : engine::FrameDelivery::Latest;
+    engine::UseCamera(runtime, camera, tracking);
     std::shared_ptr<engine::ScriptPlayer> player;
     if (!scriptPath.empty())
     {
@@ -157,7 +190,14 @@ int main(int argc, char** argv)
         player->Install(window.Value());
     }
     RegisterAppScenes(runtime.Scenes());
-    runtime.Scenes().LoadScene(0);
+    if (firstScene.empty())
+    {
+        runtime.Scenes().LoadScene(0);
+    }
+    else
+    {
+        runtime.Scenes().LoadScene(firstScene);
+    }
     uint64_t frames = engine::RunMainLoop(runtime, loopOptions);
     if (player)
     {

@@ -1,6 +1,7 @@
 #include "scenes/BuildOrder.h"
 
 #include "scenes/ARLessonScene.h"
+#include "scenes/ARPreviewScene.h"
 #include "scenes/LoginScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/StartScenes.h"
@@ -15,4 +16,5 @@ void RegisterAppScenes(engine::SceneLoader& scenes)
     scenes.Register("01-Warning", BuildWarningScene);
     // The lessons the menu opens by name: "AR" + code.
     ARLessonScene::RegisterAll(scenes);
+    scenes.Register("AR-Preview", BuildARPreviewScene);
 }
