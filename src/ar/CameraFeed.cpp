@@ -31,12 +31,6 @@ void CameraFeed::Update()
     {
         return;
     }
-    auto* background = GetObject().GetComponent<engine::BackgroundImage>();
-    if (background != nullptr && tracker->CameraImageRevision() != m_shown)
-    {
-        m_shown = tracker->CameraImageRevision();
-        background->SetTexture(tracker->CameraImage());
-    }
     auto* camera = GetObject().GetComponent<engine::Camera>();
     const auto& picture = tracker->CameraImage();
     if (camera == nullptr || picture == nullptr || picture->height <= 0)

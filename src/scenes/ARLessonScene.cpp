@@ -35,6 +35,7 @@
 #include "platform/scene3d/ProgressIndicator.h"
 #include "platform/scene3d/QuadRenderer.h"
 #include "platform/scene3d/SpriteRenderer.h"
+#include "platform/tracking/CameraBackground.h"
 #include "platform/tracking/ImageTarget.h"
 #include "platform/tracking/TargetTracker.h"
 #include "platform/ui/Button.h"
@@ -259,6 +260,7 @@ Object& AddCamera(engine::Scene& scene)
     camera.SetClipPlanes(0.05f, 100);
     camera.SetBackgroundColor({ 0.1f, 0.1f, 0.12f, 1 });
     eye.AddComponent<engine::BackgroundImage>();
+    eye.AddComponent<engine::CameraBackground>();
     eye.AddComponent<CameraFeed>();
     return eye;
 }
