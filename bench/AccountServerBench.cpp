@@ -1,7 +1,10 @@
-// The reference account server under 50 concurrent clients on loopback, in-process: sign-ins
-// per second (each one an Argon2id verification at the cost in the arguments) and the latency
-// of "updateProfile" (a committed SQLite write, no hashing). Each client keeps its connection
-// alive as the app's transfer library does; the server closes it every fifth request.
+// The reference account server under 50 concurrent clients on loopback: sign-ins per second
+// (each one an Argon2id verification at the cost in the arguments) and the latency of
+// "updateProfile" (a committed write, no hashing). Each client keeps its connection alive as the
+// app's transfer library does. The first two benchmarks run the server in-process on SQLite;
+// the "Processes" ones run the real program, one or two processes, on SQLite or on a throw-away
+// PostgreSQL cluster, the clients taking the processes in turn. All report wall time.
+#include "../tests/tools/ServerProcess.h"
 #include "account_server/AccountServer.h"
 #include "platform/testing/SelfSignedCertificate.h"
 #include "platform/testing/TempDir.h"
@@ -90,6 +93,9 @@ public:
         settings.hashCost = cost;
         settings.certificateFile = https ? m_certificate->CertificateFile() : "";
         settings.keyFile = https ? m_certificate->KeyFile() : "";
+        // Every client comes from loopback: the ration of registrations per address would
+        // refuse most of the set-up.
+        settings.attemptLimits.registrationsPerHour = 0;
         auto started = AccountServer::Start(settings);
         if (!started)
         {
@@ -116,7 +122,7 @@ public:
 
     const std::string& Error() const { return m_error; }
 
-    std::unique_ptr<httplib::Client> Client() const
+    std::unique_ptr<httplib::Client> Client(int = 0) const
     {
         const std::string origin =
             (m_certificate ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_server->Port());
@@ -147,24 +153,15 @@ void Describe(benchmark::State& state, HashCost cost, bool https)
                    ", mem " + std::to_string(cost.memLimitBytes / 1024) + " KiB, 8 server threads");
 }
 
-// Arguments: cost (0 min, 1 interactive), HTTPS (0 or 1), sign-ins per client per iteration.
-void BM_SignInsUnder50Clients(benchmark::State& state)
+// Each client signs in `perClient` times, all at once; counts sign-ins per second of wall time.
+template <class Server> void MeasureSignIns(benchmark::State& state, const Server& server, int perClient)
 {
-    const HashCost cost = CostOf(state.range(0));
-    const bool https = state.range(1) != 0;
-    const int perClient = static_cast<int>(state.range(2));
-    LoadedServer server(cost, https);
-    if (!server.Error().empty())
-    {
-        state.SkipWithError(server.Error().c_str());
-        return;
-    }
     std::atomic<int> wrong { 0 };
     double seconds = 0;
     for (auto _ : state)
     {
         const double elapsed = RunClients([&](int i) {
-            auto client = server.Client();
+            auto client = server.Client(i);
             for (int k = 0; k < perClient; ++k)
             {
                 const auto reply =
@@ -181,28 +178,11 @@ void BM_SignInsUnder50Clients(benchmark::State& state)
     }
     const double signIns = static_cast<double>(state.iterations()) * kClients * perClient;
     state.counters["signins_per_s"] = signIns / seconds;
-    Describe(state, cost, https);
 }
-BENCHMARK(BM_SignInsUnder50Clients)
-    ->Args({ 0, 0, 40 })
-    ->Args({ 1, 0, 2 })
-    ->Args({ 1, 1, 2 })
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 
-// Arguments: HTTPS (0 or 1), updates per client per iteration. The server hashes at the
-// interactive cost it would use in service, though this action never hashes.
-void BM_UpdateProfileUnder50Clients(benchmark::State& state)
+// Each client rewrites its profile `perClient` times, all at once; the latency of each write.
+template <class Server> void MeasureUpdates(benchmark::State& state, const Server& server, int perClient)
 {
-    const HashCost cost = account_server::InteractiveHashCost();
-    const bool https = state.range(0) != 0;
-    const int perClient = static_cast<int>(state.range(1));
-    LoadedServer server(cost, https);
-    if (!server.Error().empty())
-    {
-        state.SkipWithError(server.Error().c_str());
-        return;
-    }
     std::vector<std::vector<double>> latencies(kClients);
     std::atomic<int> wrong { 0 };
     int k = 0;
@@ -210,7 +190,7 @@ void BM_UpdateProfileUnder50Clients(benchmark::State& state)
     for (auto _ : state)
     {
         const double elapsed = RunClients([&](int i) {
-            auto client = server.Client();
+            auto client = server.Client(i);
             for (int n = 0; n < perClient; ++n)
             {
                 const auto begin = std::chrono::steady_clock::now();
@@ -238,15 +218,229 @@ void BM_UpdateProfileUnder50Clients(benchmark::State& state)
     std::sort(all.begin(), all.end());
     if (!all.empty())
     {
-        state.counters["median_ms"] = all[all.size() / 2];
+        state.counters["p50_ms"] = all[all.size() / 2];
         state.counters["p90_ms"] = all[all.size() * 9 / 10];
+        state.counters["p99_ms"] = all[std::min(all.size() - 1, all.size() * 99 / 100)];
         state.counters["updates_per_s"] = static_cast<double>(all.size()) / seconds;
     }
+}
+
+// Arguments: cost (0 min, 1 interactive), HTTPS (0 or 1), sign-ins per client per iteration.
+void BM_SignInsUnder50Clients(benchmark::State& state)
+{
+    const HashCost cost = CostOf(state.range(0));
+    const bool https = state.range(1) != 0;
+    LoadedServer server(cost, https);
+    if (!server.Error().empty())
+    {
+        state.SkipWithError(server.Error().c_str());
+        return;
+    }
+    MeasureSignIns(state, server, static_cast<int>(state.range(2)));
+    Describe(state, cost, https);
+}
+BENCHMARK(BM_SignInsUnder50Clients)
+    ->Args({ 0, 0, 40 })
+    ->Args({ 1, 0, 2 })
+    ->Args({ 1, 1, 2 })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: HTTPS (0 or 1), updates per client per iteration. The server hashes at the
+// interactive cost it would use in service, though this action never hashes.
+void BM_UpdateProfileUnder50Clients(benchmark::State& state)
+{
+    const HashCost cost = account_server::InteractiveHashCost();
+    const bool https = state.range(0) != 0;
+    LoadedServer server(cost, https);
+    if (!server.Error().empty())
+    {
+        state.SkipWithError(server.Error().c_str());
+        return;
+    }
+    MeasureUpdates(state, server, static_cast<int>(state.range(1)));
     Describe(state, cost, https);
 }
 BENCHMARK(BM_UpdateProfileUnder50Clients)
     ->Args({ 0, 20 })
     ->Args({ 1, 20 })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A throw-away PostgreSQL cluster for the whole run, made by the tests' script on first use.
+class Cluster
+{
+public:
+    static Cluster& Get()
+    {
+        static Cluster cluster;
+        return cluster;
+    }
+    ~Cluster() { Run("stop"); }
+
+    // A fresh database's URL, or empty (Error() says why).
+    std::string Database()
+    {
+        if (m_host.empty())
+        {
+            return {};
+        }
+        const std::string name = "bench_" + std::to_string(++m_made);
+        const std::string command = "psql -q 'postgresql:///postgres?host=" + m_host + "&user=" + m_user +
+                                    "' -c 'CREATE DATABASE " + name + "' > /dev/null";
+        if (std::system(command.c_str()) != 0)
+        {
+            m_error = "cannot create a database";
+            return {};
+        }
+        return "postgresql:///" + name + "?host=" + m_host + "&user=" + m_user;
+    }
+    const std::string& Error() const { return m_error; }
+
+private:
+    Cluster()
+    {
+        if (!Run("start"))
+        {
+            m_error = "the PostgreSQL cluster did not start";
+            return;
+        }
+        const std::string text = engine::testing::ReadFileBytes(m_file.File("cluster.env"));
+        const auto value = [&](const std::string& key) {
+            const std::size_t at = text.find(key + "=");
+            return at == std::string::npos
+                       ? std::string()
+                       : text.substr(at + key.size() + 1, text.find('\n', at) - at - key.size() - 1);
+        };
+        m_host = value("host");
+        m_user = value("user");
+        m_error = m_host.empty() ? "PostgreSQL: " + value("unavailable") : "";
+    }
+    bool Run(const std::string& what)
+    {
+        const std::string command = "bash '" SG_SOURCE_DIR "/tests/tools/pg-cluster.sh' " + what + " '" +
+                                    m_file.File("cluster.env") + "' > /dev/null";
+        return std::system(command.c_str()) == 0;
+    }
+
+    engine::testing::TempDir m_file { "account-bench-pg" };
+    std::string m_host;
+    std::string m_user;
+    std::string m_error;
+    int m_made { 0 };
+};
+
+// One or two server programs on one database (SQLite in a shared folder, or PostgreSQL), at
+// the minimum hash cost, with kClients accounts that each have a profile in slot 0.
+class ServerFarm
+{
+public:
+    ServerFarm(bool postgres, int processes)
+    {
+        std::string database;
+        if (postgres)
+        {
+            database = Cluster::Get().Database();
+            if (database.empty())
+            {
+                m_error = Cluster::Get().Error();
+                return;
+            }
+        }
+        for (int p = 0; p < processes; ++p)
+        {
+            std::vector<std::string> arguments {
+                "--data", m_dir.File("data"), "--port", "0",       "--argon2-ops",
+                "min",    "--argon2-mem",     "min",    "--quiet", "--registrations-per-hour",
+                "0"
+            };
+            if (!database.empty())
+            {
+                arguments.insert(arguments.end(), { "--database", database });
+            }
+            m_processes.push_back(std::make_unique<account_server::testing::ServerProcess>(arguments));
+            if (m_processes.back()->Port() <= 0)
+            {
+                m_error = "a server did not start: " + m_processes.back()->FirstLine();
+                return;
+            }
+        }
+        std::atomic<int> failures { 0 };
+        RunClients([&](int i) {
+            auto client = Client(i);
+            const auto made = client->Post("/Api/regUser",
+                                           "fname=C&lname=&email=" + EncodedAddress(i) +
+                                               "&password=password%20" + std::to_string(i),
+                                           "application/x-www-form-urlencoded");
+            const auto added =
+                client->Post("/Api/addProfile", UpdateForm(i, 0), "application/x-www-form-urlencoded");
+            failures += (!made || made->body.find("\"errcode\":0") == std::string::npos || !added) ? 1 : 0;
+        });
+        if (failures > 0)
+        {
+            m_error = "the accounts could not be set up";
+        }
+    }
+
+    const std::string& Error() const { return m_error; }
+
+    // Client i talks to process i modulo the number of processes.
+    std::unique_ptr<httplib::Client> Client(int i) const
+    {
+        const int port = m_processes[static_cast<std::size_t>(i) % m_processes.size()]->Port();
+        auto client = std::make_unique<httplib::Client>("http://127.0.0.1:" + std::to_string(port));
+        client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
+        return client;
+    }
+
+private:
+    engine::testing::TempDir m_dir { "account-bench-farm" };
+    std::vector<std::unique_ptr<account_server::testing::ServerProcess>> m_processes;
+    std::string m_error;
+};
+
+void DescribeFarm(benchmark::State& state, bool postgres, int processes)
+{
+    state.SetLabel(std::string(postgres ? "PostgreSQL" : "SQLite") + ", " + std::to_string(processes) +
+                   (processes == 1 ? " process" : " processes") + ", http, Argon2id min");
+}
+
+// Arguments: store (0 SQLite, 1 PostgreSQL), server processes (1 or 2).
+void BM_SignInsUnder50ClientsProcesses(benchmark::State& state)
+{
+    const bool postgres = state.range(0) != 0;
+    const int processes = static_cast<int>(state.range(1));
+    ServerFarm farm(postgres, processes);
+    if (!farm.Error().empty())
+    {
+        state.SkipWithError(farm.Error().c_str());
+        return;
+    }
+    MeasureSignIns(state, farm, 40);
+    DescribeFarm(state, postgres, processes);
+}
+BENCHMARK(BM_SignInsUnder50ClientsProcesses)
+    ->ArgsProduct({ { 0, 1 }, { 1, 2 } })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: store (0 SQLite, 1 PostgreSQL), server processes (1 or 2).
+void BM_UpdateProfileUnder50ClientsProcesses(benchmark::State& state)
+{
+    const bool postgres = state.range(0) != 0;
+    const int processes = static_cast<int>(state.range(1));
+    ServerFarm farm(postgres, processes);
+    if (!farm.Error().empty())
+    {
+        state.SkipWithError(farm.Error().c_str());
+        return;
+    }
+    MeasureUpdates(state, farm, 40);
+    DescribeFarm(state, postgres, processes);
+}
+BENCHMARK(BM_UpdateProfileUnder50ClientsProcesses)
+    ->ArgsProduct({ { 0, 1 }, { 1, 2 } })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -121,9 +121,13 @@ TEST_F(ActionsTest, PasswordsAreStoredOnlyAsArgon2idHashes)
     expectNowhereOnDisk(); // the write-ahead log holds the rows while the server runs
     m_server.reset();
     expectNowhereOnDisk();
-    auto store = AccountStore::Open(DataFolder());
-    ASSERT_TRUE(store.IsOk()) << store.Error();
-    const auto account = store.Value()->FindAccount(kEmail);
+    if (!TestDatabase().empty())
+    {
+        EXPECT_EQ(DumpDatabase(TestDatabase()).find(password), std::string::npos);
+    }
+    const auto store = OpenStore();
+    ASSERT_TRUE(store);
+    const auto account = store->FindAccount(kEmail);
     ASSERT_TRUE(account.IsOk() && account.Value() && account.Value()->passwordHash);
     const std::string& hash = *account.Value()->passwordHash;
     EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u) << hash;
@@ -132,10 +136,13 @@ TEST_F(ActionsTest, PasswordsAreStoredOnlyAsArgon2idHashes)
     EXPECT_TRUE(hasher.Value().Verify(hash, password));
     EXPECT_FALSE(hasher.Value().Verify(hash, "Tr0ub4dor&3 distinctivE"));
     EXPECT_FALSE(account.Value()->resetHash);
-    struct stat info
-    {};
-    ASSERT_EQ(::stat(m_dir.File("data/accounts.sqlite3").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    if (TestDatabase().empty())
+    {
+        struct stat info
+        {};
+        ASSERT_EQ(::stat(m_dir.File("data/accounts.sqlite3").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
 }
 
 TEST_F(ActionsTest, AHashOfAnotherCostIsRemadeAtTheNextSignIn)
@@ -146,9 +153,12 @@ TEST_F(ActionsTest, AHashOfAnotherCostIsRemadeAtTheNextSignIn)
     settings.hashCost = raised;
     Restart(settings);
     const auto storedHash = [&] {
-        auto store = AccountStore::Open(DataFolder());
-        EXPECT_TRUE(store.IsOk());
-        const auto account = store.Value()->FindAccount(kEmail);
+        const auto store = OpenStore();
+        if (!store)
+        {
+            return std::string();
+        }
+        const auto account = store->FindAccount(kEmail);
         return account.IsOk() && account.Value() ? account.Value()->passwordHash.value_or("") : std::string();
     };
     const auto hasher = PasswordHasher::Create(raised);
@@ -206,9 +216,12 @@ TEST_F(ActionsTest, PasswordResetMailsANewPasswordAndKeepsTheOldOneUntilEitherIs
     EXPECT_EQ(Login(kEmail, second).Errcode(), 0);
 
     EXPECT_EQ(Post("forgetPWD", { { "email", "nobody@example.com" } }).Errcode(), 3);
-    EXPECT_EQ(capture->Count("reset mail for " + kEmail + " written to " + outbox), 2u);
+    // The log says that mail went out, never to whom.
+    EXPECT_EQ(capture->Count("reset mail written to " + outbox), 2u);
     for (const std::string& line : capture->Texts())
     {
+        EXPECT_EQ(line.find(kEmail), std::string::npos) << line;
+        EXPECT_EQ(line.find("ana.lopez@example.com"), std::string::npos) << line;
         EXPECT_EQ(line.find(first), std::string::npos);
         EXPECT_EQ(line.find(second), std::string::npos);
     }

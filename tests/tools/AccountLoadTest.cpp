@@ -25,30 +25,13 @@ std::string PasswordOf(int i)
     return "password of " + std::to_string(i) + " ✓";
 }
 
-// Runs `body(i)` on `count` threads released together, and waits for all of them.
-void RunTogether(int count, const std::function<void(int)>& body)
-{
-    std::latch start(count);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < count; ++i)
-    {
-        threads.emplace_back([&, i] {
-            start.arrive_and_wait();
-            body(i);
-        });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
-}
-
 TEST_F(LoadTest, TwoHundredConcurrentSignInsAreAllAnsweredAndNoneWrongly)
 {
     constexpr int kClients = 200;
     Restart([&] {
         ServerSettings settings = TestSettings(DataFolder());
         settings.threads = 8;
+        settings.attemptLimits = Unlimited();
         return settings;
     }());
     std::vector<ApiReply> registered(kClients);
@@ -139,7 +122,7 @@ public:
     // Checks what the store holds against what was acknowledged.
     void ExpectConsistent(const std::string& dataFolder) const
     {
-        auto store = AccountStore::Open(dataFolder);
+        auto store = AccountStore::Open(dataFolder, TestDatabase());
         ASSERT_TRUE(store.IsOk()) << store.Error();
         const auto check = store.Value()->IntegrityCheck();
         ASSERT_TRUE(check.IsOk()) << check.Error();
@@ -196,8 +179,13 @@ TEST_F(LoadTest, KilledInTheMiddleOfWritesLeavesEveryAnsweredWriteAndNoTornOne)
 {
     m_server.reset();
     const std::string folder = m_dir.File("killed");
-    ServerProcess process(
-        { "--data", folder, "--port", "0", "--argon2-ops", "min", "--argon2-mem", "min", "--quiet" });
+    std::vector<std::string> arguments { "--data", folder,         "--port", "0",      "--argon2-ops",
+                                         "min",    "--argon2-mem", "min",    "--quiet" };
+    if (!TestDatabase().empty())
+    {
+        arguments.insert(arguments.end(), { "--database", TestDatabase() });
+    }
+    ServerProcess process(arguments);
     ASSERT_GT(process.Port(), 0) << process.FirstLine();
     const std::string origin = "http://127.0.0.1:" + std::to_string(process.Port());
     ASSERT_TRUE(Writers::Seed(origin));

@@ -82,6 +82,10 @@ class RequestFaultsTest : public ServerTest
 protected:
     void SetUp() override
     {
+        if (const auto reason = PostgresUnavailable())
+        {
+            GTEST_SKIP() << *reason;
+        }
         ServerSettings settings = TestSettings(DataFolder());
         settings.allowSocialLogin = true;
         Restart(settings);
@@ -92,10 +96,15 @@ protected:
         m_before = Snapshot();
     }
 
-    // The database, its write-ahead log and the outbox, by file name.
+    // The database, its write-ahead log and the outbox, by file name; or the outbox and every
+    // row of a PostgreSQL database.
     std::map<std::string, std::string> Snapshot() const
     {
         std::map<std::string, std::string> files;
+        if (!TestDatabase().empty())
+        {
+            files["rows"] = DumpDatabase(TestDatabase());
+        }
         for (const auto& entry : std::filesystem::directory_iterator(DataFolder()))
         {
             if (entry.path().extension() != ".sqlite3-shm")

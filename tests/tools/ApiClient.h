@@ -57,6 +57,8 @@ struct ApiReply
     std::string body;
     // Null when the body is not JSON.
     nlohmann::json json;
+    // The Retry-After header, or empty.
+    std::string retryAfter;
 
     bool Answered() const { return status != 0; }
     // The reply's "errcode", or -1 when it has none.
@@ -92,6 +94,14 @@ public:
         return Read(m_client.Post(path.c_str(), body, contentType.c_str()));
     }
 
+    // As Post, through a proxy that says the request came from `client`.
+    ApiReply PostFrom(const std::string& client, std::string_view action, const Fields& fields)
+    {
+        const httplib::Headers headers { { "X-Forwarded-For", client } };
+        return Read(m_client.Post(("/Api/" + std::string(action)).c_str(), headers, EncodeForm(fields),
+                                  "application/x-www-form-urlencoded"));
+    }
+
     ApiReply Get(const std::string& path) { return Read(m_client.Get(path.c_str())); }
 
 private:
@@ -105,6 +115,7 @@ private:
         }
         reply.status = result->status;
         reply.body = result->body;
+        reply.retryAfter = result->get_header_value("Retry-After");
         reply.json = nlohmann::json::parse(result->body, nullptr, false);
         if (reply.json.is_discarded())
         {

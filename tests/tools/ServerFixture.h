@@ -1,16 +1,22 @@
 #pragma once
 
-// An account server on 127.0.0.1 at an ephemeral port, on a fresh data folder, hashing at
-// libsodium's minimum cost so that tests stay fast.
+// An account server on 127.0.0.1 at an ephemeral port, on a fresh data folder (and a fresh
+// database, in the PostgreSQL run), hashing at libsodium's minimum cost so that tests stay fast.
 
 #include "ApiClient.h"
+#include "TestDatabase.h"
 #include "account_server/AccountServer.h"
 #include "platform/testing/TempDir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <latch>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace account_server::testing {
 
@@ -18,9 +24,39 @@ inline ServerSettings TestSettings(const std::string& dataFolder)
 {
     ServerSettings settings;
     settings.dataFolder = dataFolder;
+    settings.database = TestDatabase();
     settings.hashCost = MinHashCost();
     settings.threads = 4;
     return settings;
+}
+
+// Runs `body(i)` on `count` threads released together, and waits for all of them.
+inline void RunTogether(int count, const std::function<void(int)>& body)
+{
+    std::latch start(count);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+    {
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            body(i);
+        });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+}
+
+// For tests that play many clients from one address, which the limits on guessing would hold back.
+inline AttemptLimits Unlimited()
+{
+    AttemptLimits limits;
+    limits.freeAddressFailures = std::numeric_limits<int>::max();
+    limits.freePeerFailures = std::numeric_limits<int>::max();
+    limits.registrationsPerHour = 0;
+    limits.resetsPerHour = 0;
+    return limits;
 }
 
 // The form of a profile action: "email", "password" when given, then the record.
@@ -50,7 +86,14 @@ inline Fields ProfileForm(const std::string& email, const ProfileRecord& profile
 class ServerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Restart(TestSettings(DataFolder())); }
+    void SetUp() override
+    {
+        if (const auto reason = PostgresUnavailable())
+        {
+            GTEST_SKIP() << *reason;
+        }
+        Restart(TestSettings(DataFolder()));
+    }
 
     // Stops the running server, if any, and starts one with these settings.
     void Restart(ServerSettings settings)
@@ -62,6 +105,13 @@ protected:
     }
 
     std::string DataFolder() const { return m_dir.File("data"); }
+    // The store the server writes to, opened beside it.
+    std::unique_ptr<AccountStore> OpenStore() const
+    {
+        auto store = AccountStore::Open(DataFolder(), TestDatabase());
+        EXPECT_TRUE(store.IsOk()) << store.Error();
+        return store ? std::move(store).Value() : nullptr;
+    }
     std::string Origin() const { return "http://127.0.0.1:" + std::to_string(m_server->Port()); }
     ApiReply Post(std::string_view action, const Fields& fields)
     {

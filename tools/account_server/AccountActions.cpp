@@ -54,6 +54,19 @@ Reply StorageFault(const std::string& error)
     return AccountActions::ErrorReply(500, ErrorCode::ServerFault, "the server cannot reach its storage");
 }
 
+// A refusal that asks to wait, when there is anything to wait for.
+std::optional<Reply> TooMany(std::chrono::seconds wait, const std::string& what)
+{
+    if (wait.count() <= 0)
+    {
+        return std::nullopt;
+    }
+    Reply reply =
+        Refusal(ErrorCode::TooManyAttempts, what + ": try again in " + std::to_string(wait.count()) + " s");
+    reply.retryAfterSeconds = static_cast<int>(std::min<long long>(wait.count(), 24 * 3600));
+    return reply;
+}
+
 Reply ProfileRefusal(const ProfileParse& parsed)
 {
     return parsed.malformed ? Malformed(parsed.fault) : Refusal(ErrorCode::InvalidValue, parsed.fault);
@@ -100,7 +113,7 @@ struct AccountActions::Action
 {
     std::string_view name;
     std::span<const std::string_view> fields;
-    Reply (AccountActions::*run)(const Values&);
+    Reply (AccountActions::*run)(const Values&, std::string_view);
 };
 
 const std::vector<AccountActions::Action>& AccountActions::Actions()
@@ -121,9 +134,39 @@ const std::vector<AccountActions::Action>& AccountActions::Actions()
     return actions;
 }
 
-AccountActions::AccountActions(AccountStore& store, const PasswordHasher& hasher, ActionSettings settings)
-    : m_store(store), m_hasher(hasher), m_settings(std::move(settings))
+AccountActions::AccountActions(AccountStore& store, const PasswordHasher& hasher, AttemptLimiter& limiter,
+                               ActionSettings settings)
+    : m_store(store), m_hasher(hasher), m_limiter(limiter), m_settings(std::move(settings))
 {}
+
+bool AccountActions::Hashes(std::string_view action)
+{
+    return action == "login" || action == "regUser" || action == "forgetPWD" || action == "progressUpdateAdd";
+}
+
+std::optional<Reply> AccountActions::HeldBack(std::string_view email, std::string_view peer) const
+{
+    return TooMany(m_limiter.SignInWait(email, peer), "too many failed sign-ins");
+}
+
+std::optional<Reply> AccountActions::HeldBack(PeerAction action, std::string_view peer) const
+{
+    return TooMany(m_limiter.Take(action, peer), action == PeerAction::Register
+                                                     ? "too many accounts made from this address"
+                                                     : "too many password resets asked from this address");
+}
+
+void AccountActions::Counted(bool proved, std::string_view email, std::string_view peer) const
+{
+    if (proved)
+    {
+        m_limiter.SignedIn(email, peer);
+    }
+    else
+    {
+        m_limiter.SignInFailed(email, peer);
+    }
+}
 
 Reply AccountActions::ErrorReply(int status, ErrorCode code, std::string_view message)
 {
@@ -131,7 +174,8 @@ Reply AccountActions::ErrorReply(int status, ErrorCode code, std::string_view me
                      Json { { "errcode", static_cast<int>(code) }, { "errmsg", std::string(message) } });
 }
 
-Reply AccountActions::Handle(std::string_view action, std::string_view contentType, std::string_view body)
+Reply AccountActions::Handle(std::string_view action, std::string_view contentType, std::string_view body,
+                             std::string_view peer)
 {
     const auto& actions = Actions();
     const auto found =
@@ -158,7 +202,7 @@ Reply AccountActions::Handle(std::string_view action, std::string_view contentTy
     {
         return Malformed(values.Error());
     }
-    return (this->*found->run)(values.Value());
+    return (this->*found->run)(values.Value(), peer);
 }
 
 bool AccountActions::ProvesPassword(const Account& account, std::string_view password) const
@@ -172,10 +216,16 @@ bool AccountActions::ProvesPassword(const Account& account, std::string_view pas
            (account.resetHash && m_hasher.Verify(*account.resetHash, password));
 }
 
-Reply AccountActions::Login(const Values& values)
+Reply AccountActions::Login(const Values& values, std::string_view peer)
 {
     const std::string& email = values[0];
     const std::string& password = values[1];
+    // Checked before anything else, so that a guess made while waiting costs no hash and
+    // tells nothing.
+    if (auto held = HeldBack(email, peer))
+    {
+        return *held;
+    }
     const auto found = IsPlausibleEmail(email) ? m_store.FindAccount(email)
                                                : engine::Result<std::optional<Account>>::Ok(std::nullopt);
     if (!found)
@@ -186,10 +236,12 @@ Reply AccountActions::Login(const Values& values)
     if (!account || !account->passwordHash || !IsAcceptablePassword(password))
     {
         m_hasher.VerifyAgainstNothing(password.substr(0, kMaxPasswordBytes));
+        Counted(false, email, peer);
         return Refusal(ErrorCode::WrongCredentials, "wrong e-mail or password");
     }
     const bool current = m_hasher.Verify(*account->passwordHash, password);
     const bool reset = !current && account->resetHash && m_hasher.Verify(*account->resetHash, password);
+    Counted(current || reset, email, peer);
     if (!current && !reset)
     {
         return Refusal(ErrorCode::WrongCredentials, "wrong e-mail or password");
@@ -225,7 +277,7 @@ Reply AccountActions::Login(const Values& values)
     return SignedIn(*account, password);
 }
 
-Reply AccountActions::SocialLogin(const Values& values)
+Reply AccountActions::SocialLogin(const Values& values, std::string_view)
 {
     const std::string& name = values[0];
     const std::string& email = values[1];
@@ -261,7 +313,7 @@ Reply AccountActions::SocialLogin(const Values& values)
     return SignedIn(account, "");
 }
 
-Reply AccountActions::RegUser(const Values& values)
+Reply AccountActions::RegUser(const Values& values, std::string_view peer)
 {
     const std::string& fname = values[0];
     const std::string& lname = values[1];
@@ -271,6 +323,11 @@ Reply AccountActions::RegUser(const Values& values)
         !IsAcceptableName(lname))
     {
         return Refusal(ErrorCode::InvalidValue, "the e-mail, the password or a name is not acceptable");
+    }
+    // Taken before the address is looked up: the reply tells whether it has an account.
+    if (auto held = HeldBack(PeerAction::Register, peer))
+    {
+        return *held;
     }
     // Checked before hashing as well as by the insert, so that a taken address costs no hash.
     const auto existing = m_store.FindAccount(email);
@@ -300,9 +357,13 @@ Reply AccountActions::RegUser(const Values& values)
     return Success();
 }
 
-Reply AccountActions::ForgetPwd(const Values& values)
+Reply AccountActions::ForgetPwd(const Values& values, std::string_view peer)
 {
     const std::string& email = values[0];
+    if (auto held = HeldBack(PeerAction::Reset, peer))
+    {
+        return *held;
+    }
     const auto found = IsPlausibleEmail(email) ? m_store.FindAccount(email)
                                                : engine::Result<std::optional<Account>>::Ok(std::nullopt);
     if (!found)
@@ -362,11 +423,12 @@ engine::Status AccountActions::SendResetMail(const std::string& email, const std
     {
         return engine::Status::Fail("cannot write " + m_settings.outboxFile);
     }
-    engine::Log::Info("reset mail for " + email + " written to " + m_settings.outboxFile);
+    // The log is read by more people than the mail is meant for: no address in it.
+    engine::Log::Info("reset mail written to " + m_settings.outboxFile);
     return engine::Status::Ok();
 }
 
-Reply AccountActions::GetProgress(const Values& values)
+Reply AccountActions::GetProgress(const Values& values, std::string_view)
 {
     const auto progress = m_store.AccountProgress(values[0]);
     if (!progress)
@@ -380,7 +442,7 @@ Reply AccountActions::GetProgress(const Values& values)
     return Success(ProgressJson(*progress.Value()));
 }
 
-Reply AccountActions::GetProfiles(const Values& values)
+Reply AccountActions::GetProfiles(const Values& values, std::string_view)
 {
     const auto profiles = m_store.Profiles(values[0]);
     if (!profiles)
@@ -430,13 +492,17 @@ Reply AccountActions::WriteProfile(const Values& values, std::size_t first, Prof
     }
 }
 
-Reply AccountActions::ProgressUpdateAdd(const Values& values)
+Reply AccountActions::ProgressUpdateAdd(const Values& values, std::string_view peer)
 {
     // The record is checked before the password, so a malformed upload costs no hash.
     const ProfileParse parsed = ParseProfileRecord(values, 2);
     if (!parsed.profile)
     {
         return ProfileRefusal(parsed);
+    }
+    if (auto held = HeldBack(values[0], peer))
+    {
+        return *held;
     }
     const auto found = m_store.FindAccount(values[0]);
     if (!found)
@@ -447,24 +513,27 @@ Reply AccountActions::ProgressUpdateAdd(const Values& values)
     {
         return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
     }
-    if (values[1].size() > kMaxPasswordBytes || !ProvesPassword(*found.Value(), values[1]))
+    const bool proved = values[1].size() <= kMaxPasswordBytes && ProvesPassword(*found.Value(), values[1]);
+    // The upload checks a password as a sign-in does, so it is counted as one.
+    Counted(proved, values[0], peer);
+    if (!proved)
     {
         return Refusal(ErrorCode::WrongCredentials, "wrong e-mail or password");
     }
     return WriteProfile(values, 2, ProfileWrite::Upsert);
 }
 
-Reply AccountActions::AddProfile(const Values& values)
+Reply AccountActions::AddProfile(const Values& values, std::string_view)
 {
     return WriteProfile(values, 1, ProfileWrite::Insert);
 }
 
-Reply AccountActions::UpdateProfile(const Values& values)
+Reply AccountActions::UpdateProfile(const Values& values, std::string_view)
 {
     return WriteProfile(values, 1, ProfileWrite::Update);
 }
 
-Reply AccountActions::DelProfile(const Values& values)
+Reply AccountActions::DelProfile(const Values& values, std::string_view)
 {
     const auto slot = ParseInt32(values[1]);
     if (!slot)
@@ -489,7 +558,7 @@ Reply AccountActions::DelProfile(const Values& values)
                : Refusal(ErrorCode::NoSuchProfile, "this profile slot is empty");
 }
 
-Reply AccountActions::DelUser(const Values& values)
+Reply AccountActions::DelUser(const Values& values, std::string_view)
 {
     const auto removed = m_store.DeleteAccount(values[0]);
     if (!removed)

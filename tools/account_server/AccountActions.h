@@ -1,9 +1,11 @@
 #pragma once
 
 #include "account_server/AccountStore.h"
+#include "account_server/AttemptLimiter.h"
 #include "account_server/PasswordHasher.h"
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,8 @@ enum class ErrorCode : int
     SocialLoginRefused = 6,
     NoPasswordToReset = 7,
     InvalidValue = 8,
+    // Too many failed sign-ins, registrations or resets: the reply says how long to wait.
+    TooManyAttempts = 9,
     MalformedRequest = 10,
     UnknownAction = 11,
     NoSuchRoute = 12,
@@ -37,6 +41,8 @@ struct Reply
     int status { 200 };
     ErrorCode errcode { ErrorCode::Ok };
     std::string body;
+    // Above zero for TooManyAttempts: the seconds to wait.
+    int retryAfterSeconds { 0 };
 };
 
 struct ActionSettings
@@ -50,36 +56,47 @@ struct ActionSettings
 // The eleven actions of the account protocol, each reading its form, checking it and answering;
 // a refused or malformed request changes nothing. Safe to call from many threads at once.
 //
-//   account_server::AccountActions actions(*store, hasher, { .outboxFile = folder + "/outbox.txt" });
-//   account_server::Reply reply = actions.Handle("login", "application/x-www-form-urlencoded",
-//                                                "email=ana%40example.com&password=secret");
+//   account_server::AccountActions actions(*store, hasher, limiter, { .outboxFile = folder + "/outbox.txt"
+//   }); account_server::Reply reply = actions.Handle("login", "application/x-www-form-urlencoded",
+//                                                "email=ana%40example.com&password=secret", "192.0.2.7");
 class AccountActions
 {
 public:
-    // `store` and `hasher` must outlive the object.
-    AccountActions(AccountStore& store, const PasswordHasher& hasher, ActionSettings settings);
+    // `store`, `hasher` and `limiter` must outlive the object.
+    AccountActions(AccountStore& store, const PasswordHasher& hasher, AttemptLimiter& limiter,
+                   ActionSettings settings);
 
-    // Answers one POST to the action named `action` (the last part of its path).
-    Reply Handle(std::string_view action, std::string_view contentType, std::string_view body);
+    // Answers one POST to the action named `action` (the last part of its path) from `peer`,
+    // the client's address, which the limits on guessing count by.
+    Reply Handle(std::string_view action, std::string_view contentType, std::string_view body,
+                 std::string_view peer);
+
+    // True for the actions that hash or verify a password.
+    static bool Hashes(std::string_view action);
 
     // A reply that carries only an error: for requests that never reach an action.
     static Reply ErrorReply(int status, ErrorCode code, std::string_view message);
 
 private:
-    Reply Login(const std::vector<std::string>& values);
-    Reply SocialLogin(const std::vector<std::string>& values);
-    Reply RegUser(const std::vector<std::string>& values);
-    Reply ForgetPwd(const std::vector<std::string>& values);
-    Reply GetProgress(const std::vector<std::string>& values);
-    Reply GetProfiles(const std::vector<std::string>& values);
-    Reply ProgressUpdateAdd(const std::vector<std::string>& values);
-    Reply AddProfile(const std::vector<std::string>& values);
-    Reply UpdateProfile(const std::vector<std::string>& values);
-    Reply DelProfile(const std::vector<std::string>& values);
-    Reply DelUser(const std::vector<std::string>& values);
+    Reply Login(const std::vector<std::string>& values, std::string_view peer);
+    Reply SocialLogin(const std::vector<std::string>& values, std::string_view peer);
+    Reply RegUser(const std::vector<std::string>& values, std::string_view peer);
+    Reply ForgetPwd(const std::vector<std::string>& values, std::string_view peer);
+    Reply GetProgress(const std::vector<std::string>& values, std::string_view peer);
+    Reply GetProfiles(const std::vector<std::string>& values, std::string_view peer);
+    Reply ProgressUpdateAdd(const std::vector<std::string>& values, std::string_view peer);
+    Reply AddProfile(const std::vector<std::string>& values, std::string_view peer);
+    Reply UpdateProfile(const std::vector<std::string>& values, std::string_view peer);
+    Reply DelProfile(const std::vector<std::string>& values, std::string_view peer);
+    Reply DelUser(const std::vector<std::string>& values, std::string_view peer);
 
     Reply WriteProfile(const std::vector<std::string>& values, std::size_t first, ProfileWrite mode);
     bool ProvesPassword(const Account& account, std::string_view password) const;
+    // A refusal when the peer or the address has to wait before another sign-in.
+    std::optional<Reply> HeldBack(std::string_view email, std::string_view peer) const;
+    std::optional<Reply> HeldBack(PeerAction action, std::string_view peer) const;
+    // Tells the limiter how a password check for `email` went.
+    void Counted(bool proved, std::string_view email, std::string_view peer) const;
     engine::Status SendResetMail(const std::string& email, const std::string& password);
 
     struct Action;
@@ -87,7 +104,9 @@ private:
 
     AccountStore& m_store;
     const PasswordHasher& m_hasher;
+    AttemptLimiter& m_limiter;
     ActionSettings m_settings;
+
     std::mutex m_outboxMutex;
 };
 

@@ -2,18 +2,16 @@
 
 #include "account_server/AccountActions.h"
 #include "account_server/AccountStore.h"
+#include "account_server/AttemptLimiter.h"
+#include "account_server/HttpFront.h"
 #include "account_server/PasswordHasher.h"
 #include "platform/runtime/Result.h"
 
-#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
+#include <vector>
 
 namespace account_server {
 
@@ -23,14 +21,25 @@ struct ServerSettings
     std::string host { "127.0.0.1" };
     // 0 lets the system pick a free port (read it back with Port).
     int port { 0 };
-    // Holds the database and the outbox of reset mail.
+    // Holds the outbox of reset mail, and the SQLite database unless `database` names another.
     std::string dataFolder;
+    // Empty for SQLite in the data folder; a "postgresql://" (or "postgres://") URL for a
+    // PostgreSQL database, which several servers may share.
+    std::string database;
     // PEM files; both set for HTTPS, both empty for plain HTTP.
     std::string certificateFile;
     std::string keyFile;
     HashCost hashCost { InteractiveHashCost() };
-    // Requests answered at once; each sign-in may hold the hash cost's memory.
+    // Passwords hashed at once; each one holds the hash cost's memory.
     int threads { 8 };
+    // Other requests answered at once (each holds one database connection).
+    int storeThreads { 4 };
+    FrontLimits limits;
+    AttemptLimits attemptLimits;
+    // The limiter's clock; the steady clock when empty.
+    std::function<LimiterClock::time_point()> clock;
+    // Load balancers whose X-Forwarded-For names the client, by IP address.
+    std::vector<std::string> trustedProxies;
     bool allowSocialLogin { false };
     // One line per request to the log: peer, action, status, "errcode". Never a field value.
     bool logRequests { false };
@@ -41,7 +50,8 @@ struct ServerSettings
 bool IsLoopbackHost(const std::string& host);
 
 // The reference account server: POST /Api/<action> over HTTPS, or plain HTTP on loopback only,
-// answered on a pool of threads until stopped.
+// read and written by an event-driven front and answered on two pools of threads (one for
+// password hashing, one for the rest) until stopped.
 //
 //   auto server = account_server::AccountServer::Start({ .dataFolder = folder }).Value();
 //   std::string baseUrl = server->BaseUrl();    // "http://127.0.0.1:PORT/Api/"
@@ -68,18 +78,16 @@ public:
 
 private:
     AccountServer() = default;
-    void Install();
+    HttpReply Answer(const HttpRequest& request);
+    HttpReply Refuse(const HttpRequest& request, int status, const std::string& reason) const;
 
     ServerSettings m_settings;
     std::optional<PasswordHasher> m_hasher;
     std::unique_ptr<AccountStore> m_store;
+    std::unique_ptr<AttemptLimiter> m_limiter;
     std::unique_ptr<AccountActions> m_actions;
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
-    std::atomic<bool> m_listenReturned { false };
+    std::unique_ptr<HttpFront> m_front;
     int m_port { 0 };
-    // The socket the library listens on, seen as it is made.
-    int m_listenSocket { -1 };
 };
 
 } // namespace account_server

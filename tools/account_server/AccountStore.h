@@ -4,13 +4,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct sqlite3;
 
 namespace account_server {
 
@@ -77,9 +74,12 @@ enum class ProfileWrite
     Upsert,
 };
 
-// Accounts and their profiles in one SQLite database (WAL, every commit synced), shared by all
-// request threads: one connection behind a mutex, since each operation is a few short statements
-// and the slow part of a request, password hashing, never runs inside it.
+// Creates the server's data folder, owner-only, when it is missing.
+engine::Status MakeDataFolder(const std::string& folder);
+
+// Where accounts and their profiles are kept. Every operation is safe to call from many threads
+// at once, and every write is one transaction that holds under concurrent writers, also from
+// other server processes sharing the database.
 //
 //   auto store = account_server::AccountStore::Open("/srv/accounts").Value();
 //   auto made = store->CreateAccount({ .email = "ana@example.com", .fname = "Ana", ... });
@@ -87,43 +87,40 @@ enum class ProfileWrite
 class AccountStore
 {
 public:
-    // Opens or creates "accounts.sqlite3" in `folder`, creating the folder (owner only) too.
-    static engine::Result<std::unique_ptr<AccountStore>> Open(const std::string& folder);
-    ~AccountStore();
-    AccountStore(const AccountStore&) = delete;
-    AccountStore& operator=(const AccountStore&) = delete;
+    // SQLite in "accounts.sqlite3" in `folder` (created owner-only if missing) when `database`
+    // is empty; PostgreSQL when it is a "postgresql://" or "postgres://" URL, with up to
+    // `connections` connections open at once.
+    static engine::Result<std::unique_ptr<AccountStore>>
+    Open(const std::string& folder, const std::string& database = {}, int connections = 8);
+    virtual ~AccountStore() = default;
 
     // Accounts
     // The account registered under `email`, if any.
-    engine::Result<std::optional<Account>> FindAccount(std::string_view email);
+    virtual engine::Result<std::optional<Account>> FindAccount(std::string_view email) = 0;
     // Done, or EmailTaken when the address (ignoring ASCII case) has an account already.
-    engine::Result<StoreOutcome> CreateAccount(const Account& account);
+    virtual engine::Result<StoreOutcome> CreateAccount(const Account& account) = 0;
     // Records a reset password's hash beside the password, replacing an earlier one.
-    engine::Result<StoreOutcome> SetResetHash(std::string_view email, const std::string& resetHash);
+    virtual engine::Result<StoreOutcome> SetResetHash(std::string_view email,
+                                                      const std::string& resetHash) = 0;
     // Replaces the password hash and drops any pending reset, but only while both still hold
     // what the caller read (Changed otherwise), so a sign-in never undoes a newer reset.
-    engine::Result<StoreOutcome> SettlePassword(const Account& asRead, const std::string& newPasswordHash);
+    virtual engine::Result<StoreOutcome> SettlePassword(const Account& asRead,
+                                                        const std::string& newPasswordHash) = 0;
     // Removes the account and all its profiles.
-    engine::Result<StoreOutcome> DeleteAccount(std::string_view email);
+    virtual engine::Result<StoreOutcome> DeleteAccount(std::string_view email) = 0;
 
     // Profiles
     // The account's profiles in slot order; empty when there is no such account.
-    engine::Result<std::optional<std::vector<ProfileRecord>>> Profiles(std::string_view email);
+    virtual engine::Result<std::optional<std::vector<ProfileRecord>>> Profiles(std::string_view email) = 0;
     // The account-level progress: that of the profile in slot 0, the account's own profile,
     // or the starting progress while it has none; empty when there is no such account.
     engine::Result<std::optional<Progress>> AccountProgress(std::string_view email);
-    engine::Result<StoreOutcome> WriteProfile(std::string_view email, const ProfileRecord& profile,
-                                              ProfileWrite mode);
-    engine::Result<StoreOutcome> DeleteProfile(std::string_view email, std::int32_t profileNum);
+    virtual engine::Result<StoreOutcome> WriteProfile(std::string_view email, const ProfileRecord& profile,
+                                                      ProfileWrite mode) = 0;
+    virtual engine::Result<StoreOutcome> DeleteProfile(std::string_view email, std::int32_t profileNum) = 0;
 
-    // SQLite's own check of the file: "ok" when sound.
-    engine::Result<std::string> IntegrityCheck();
-
-private:
-    explicit AccountStore(sqlite3* db) : m_db(db) {}
-
-    std::mutex m_mutex;
-    sqlite3* m_db { nullptr };
+    // The database's own check of what it holds: "ok" when sound, else what is wrong.
+    virtual engine::Result<std::string> IntegrityCheck() = 0;
 };
 
 } // namespace account_server

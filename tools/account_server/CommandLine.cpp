@@ -43,14 +43,23 @@ std::string Usage()
 {
     return "usage: storyglass-account-server --data DIR [options]\n"
            "\n"
-           "  --data DIR             folder of the database and the outbox of reset mail (made if missing)\n"
+           "  --data DIR             folder of the outbox of reset mail and of the SQLite database (made\n"
+           "                         if missing)\n"
+           "  --database URL         a postgresql:// URL: keep the accounts in PostgreSQL, which several\n"
+           "                         servers may share (default: SQLite in the data folder)\n"
            "  --host HOST            address to listen on (default 127.0.0.1)\n"
            "  --port N               port to listen on, 0 for any free one (default 8443)\n"
            "  --cert FILE --key FILE serve HTTPS with this PEM certificate and key; without them the\n"
            "                         server speaks plain HTTP and only on a loopback address\n"
            "  --argon2-ops N         Argon2id passes: a number, or min, interactive (default), moderate\n"
            "  --argon2-mem BYTES     Argon2id memory: a number, or min, interactive (default), moderate\n"
-           "  --threads N            requests answered at once (default 8)\n"
+           "  --threads N            passwords hashed at once (default 8)\n"
+           "  --trusted-proxy ADDR   a load balancer's IP address: its X-Forwarded-For names the client\n"
+           "                         (may be given more than once)\n"
+           "  --registrations-per-hour N  accounts made per client address and hour (default 20, 0: no "
+           "limit)\n"
+           "  --resets-per-hour N    password resets asked per client address and hour (default 10, 0: no\n"
+           "                         limit)\n"
            "  --allow-social-login   answer socialLogin, which proves nothing about the address it names\n"
            "  --quiet                no line per request\n"
            "  --help                 this text\n"
@@ -81,9 +90,18 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments)
             line.settings.logRequests = false;
             continue;
         }
-        static constexpr std::string_view kTakesValue[] = { "--data",       "--host",      "--cert",
-                                                            "--key",        "--port",      "--threads",
-                                                            "--argon2-ops", "--argon2-mem" };
+        static constexpr std::string_view kTakesValue[] = { "--data",
+                                                            "--database",
+                                                            "--host",
+                                                            "--cert",
+                                                            "--key",
+                                                            "--port",
+                                                            "--threads",
+                                                            "--argon2-ops",
+                                                            "--argon2-mem",
+                                                            "--trusted-proxy",
+                                                            "--registrations-per-hour",
+                                                            "--resets-per-hour" };
         if (std::find(std::begin(kTakesValue), std::end(kTakesValue), option) == std::end(kTakesValue))
         {
             return Parsed::Fail("unknown option " + option);
@@ -98,6 +116,14 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments)
         {
             s.dataFolder = value;
         }
+        else if (option == "--database")
+        {
+            s.database = value;
+        }
+        else if (option == "--trusted-proxy")
+        {
+            s.trustedProxies.push_back(value);
+        }
         else if (option == "--host")
         {
             s.host = value;
@@ -110,14 +136,19 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments)
         {
             s.keyFile = value;
         }
-        else if (option == "--port" || option == "--threads")
+        else if (option == "--port" || option == "--threads" || option == "--registrations-per-hour" ||
+                 option == "--resets-per-hour")
         {
             const auto number = ParseNumber<int>(value);
-            if (!number)
+            if (!number || *number < 0)
             {
                 return Parsed::Fail(option + " takes a number, not " + value);
             }
-            (option == "--port" ? s.port : s.threads) = *number;
+            int& target = option == "--port"                     ? s.port
+                          : option == "--threads"                ? s.threads
+                          : option == "--registrations-per-hour" ? s.attemptLimits.registrationsPerHour
+                                                                 : s.attemptLimits.resetsPerHour;
+            target = *number;
         }
         else // --argon2-ops or --argon2-mem
         {

@@ -1,0 +1,211 @@
+// Limits on guessing: failed sign-ins per address and per peer back off, registrations and
+// resets are rationed per peer, and none of it keeps an address's owner out for long. The
+// limiter's clock is moved by hand; the peers are told to the server by a trusted proxy header.
+#include "ServerFixture.h"
+#include "account_server/AttemptLimiter.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace account_server::testing {
+namespace {
+
+const std::string kEmail = "ana@example.com";
+const std::string kPassword = "correct horse";
+const std::string kHome = "198.51.100.1";
+
+AttemptLimits SmallLimits()
+{
+    AttemptLimits limits;
+    limits.freeAddressFailures = 3;
+    limits.maxAddressWait = std::chrono::seconds(60);
+    limits.freePeerFailures = 6;
+    limits.maxPeerWait = std::chrono::seconds(300);
+    limits.registrationsPerHour = 3;
+    limits.resetsPerHour = 2;
+    return limits;
+}
+
+class GuessingTest : public ServerTest
+{
+protected:
+    void SetUp() override
+    {
+        if (const auto reason = PostgresUnavailable())
+        {
+            GTEST_SKIP() << *reason;
+        }
+        ServerSettings settings = TestSettings(DataFolder());
+        settings.trustedProxies = { "127.0.0.1" };
+        settings.attemptLimits = SmallLimits();
+        settings.clock = [offset = m_offset] {
+            return LimiterClock::time_point(std::chrono::hours(1000)) + offset->load();
+        };
+        Restart(settings);
+        ASSERT_EQ(
+            From(kHome, "regUser",
+                 { { "fname", "Ana" }, { "lname", "" }, { "email", kEmail }, { "password", kPassword } })
+                .Errcode(),
+            0);
+    }
+
+    void Advance(std::chrono::seconds by) { *m_offset = m_offset->load() + by; }
+
+    ApiReply From(const std::string& peer, std::string_view action, const Fields& fields)
+    {
+        return ApiClient(Origin()).PostFrom(peer, action, fields);
+    }
+    ApiReply SignIn(const std::string& peer, const std::string& password, const std::string& email = kEmail)
+    {
+        return From(peer, "login", { { "email", email }, { "password", password } });
+    }
+    static std::string Stranger(int i) { return "203.0.113." + std::to_string(i); }
+
+    std::shared_ptr<std::atomic<LimiterClock::duration>> m_offset =
+        std::make_shared<std::atomic<LimiterClock::duration>>(LimiterClock::duration::zero());
+};
+
+// A refusal that asks to wait: HTTP 200, so that the app shows it as a refused sign-in.
+void ExpectHeldBack(const ApiReply& reply, const std::string& seconds)
+{
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.Errcode(), 9) << reply.body;
+    EXPECT_EQ(reply.retryAfter, seconds);
+    EXPECT_FALSE(reply.json.contains("info"));
+}
+
+TEST_F(GuessingTest, FailuresOnAnAddressBackOffDoublingUpToAMinuteButNeverForItsOwnersDevice)
+{
+    ASSERT_EQ(SignIn(kHome, kPassword).Errcode(), 0);
+    // Three free guesses from three places, then each further one makes the next wait.
+    int peer = 1;
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(SignIn(Stranger(peer++), "guess").Errcode(), 1);
+    }
+    const struct
+    {
+        int waitAfter;
+    } steps[] = { { 1 }, { 2 }, { 4 }, { 8 }, { 16 }, { 32 }, { 60 }, { 60 } };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.waitAfter);
+        EXPECT_EQ(SignIn(Stranger(peer++), "guess").Errcode(), 1);
+        // Held back even with the right password, and no password is checked while it waits.
+        ExpectHeldBack(SignIn(Stranger(peer++), kPassword), std::to_string(step.waitAfter));
+        ExpectHeldBack(SignIn(Stranger(peer++), "guess"), std::to_string(step.waitAfter));
+        Advance(std::chrono::seconds(step.waitAfter));
+    }
+    // The wait is over: a new device of the owner's signs in.
+    EXPECT_EQ(SignIn(Stranger(peer++), kPassword).Errcode(), 0);
+
+    // Held back again; the device the owner signed in from before is not, and its sign-in
+    // clears the address for everyone.
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(SignIn(Stranger(peer++), "guess").Errcode(), 1);
+    }
+    ExpectHeldBack(SignIn(Stranger(peer), kPassword), "1");
+    EXPECT_EQ(SignIn(kHome, kPassword).Errcode(), 0);
+    EXPECT_EQ(SignIn(Stranger(peer), kPassword).Errcode(), 0);
+}
+
+TEST_F(GuessingTest, FailuresFromOnePeerBackOffAcrossAddressesUntilForgotten)
+{
+    const std::string guesser = "192.0.2.9";
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(SignIn(guesser, "guess", "nobody" + std::to_string(i) + "@example.com").Errcode(), 1);
+    }
+    EXPECT_EQ(SignIn(guesser, "guess", "nobody6@example.com").Errcode(), 1);
+    ExpectHeldBack(SignIn(guesser, kPassword), "1");
+    // Another peer is not held back.
+    EXPECT_EQ(SignIn("192.0.2.10", kPassword).Errcode(), 0);
+    EXPECT_EQ(SignIn(guesser, "guess", "nobody7@example.com").Errcode(), 9);
+
+    Advance(std::chrono::seconds(15 * 60 + 1));
+    EXPECT_EQ(SignIn(guesser, kPassword).Errcode(), 0);
+}
+
+TEST_F(GuessingTest, UploadsThatGiveAWrongPasswordCountAsGuesses)
+{
+    ASSERT_EQ(SignIn(kHome, kPassword).Errcode(), 0);
+    const ProfileRecord profile { 0, 0, "Ana", 1, Progress {} };
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(From(Stranger(i), "progressUpdateAdd", ProfileForm(kEmail, profile, "guess")).Errcode(), 1);
+    }
+    ExpectHeldBack(From(Stranger(9), "progressUpdateAdd", ProfileForm(kEmail, profile, kPassword)), "1");
+    ExpectHeldBack(SignIn(Stranger(10), kPassword), "1");
+    EXPECT_EQ(From(kHome, "progressUpdateAdd", ProfileForm(kEmail, profile, kPassword)).Errcode(), 0);
+}
+
+TEST_F(GuessingTest, RegistrationsAndResetsAreRationedPerPeer)
+{
+    const auto registration = [](int i) {
+        return Fields { { "fname", "B" },
+                        { "lname", "" },
+                        { "email", "b" + std::to_string(i) + "@example.com" },
+                        { "password", "pw" } };
+    };
+    const std::string busy = "192.0.2.50";
+    EXPECT_EQ(From(busy, "regUser", registration(1)).Errcode(), 0);
+    EXPECT_EQ(From(busy, "regUser", registration(2)).Errcode(), 0);
+    EXPECT_EQ(From(busy, "regUser", registration(3)).Errcode(), 0);
+    // Twenty minutes until the next of three an hour.
+    ExpectHeldBack(From(busy, "regUser", registration(4)), "1200");
+    ExpectHeldBack(From(busy, "regUser", registration(1)), "1200");
+    EXPECT_EQ(From("192.0.2.51", "regUser", registration(4)).Errcode(), 0);
+    Advance(std::chrono::seconds(1200));
+    EXPECT_EQ(From(busy, "regUser", registration(5)).Errcode(), 0);
+    ExpectHeldBack(From(busy, "regUser", registration(6)), "1200");
+
+    EXPECT_EQ(From(busy, "forgetPWD", { { "email", kEmail } }).Errcode(), 0);
+    EXPECT_EQ(From(busy, "forgetPWD", { { "email", "nobody@example.com" } }).Errcode(), 3);
+    ExpectHeldBack(From(busy, "forgetPWD", { { "email", kEmail } }), "1800");
+    EXPECT_EQ(From(kHome, "forgetPWD", { { "email", kEmail } }).Errcode(), 0);
+}
+
+TEST(AttemptLimiterTest, PeersAreCountedByAddressAndIpv6ByTheirSlash64)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "192.0.2.7", "192.0.2.7" },
+        { "2001:db8:1:2:aaaa::1", "2001:0db8:0001:0002::/64" },
+        { "2001:db8:1:2:bbbb:cccc:dddd:eeee", "2001:0db8:0001:0002::/64" },
+        { "2001:db8:1:3::1", "2001:0db8:0001:0003::/64" },
+        { "unknown", "unknown" },
+    };
+    for (const auto& [peer, key] : cases)
+    {
+        SCOPED_TRACE(peer);
+        EXPECT_EQ(AttemptLimiter::PeerKey(peer), key);
+    }
+}
+
+TEST(AttemptLimiterTest, AFullTableTracksNoNewKeysAndForgetsOldOnes)
+{
+    LimiterClock::time_point now {};
+    AttemptLimits limits;
+    limits.freeAddressFailures = 1;
+    limits.freePeerFailures = 1000;
+    limits.maxEntries = 4;
+    AttemptLimiter limiter(limits, [&] { return now; });
+    for (int i = 0; i < 4; ++i)
+    {
+        limiter.SignInFailed("a" + std::to_string(i), "peer");
+        limiter.SignInFailed("a" + std::to_string(i), "peer");
+        EXPECT_EQ(limiter.SignInWait("a" + std::to_string(i), "peer").count(), 1);
+    }
+    limiter.SignInFailed("new", "peer");
+    limiter.SignInFailed("new", "peer");
+    EXPECT_EQ(limiter.SignInWait("new", "peer").count(), 0);
+    // Forgotten after a quiet quarter of an hour, which makes room again.
+    now += limits.forgetAfter + std::chrono::seconds(1);
+    EXPECT_EQ(limiter.SignInWait("a0", "peer").count(), 0);
+    limiter.SignInFailed("new", "peer");
+    limiter.SignInFailed("new", "peer");
+    EXPECT_EQ(limiter.SignInWait("new", "peer").count(), 1);
+}
+
+} // namespace
+} // namespace account_server::testing
