@@ -58,6 +58,7 @@ int SystemLanguageCode()
 //   --data DIR     the data folder (preferences, credentials, log, settings.json)
 //   --content DIR  the content folder (resources/ and shipped/)
 //   --server-url U the account server's base URL (ends in "Api/"), over settings.json's
+//   --menu M       "classic" (the default) or "panel", over settings.json's "Menu"
 //   --ca FILE      a certificate the account server's is checked against, besides the system's
 //   --play FILE    plays a script of user steps (see platform/host/ScriptPlayer.h); exits 0 when
 //                  every step passed, 1 with one line naming the step that failed
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     std::string serverUrl;
     std::string extraCaFile;
     std::string scriptPath;
+    std::string menu;
     for (int i = 1; i < argc; ++i)
     {
         std::string_view arg = argv[i];
@@ -101,6 +103,10 @@ int main(int argc, char** argv)
         {
             scriptPath = argv[++i];
         }
+        else if (arg == "--menu" && i + 1 < argc)
+        {
+            menu = argv[++i];
+        }
         else if (arg == "--ca" && i + 1 < argc)
         {
             extraCaFile = argv[++i];
@@ -122,6 +128,15 @@ int main(int argc, char** argv)
     if (!extraCaFile.empty())
     {
         settings.extraCaFile = extraCaFile;
+    }
+    if (!menu.empty())
+    {
+        settings.menu = menu;
+    }
+    if (settings.menu != "classic" && settings.menu != "panel")
+    {
+        engine::Log::Error("Unknown menu \"" + settings.menu + "\" (classic or panel)");
+        return 2;
     }
     GB::ApplySettings(settings);
     engine::RuntimeOptions options;
@@ -156,7 +171,7 @@ int main(int argc, char** argv)
         player = loaded.Value();
         player->Install(window.Value());
     }
-    RegisterAppScenes(runtime.Scenes());
+    RegisterAppScenes(runtime.Scenes(), settings.menu == "panel" ? MenuKind::Panel : MenuKind::Classic);
     runtime.Scenes().LoadScene(0);
     uint64_t frames = engine::RunMainLoop(runtime, loopOptions);
     if (player)
