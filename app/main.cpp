@@ -59,6 +59,7 @@ int SystemLanguageCode()
 //   --data DIR     the data folder (preferences, credentials, log, settings.json)
 //   --content DIR  the content folder (resources/ and shipped/)
 //   --server-url U the account server's base URL (ends in "Api/"), over settings.json's
+//   --menu M       "classic" (the default) or "panel", over settings.json's "Menu"
 //   --ca FILE      a certificate the account server's is checked against, besides the system's
 //   --play FILE    plays a script of user steps (see platform/host/ScriptPlayer.h); exits 0 when
 //                  every step passed, 1 with one line naming the step that failed
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     std::string scriptPath;
     engine::CameraChoice camera;
     std::string firstScene;
+    std::string menu;
     for (int i = 1; i < argc; ++i)
     {
         std::string_view arg = argv[i];
@@ -108,6 +110,10 @@ int main(int argc, char** argv)
         else if (arg == "--play" && i + 1 < argc)
         {
             scriptPath = argv[++i];
+        }
+        else if (arg == "--menu" && i + 1 < argc)
+        {
+            menu = argv[++i];
         }
         else if (arg == "--ca" && i + 1 < argc)
         {
@@ -150,6 +156,15 @@ int main(int argc, char** argv)
     {
         settings.extraCaFile = extraCaFile;
     }
+    if (!menu.empty())
+    {
+        settings.menu = menu;
+    }
+    if (settings.menu != "classic" && settings.menu != "panel")
+    {
+        engine::Log::Error("Unknown menu \"" + settings.menu + "\" (classic or panel)");
+        return 2;
+    }
     GB::ApplySettings(settings);
     engine::RuntimeOptions options;
     options.dataPath = dataFolder;
@@ -189,7 +204,7 @@ int main(int argc, char** argv)
         player = loaded.Value();
         player->Install(window.Value());
     }
-    RegisterAppScenes(runtime.Scenes());
+    RegisterAppScenes(runtime.Scenes(), settings.menu == "panel" ? MenuKind::Panel : MenuKind::Classic);
     if (firstScene.empty())
     {
         runtime.Scenes().LoadScene(0);

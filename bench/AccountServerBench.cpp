@@ -93,6 +93,9 @@ public:
         settings.hashCost = cost;
         settings.certificateFile = https ? m_certificate->CertificateFile() : "";
         settings.keyFile = https ? m_certificate->KeyFile() : "";
+        // Every client comes from loopback: the ration of registrations per address would
+        // refuse most of the set-up.
+        settings.attemptLimits.registrationsPerHour = 0;
         auto started = AccountServer::Start(settings);
         if (!started)
         {

@@ -281,3 +281,47 @@ void LessonLanguageManager::SwitchToNextLesson()
     _nextTextLessons = {};
     IsNextLoaded = false;
 }
+
+// --- Loading by progress records ------------------------------------------------------------------
+
+engine::Routine LessonLanguageManager::LoadNumberedExercice(std::string exercisePath, bool isNext)
+{
+    for (int page = 1; page <= kPagesPerExercise; ++page)
+    {
+        co_await LoadAudioFileToList(isNext, RequestAudio(exercisePath + "/Audio/" + PageName(page)));
+        co_await LoadImageFileToList(isNext, RequestTexture(exercisePath + "/Image/" + PageName(page)));
+    }
+}
+
+std::string LessonLanguageManager::LearningLessonPath(const std::string& themeName,
+                                                      const std::string& lessonName) const
+{
+    return "Learning/" + std::string(NameOf(_actualLanguage)) + "/" + themeName + "/" + lessonName;
+}
+
+engine::Routine LessonLanguageManager::LoadExercicesAt(std::string themeName, std::string lessonName,
+                                                       int position, int exerciseCount)
+{
+    const std::string lessonPath = LearningLessonPath(themeName, lessonName);
+    if (position + 1 == exerciseCount)
+    {
+        const std::vector<dataLine>* list = _lastLessonDatas.ListFor(themeName, lessonName);
+        // A named local, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+        std::vector<dataLine> pages;
+        if (list != nullptr)
+        {
+            pages = *list;
+        }
+        co_await LoadFinalExercice(lessonPath, std::move(pages));
+        co_return;
+    }
+    co_await LoadNumberedExercice(lessonPath + "/" + std::to_string(position), false);
+}
+
+engine::Routine LessonLanguageManager::LoadNextExercicesAt(std::string themeName, std::string lessonName,
+                                                           int position)
+{
+    co_await LoadNumberedExercice(
+        LearningLessonPath(themeName, lessonName) + "/" + std::to_string(position + 1), true);
+    IsNextLoaded = true;
+}

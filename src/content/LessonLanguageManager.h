@@ -69,6 +69,15 @@ public:
     // appending to the current lists (it does not empty them first).
     engine::Routine LoadExercices(std::string selectedThemeName, std::string selectedLessonName,
                                   int selectedExercice);
+    // The panel menu's loaders take its progress records (ProgressContent in panel_menu) down
+    // to these. LoadExercicesAt: exercise `position` (0-based) of a lesson of `exerciseCount`
+    // exercises, from Learning/<learning language>/<theme>/<lesson>/<position>, one file in
+    // flight, into the current lists; the last exercise loads its shortcut-table pages instead.
+    engine::Routine LoadExercicesAt(std::string themeName, std::string lessonName, int position,
+                                    int exerciseCount);
+    // Preloads folder position + 1 into the next lists, the shortcut table never consulted; sets
+    // IsNextLoaded once its last file has been handled.
+    engine::Routine LoadNextExercicesAt(std::string themeName, std::string lessonName, int position);
     // The pages of a final exercise: for each line, <basePath>/<Lesson>/Audio/<Page> then
     // .../Image/<Page>, asynchronously, one file in flight, into the current lists.
     engine::Routine LoadFinalExercice(std::string basePath, std::vector<dataLine> pathAndNames);
@@ -122,6 +131,10 @@ private:
     static std::string InterfaceLanguageFolder();
     std::vector<std::shared_ptr<engine::AudioClip>>& AudioList(bool isNext);
     std::vector<engine::Sprite>& TextList(bool isNext);
+    // Learning/<learning language>/<theme>/<lesson>.
+    std::string LearningLessonPath(const std::string& themeName, const std::string& lessonName) const;
+    // The twelve pages of `exercisePath`, audio then picture per page, one file in flight.
+    engine::Routine LoadNumberedExercice(std::string exercisePath, bool isNext);
     void AppendPicture(bool isNext, std::shared_ptr<engine::Texture> texture);
 
     LanguageCode _actualLanguage { LanguageCode::Spanish };

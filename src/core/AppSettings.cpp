@@ -22,5 +22,6 @@ AppSettings AppSettings::Load(const std::string& dataPath)
     {
         settings.parentalGate = found->second == "true";
     }
+    take("Menu", settings.menu);
     return settings;
 }

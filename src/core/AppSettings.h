@@ -19,6 +19,8 @@ struct AppSettings
     // "ParentalGate": true asks a grown-up's question before a page outside the app opens or the
     // account is deleted.
     bool parentalGate { false };
+    // The road through the app: "classic" (the default) or "panel".
+    std::string menu { "classic" };
 
     // The defaults, overridden by the settings file of `dataPath` where it names a value.
     static AppSettings Load(const std::string& dataPath);

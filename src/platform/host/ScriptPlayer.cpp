@@ -96,6 +96,8 @@ const KeyName kKeys[] = {
     { "Delete", Key::Delete, {} },
     { "Left", Key::Left, {} },
     { "Right", Key::Right, {} },
+    { "Up", Key::Up, {} },
+    { "Down", Key::Down, {} },
     { "Home", Key::Home, {} },
     { "End", Key::End, {} },
     { "Tab", Key::Tab, {} },

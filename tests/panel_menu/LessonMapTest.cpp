@@ -1,0 +1,189 @@
+#include "PanelWorld.h"
+#include "panel_menu/LessonPathBehaviour.h"
+#include "panel_menu/PanelProfiles.h"
+#include "platform/runtime/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using paneltest::PanelWorld;
+
+// Runs exercise `k` of lesson `lesson` of the current profile's `theme` `runs` times.
+void Runs(const char* theme, size_t lesson, size_t k, int runs)
+{
+    const auto& lessons =
+        PanelProfiles::Current()->ThemeDatasFor(Profil::CurrentLearningLanguage())->Find(theme)->Lessons();
+    for (int i = 0; i < runs; ++i)
+    {
+        lessons.at(lesson)->Exercices().at(k)->AddOneRun();
+    }
+}
+
+struct MapWorld
+{
+    PanelWorld panel;
+    std::shared_ptr<Profil> profil = panel.OpenAccountWithProfile();
+
+    LessonPathBehaviour& Map()
+    {
+        return *panel.World().GetRuntime().FindFirstObjectOfType<LessonPathBehaviour>(
+            engine::FindInactive::Include);
+    }
+    MapButtonBehaviour& Button(size_t chapter, size_t k)
+    {
+        return *Map().chapters.at(chapter).buttons.at(k).Get();
+    }
+    bool IsOpen(size_t chapter, size_t k)
+    {
+        MapButtonBehaviour& button = Button(chapter, k);
+        return button.MainButton->IsInteractable() && button.NumberObject->IsActiveSelf() &&
+               !button.LockObject->IsActiveSelf();
+    }
+    float Fill(size_t chapter, size_t k) { return Button(chapter, k).StarFilling->FillAmount(); }
+    std::string LockText(size_t chapter) { return Map().chapters.at(chapter).lockLabel->Text(); }
+};
+
+TEST(LessonMapTest, AFreshProfileOpensOnlyTheFirstExerciseOfEveryMap)
+{
+    for (const char* scene : { "PirateMap", "KingdomMap", "AnimalMap" })
+    {
+        MapWorld map;
+        map.panel.Enter(scene);
+        ASSERT_EQ(map.panel.ActiveScene(), scene);
+        const size_t chapters = std::string(scene) == "AnimalMap" ? 3 : 4;
+        ASSERT_EQ(map.Map().chapters.size(), chapters);
+        for (size_t c = 0; c < chapters; ++c)
+        {
+            for (size_t k = 0; k < 5; ++k)
+            {
+                EXPECT_EQ(map.IsOpen(c, k), c == 0 && k == 0) << scene << " " << c << "/" << k;
+                EXPECT_EQ(map.Button(c, k).LockObject->IsActiveSelf(), c > 0 || k > 0);
+            }
+            if (c > 0)
+            {
+                EXPECT_EQ(map.LockText(c), "0 / 10") << scene << " chapter " << c + 1;
+            }
+        }
+        EXPECT_FLOAT_EQ(map.Fill(0, 0), 0);
+        EXPECT_TRUE(map.Button(0, 0).Star->IsActiveSelf());
+        EXPECT_FALSE(map.panel.IsShown("Canvas/LoadingPanel"));
+    }
+}
+
+TEST(LessonMapTest, AChapterOpensAtTenStarsOfTheOneBefore)
+{
+    struct Case
+    {
+        int stars;
+        bool open;
+    };
+    for (const Case& c : { Case { 9, false }, Case { 10, true } })
+    {
+        MapWorld map;
+        // 3 + 3 + 3 + stars - 9 on the first four exercises of Family.
+        for (size_t k = 0; k < 3; ++k)
+        {
+            Runs("Pirate", 0, k, 3);
+        }
+        Runs("Pirate", 0, 3, c.stars - 9);
+        map.panel.Enter("PirateMap");
+        EXPECT_EQ(map.IsOpen(1, 0), c.open) << c.stars;
+        EXPECT_FALSE(map.IsOpen(1, 1)) << "inside the chapter the next waits for the first";
+        EXPECT_EQ(map.LockText(1), std::to_string(c.stars) + " / 10");
+        EXPECT_EQ(map.panel.IsShown("Canvas/CrewExerciceRow/LockCrewTextPanel"), !c.open);
+        EXPECT_TRUE(map.IsOpen(0, 3)) << "exercise 4 follows exercise 3";
+        EXPECT_FALSE(map.IsOpen(2, 0));
+    }
+}
+
+TEST(LessonMapTest, StarGaugesAndOpenExercisesFollowTheRuns)
+{
+    MapWorld map;
+    Runs("Kingdom", 0, 0, 2);
+    Runs("Kingdom", 0, 1, 5);
+    Runs("Kingdom", 0, 3, 1);
+    map.panel.Enter("KingdomMap");
+    EXPECT_NEAR(map.Fill(0, 0), 2.0f / 3, 1e-6);
+    EXPECT_FLOAT_EQ(map.Fill(0, 1), 1);
+    EXPECT_FLOAT_EQ(map.Fill(0, 2), 0);
+    EXPECT_TRUE(map.IsOpen(0, 2)) << "exercise 2 is finished";
+    EXPECT_FALSE(map.IsOpen(0, 3)) << "exercise 3 is not, whatever exercise 4 has";
+    EXPECT_TRUE(map.IsOpen(0, 4));
+}
+
+TEST(LessonMapTest, ALockedChapterExplainsItselfAndLoadsNothing)
+{
+    MapWorld map;
+    Runs("Kingdom", 1, 0, 3);
+    Runs("Kingdom", 1, 2, 1);
+    map.panel.Enter("KingdomMap");
+    EXPECT_FALSE(map.panel.IsShown("Canvas/bigInfoPanel"));
+    // Stars earned after the map started count at the tap.
+    Runs("Kingdom", 1, 4, 2);
+    map.panel.Press("Canvas/JobsExerciceRow/JobsExercice4/Disc");
+    EXPECT_TRUE(map.panel.IsShown("Canvas/bigInfoPanel"));
+    EXPECT_EQ(map.Map().TitlePanelText->Text(), "Job - Lesson 4");
+    EXPECT_EQ(map.Map().StarCountText->Text(), "6 / 10");
+    for (const char* colour : { "BlueButton", "RedButton", "GreenButton", "OrangeButton" })
+    {
+        EXPECT_EQ(map.panel.IsShown(std::string("Canvas/bigInfoPanel/Card/") + colour),
+                  std::string(colour) == "GreenButton")
+            << colour;
+    }
+    map.panel.World().Play(10);
+    EXPECT_EQ(map.panel.ActiveScene(), "KingdomMap");
+}
+
+TEST(LessonMapTest, TheFirstExerciseShowsTheTutorialWhosePlayButtonLoadsItsScene)
+{
+    for (const auto& [scene, code] : { std::pair { "PirateMap", "110" }, std::pair { "AnimalMap", "310" } })
+    {
+        MapWorld map;
+        map.panel.Enter(scene);
+        const std::string first = std::string(scene) == "AnimalMap" ? "EmotionExercice" : "FamilyExercice";
+        map.panel.Press("Canvas/" + first + "Row/" + first + "1/Disc");
+        EXPECT_TRUE(map.panel.IsShown("Canvas/Tutorials"));
+        map.panel.World().Play(10);
+        EXPECT_EQ(map.panel.ActiveScene(), scene) << "the tutorial loads nothing";
+        // The play button waits on the tutorial's last page.
+        EXPECT_FALSE(map.panel.IsShown("Canvas/Tutorials/Card/PlayButton"));
+        map.panel.Press("Canvas/Tutorials/Card/RightButton");
+        map.panel.Press("Canvas/Tutorials/Card/RightButton");
+        map.panel.Press("Canvas/Tutorials/Card/PlayButton");
+        EXPECT_TRUE(map.panel.IsShown("Canvas/LoadingPanel"));
+        EXPECT_TRUE(map.panel.World().PlayUntil([&] { return map.panel.ActiveScene() == code; }, 120))
+            << code;
+    }
+}
+
+TEST(LessonMapTest, AnExerciseRunAddsAStarThatTheMapAndTheStoreKeep)
+{
+    MapWorld map;
+    map.panel.Enter("110");
+    map.panel.Press("Canvas/DoneButton");
+    EXPECT_TRUE(map.panel.IsShown("Canvas/WellDone"));
+    const Exercice& first = *map.profil->ThemeDatasFor(Profil::CurrentLearningLanguage())
+                                 ->Find("Pirate")
+                                 ->Lessons()[0]
+                                 ->Exercices()[0];
+    EXPECT_EQ(first.Star(), 1);
+    map.panel.Press("Canvas/DoneButton");
+    EXPECT_EQ(first.Count(), 1) << "one run per visit";
+    map.panel.World().PlaySeconds(2.9);
+    EXPECT_EQ(map.panel.ActiveScene(), "110");
+    map.panel.World().PlaySeconds(0.2);
+    ASSERT_EQ(map.panel.ActiveScene(), "PirateMap");
+    map.panel.World().Play(1);
+    EXPECT_NEAR(map.Fill(0, 0), 1.0f / 3, 1e-6);
+    EXPECT_TRUE(map.IsOpen(0, 1));
+
+    // The stored profile has the star too.
+    PanelProfiles::Open(PanelProfiles::kDeviceAccount);
+    ASSERT_EQ(PanelProfiles::Profiles().size(), 1u);
+    ASSERT_NE(PanelProfiles::Current(), nullptr);
+    EXPECT_EQ(PanelProfiles::Current()->StarCount(), 1);
+    EXPECT_EQ(PanelProfiles::Current()->Name(), "Lea");
+}
+
+} // namespace
