@@ -9,6 +9,7 @@
 #include "ar/EYN_QuestionDetector.h"
 #include "ar/Fireworks.h"
 #include "ar/FitSpriteWidth.h"
+#include "ar/LessonEnd.h"
 #include "ar/ModelDetector.h"
 #include "ar/PageAnchor.h"
 #include "ar/PageDetection.h"
@@ -22,6 +23,7 @@
 #include "ar/UnlockLesson.h"
 #include "content/AudioManager.h"
 #include "core/LessonCatalogue.h"
+#include "panel_menu/PanelLessonCompletion.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/ResourceStore.h"
 #include "platform/physics/BoxCollider.h"
@@ -380,6 +382,19 @@ Object& AddControls(engine::Scene& scene, Object& root)
     return canvas;
 }
 
+// The panel road ends a lesson with a star on its map.
+class PanelLessonEnd : public LessonEndHandler
+{
+public:
+    void EndLessonFrom(Object&) override
+    {
+        if (auto* completion = GetObject().GetComponent<PanelLessonCompletion>())
+        {
+            completion->LessonCompleted();
+        }
+    }
+};
+
 // An empty lesson still lets the child go back: the camera picture and the back button.
 void BuildBroken(engine::Scene& scene, const std::string& fault)
 {
@@ -451,6 +466,22 @@ void Build(engine::Scene& scene, const std::string& code, const AddCompletion& a
         return;
     }
     Build(scene, *lesson, addCompletion);
+}
+
+void AddPanelCompletion(Object& lessonRoot)
+{
+    lessonRoot.AddComponent<PanelLessonCompletion>();
+    lessonRoot.AddComponent<PanelLessonEnd>();
+}
+
+void RegisterPanelLessons(engine::SceneLoader& scenes)
+{
+    for (const LessonCode& code : LessonCatalogue::AllCodes())
+    {
+        scenes.Register(code.PanelSceneName(), [digits = code.Digits()](engine::Scene& scene) {
+            Build(scene, digits, AddPanelCompletion);
+        });
+    }
 }
 
 void RegisterAll(engine::SceneLoader& scenes)

@@ -13,9 +13,8 @@
 // "11") carrying its detector and the content that stands on the page, the page audio, the view
 // mode and the lesson's completion object. An author changes a lesson by changing its description.
 //
-//   RegisterARLessonScenes(runtime.Scenes());                  // "AR110" ... "AR334"
-//   // the panel menu's bare-code scenes, with their own completion object:
-//   scenes.Register("110", [](engine::Scene& s) { BuildARLesson(s, "110", AddPanelCompletion); });
+//   ARLessonScene::RegisterAll(runtime.Scenes());           // "AR110" ... "AR334", UnlockLesson
+//   ARLessonScene::RegisterPanelLessons(runtime.Scenes());  // "110" ... "334", the panel's star
 namespace ARLessonScene {
 
 // Adds the completion object the pages end the lesson through, on the scene's root "Lesson".
@@ -34,5 +33,11 @@ void Build(engine::Scene& scene, const LessonDescription& lesson, const AddCompl
 
 // Registers "AR" + code for every lesson of the catalogue, with UnlockLesson.
 void RegisterAll(engine::SceneLoader& scenes);
+
+// The panel road's completion: PanelLessonCompletion, a star and back to the lesson map.
+void AddPanelCompletion(engine::Object& lessonRoot);
+
+// Registers the bare code of every lesson of the catalogue, with the panel road's completion.
+void RegisterPanelLessons(engine::SceneLoader& scenes);
 
 } // namespace ARLessonScene

@@ -24,7 +24,9 @@ void RegisterAppScenes(engine::SceneLoader& scenes, MenuKind menu)
     {
         RegisterPanelScenes(scenes);
     }
-    // The lessons the menu opens by name: "AR" + code.
+    // The lessons the menus open by name: "AR" + code on the classic road, the bare code on the
+    // panel road.
     ARLessonScene::RegisterAll(scenes);
+    ARLessonScene::RegisterPanelLessons(scenes);
     scenes.Register("AR-Preview", BuildARPreviewScene);
 }
