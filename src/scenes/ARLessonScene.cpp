@@ -193,10 +193,13 @@ QuizzPage& AddChoice(Object& page, const LessonQuiz& quiz)
 RightWrongEvent& AddYesNo(Object& page, const LessonQuiz& quiz)
 {
     auto& question = page.AddComponent<RightWrongEvent>();
-    Object& asked = StandingPicture(page, "Asked", quiz.picture, { 0, 0.62f, 0.1f }, kAnswerSize,
+    // Together under one child, so that showing the page's children leaves "well done" to the
+    // answer.
+    Object& pictures = page.CreateChild("Question");
+    Object& asked = StandingPicture(pictures, "Asked", quiz.picture, { 0, 0.62f, 0.1f }, kAnswerSize,
                                     StandingContent::Motion::Bob);
-    Object& answered = StandingPicture(page, "Answered", "well_done", { 0, 0.62f, 0.1f }, kAnswerSize * 1.2f,
-                                       StandingContent::Motion::Pulse);
+    Object& answered = StandingPicture(pictures, "Answered", "well_done", { 0, 0.62f, 0.1f },
+                                       kAnswerSize * 1.2f, StandingContent::Motion::Pulse);
     answered.SetActive(false);
     question.ObjQuestion = asked.SelfRef();
     question.ObjSuccess = answered.SelfRef();

@@ -2,6 +2,7 @@
 #include "ar/ARSwitch.h"
 #include "ar/EModelDetector.h"
 #include "ar/QuizzPage.h"
+#include "ar/RightWrongEvent.h"
 #include "ar/TouchController.h"
 #include "ar/UnlockLesson.h"
 #include "content/LessonLanguageManager.h"
@@ -225,6 +226,29 @@ TEST_F(LessonSceneTest, AQuizPageAnswersAWrongTouchThenARightOneWithFireworks)
     EXPECT_EQ(world->Audio().Plays().back().clipName, "success");
     EXPECT_TRUE(Page("3").FindChild("Fireworks")->IsActiveInHierarchy());
     Shoot("ar-lesson-fireworks");
+}
+
+TEST_F(LessonSceneTest, AYesNoPageAsksAboutItsPictureAndSaysWellDoneToTheRightAnswer)
+{
+    LoadExercise("Pirate", "Family", 2);
+    world->Load("AR112");
+    ShowPage("Pirate/Family/2/3", "3");
+    auto* question = Page("3").GetComponent<RightWrongEvent>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->m_index, 5);
+    EXPECT_FALSE(question->correctAnswer) << "the aunt is not the sister: no is right";
+    EXPECT_TRUE(Page("3").FindChild("Question/Asked")->IsActiveInHierarchy());
+    EXPECT_FALSE(Page("3").FindChild("Question/Answered")->IsActiveInHierarchy());
+    world->PlaySeconds(4);
+    Shoot("ar-lesson-yes-no");
+    TouchAt(*world, *Page("3").FindChild("Place0/Yes"));
+    world->PlaySeconds(1);
+    EXPECT_FALSE(question->bSuccess);
+    TouchAt(*world, *Page("3").FindChild("Place1/No"));
+    world->PlaySeconds(1);
+    EXPECT_TRUE(question->bSuccess);
+    EXPECT_TRUE(Page("3").FindChild("Question/Answered")->IsActiveInHierarchy());
+    Shoot("ar-lesson-yes-no-answered");
 }
 
 TEST_F(LessonSceneTest, ALessonWithoutADescriptionSaysSoAndStillLeadsBack)
