@@ -1,16 +1,19 @@
 #include "core/AppSettings.h"
 #include "core/GB.h"
+#include "core/LessonCatalogue.h"
 #include "platform/host/Facilities.h"
 #include "platform/host/MainLoop.h"
 #include "platform/host/ScriptPlayer.h"
 #include "platform/host/Window.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/tracking/CameraSetup.h"
 #include "scenes/BuildOrder.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -67,7 +70,9 @@ int SystemLanguageCode()
 //                  when there is one, else the virtual camera
 //   --camera-file PATH    ... a video file, played round and round
 //   --camera-folder DIR   ... the pictures of a folder, one per frame
-//   --scene NAME   start in this scene instead of the first of the build order
+//   --list-scenes  print the build order, one scene name a line, and exit
+//   --scene NAME   open that scene right after start-up instead of the start scene; with nobody
+//                  signed in it plays as the default profile, as after a skipped sign-in
 int main(int argc, char** argv)
 {
     engine::WindowOptions windowOptions;
@@ -77,9 +82,10 @@ int main(int argc, char** argv)
     std::string serverUrl;
     std::string extraCaFile;
     std::string scriptPath;
+    std::string menu;
     engine::CameraChoice camera;
     std::string firstScene;
-    std::string menu;
+    bool listScenes = false;
     for (int i = 1; i < argc; ++i)
     {
         std::string_view arg = argv[i];
@@ -134,6 +140,10 @@ int main(int argc, char** argv)
         {
             camera = { engine::CameraChoice::Kind::ImageFolder, 0, argv[++i] };
         }
+        else if (arg == "--list-scenes")
+        {
+            listScenes = true;
+        }
         else if (arg == "--scene" && i + 1 < argc)
         {
             firstScene = argv[++i];
@@ -164,6 +174,18 @@ int main(int argc, char** argv)
     {
         engine::Log::Error("Unknown menu \"" + settings.menu + "\" (classic or panel)");
         return 2;
+    }
+    const MenuKind menuKind = settings.menu == "panel" ? MenuKind::Panel : MenuKind::Classic;
+    if (listScenes)
+    {
+        // Nothing is opened: the order is what the builders register for the chosen road.
+        engine::Runtime names(engine::RuntimeOptions { .logToFile = false, .silentAudio = true });
+        RegisterAppScenes(names.Scenes(), menuKind);
+        for (int index = 0; index < names.Scenes().SceneCount(); ++index)
+        {
+            std::cout << names.Scenes().NameAt(index) << '\n';
+        }
+        return 0;
     }
     GB::ApplySettings(settings);
     engine::RuntimeOptions options;
@@ -204,13 +226,26 @@ int main(int argc, char** argv)
         player = loaded.Value();
         player->Install(window.Value());
     }
-    RegisterAppScenes(runtime.Scenes(), settings.menu == "panel" ? MenuKind::Panel : MenuKind::Classic);
+    RegisterAppScenes(runtime.Scenes(), menuKind);
     if (firstScene.empty())
     {
         runtime.Scenes().LoadScene(0);
     }
     else
     {
+        if (runtime.Scenes().BuildIndexOf(firstScene) < 0)
+        {
+            engine::Log::Error("No scene named '" + firstScene + "'; --list-scenes names them");
+            return 2;
+        }
+        // What the start scene would have done first. A scene past the sign-in, with nobody
+        // signed in, plays as after a skipped sign-in: the default profile, nothing sent.
+        GB::RestoreInterfaceLanguage();
+        if (runtime.Scenes().BuildIndexOf(firstScene) > 0 && firstScene != SceneNames::kLogin &&
+            GB::Prefs().GetText(GB::G_Email, "").empty())
+        {
+            GB::isSkipLogin = true;
+        }
         runtime.Scenes().LoadScene(firstScene);
     }
     uint64_t frames = engine::RunMainLoop(runtime, loopOptions);

@@ -2,7 +2,7 @@
 // reference account server, the lesson opened from the menu, every page of the book shown in turn
 // to the virtual camera and recognised by the real recogniser, each quiz answered, and back in the
 // menu with the lesson recorded on the server and the next lesson open.
-#include "EndToEnd.h"
+#include "EndToEndWorld.h"
 #include "classic_menu/MainManager.h"
 #include "content/LessonLanguageManager.h"
 #include "platform/host/ScriptPlayer.h"
@@ -21,7 +21,8 @@
 
 namespace {
 
-using namespace e2e;
+using e2e::kEmail;
+using e2e::kPassword;
 
 const std::string kScripts = std::string(SG_SOURCE_DIR) + "/tests/e2e/scripts/";
 
@@ -29,20 +30,21 @@ const std::string kScripts = std::string(SG_SOURCE_DIR) + "/tests/e2e/scripts/";
 // the quizzes' holds and the 7.5 s of the automatic answer still take many frames.
 constexpr float kFrameSeconds = 0.05f;
 
-class ARLessonPlay : public EndToEnd
+const std::string kBookContent = std::string(SG_BUILD_DIR) + "/content/resources";
+
+class ARLessonPlay : public e2e::EndToEnd
 {
 protected:
-    std::string ContentPath() const override { return std::string(SG_BUILD_DIR) + "/content/resources"; }
-    void RegisterScenes(engine::SceneLoader& scenes) override
-    {
-        RegisterMainScene(scenes);
-        ARLessonScene::RegisterAll(scenes);
-    }
+    // The lessons' pictures, pages and audio come from the generated book.
+    ARLessonPlay() : EndToEnd(kBookContent) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(std::filesystem::is_directory(ContentPath() + "/Book/Pirate/Family/0"))
+        ASSERT_TRUE(std::filesystem::is_directory(kBookContent + "/Book/Pirate/Family/0"))
             << "run scripts/generate-content.sh " << SG_BUILD_DIR;
         EndToEnd::SetUp();
+        RegisterMainScene(world->Scenes());
+        ARLessonScene::RegisterAll(world->Scenes());
         engine::CameraTrackerSettings settings;
         settings.delivery = engine::FrameDelivery::Lockstep;
         settings.cacheFolder = targetCache.Path();

@@ -1,7 +1,7 @@
 // The sign-in road of the app against the reference account server, over HTTPS on loopback:
 // registration, sign-in, automatic sign-in, the first-sign-in upload of local profiles, a second
 // sign-in, password reset, account deletion, and the server going away mid-synchronisation.
-#include "EndToEnd.h"
+#include "EndToEndWorld.h"
 #include "account/AccountClient.h"
 #include "account/MenuCtrl.h"
 #include "account/UIManager.h"
@@ -24,7 +24,10 @@
 
 namespace {
 
-using namespace e2e;
+using e2e::Caller;
+using e2e::EndToEnd;
+using e2e::kEmail;
+using e2e::kPassword;
 
 TEST_F(EndToEnd, RegisterThenSignInThenSignInAutomaticallyAtTheNextStart)
 {

@@ -1,20 +1,24 @@
-// storyglass-recognise --targets DIR [--threads N] [--sequence] [--cache DIR] IMAGE...
+// storyglass-recognise --targets DIR [--threads N] [--sequence] [--cache DIR] [--plain] IMAGE...
 // storyglass-recognise --train BOOK [--threads N]
 //
 // Prints one JSON object per line per image:
 //   {"image": "<path as given>", "ms": 4.1, "found": [{"target": "0/3", "corners": [[x,y],...]}]}
 // with corners in image pixels, top-left, top-right, bottom-right, bottom-left of the target
-// picture. --train builds the training cache of every page under BOOK and exits.
+// picture. An image that cannot be read gets a line with an "error" too, and the exit status is 1.
+// --plain recognises with the plain ORB recogniser ours is measured against, instead of ours.
+// --train builds the training cache of every page under BOOK and exits.
 
 #include "platform/runtime/Log.h"
 #include "platform/tracking/FramePictures.h"
 #include "platform/tracking/PageRecogniser.h"
+#include "platform/tracking/PlainOrbRecogniser.h"
 #include "platform/tracking/TargetSet.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,9 +27,9 @@ namespace {
 
 int Usage()
 {
-    std::cerr
-        << "usage: storyglass-recognise --targets DIR [--threads N] [--sequence] [--cache DIR] IMAGE...\n"
-           "       storyglass-recognise --train BOOK [--threads N]\n";
+    std::cerr << "usage: storyglass-recognise --targets DIR [--threads N] [--sequence] [--cache DIR] "
+                 "[--plain] IMAGE...\n"
+                 "       storyglass-recognise --train BOOK [--threads N]\n";
     return 2;
 }
 
@@ -63,6 +67,7 @@ int main(int argc, char** argv)
     std::filesystem::path cache;
     int threads = 1;
     bool sequence = false;
+    bool plain = false;
     std::vector<std::string> images;
     for (int i = 1; i < argc; ++i)
     {
@@ -82,6 +87,10 @@ int main(int argc, char** argv)
         else if (arg == "--threads" && i + 1 < argc)
         {
             threads = std::max(1, std::atoi(argv[++i]));
+        }
+        else if (arg == "--plain")
+        {
+            plain = true;
         }
         else if (arg == "--sequence")
         {
@@ -128,6 +137,12 @@ int main(int argc, char** argv)
         std::cerr << "no target pictures under " << targets << "\n";
     }
     engine::PageRecogniser recogniser(set, { .threads = threads });
+    std::unique_ptr<engine::PlainOrbRecogniser> floor;
+    if (plain)
+    {
+        floor = std::make_unique<engine::PlainOrbRecogniser>(targets);
+    }
+    int unreadable = 0;
     for (const std::string& image : images)
     {
         auto frame = engine::ReadFramePicture(image);
@@ -136,13 +151,16 @@ int main(int argc, char** argv)
         if (!frame)
         {
             std::cerr << frame.Error() << "\n";
+            ++unreadable;
             line << ", \"ms\": 0, \"found\": [], \"error\": " << Quoted(frame.Error()) << "}";
             std::cout << line.str() << std::endl;
             recogniser.Reset();
             continue;
         }
         auto start = std::chrono::steady_clock::now();
-        auto pages = sequence ? recogniser.Follow(frame.Value()) : recogniser.Recognise(frame.Value());
+        auto pages = plain      ? floor->Recognise(frame.Value())
+                     : sequence ? recogniser.Follow(frame.Value())
+                                : recogniser.Recognise(frame.Value());
         double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         char timing[32];
@@ -163,5 +181,6 @@ int main(int argc, char** argv)
         line << "]}";
         std::cout << line.str() << std::endl;
     }
-    return 0;
+    // An image that could not be read is not an image without pages: the caller hears of it.
+    return unreadable == 0 ? 0 : 1;
 }

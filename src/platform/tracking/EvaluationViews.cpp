@@ -94,6 +94,24 @@ struct Picker
 {
     std::vector<std::pair<std::string, std::filesystem::path>> set;
     std::vector<std::filesystem::path> strangers;
+    // Where target names start, when other chapters' pages are targets too.
+    std::optional<std::filesystem::path> namesRoot;
+
+    // A stranger's target name, or empty when it is not a target.
+    std::string NameOf(const std::filesystem::path& file) const
+    {
+        if (!namesRoot)
+        {
+            return {};
+        }
+        std::filesystem::path relative =
+            file.lexically_normal().lexically_relative(namesRoot->lexically_normal());
+        if (relative.empty() || *relative.begin() == "..")
+        {
+            return {};
+        }
+        return relative.replace_extension().generic_string();
+    }
 };
 
 Picker Choose(const EvaluationPlan& plan)
@@ -105,6 +123,14 @@ Picker Choose(const EvaluationPlan& plan)
                                                   entry.first) != plan.onlyTargets.end())
         {
             picker.set.push_back(entry);
+        }
+    }
+    if (plan.namesFrom)
+    {
+        picker.namesRoot = plan.bookFolder / *plan.namesFrom;
+        for (auto& [name, file] : picker.set)
+        {
+            name = picker.NameOf(file);
         }
     }
     if (!plan.strangers.empty())
@@ -179,8 +205,8 @@ std::vector<EvaluationView> MakeEvaluationViews(const EvaluationPlan& plan)
                 return std::pair { entry.second, entry.first };
             };
             auto stranger = [&] {
-                return std::pair { picker.strangers[size_t(rng.uniform(0, int(picker.strangers.size())))],
-                                   std::string() };
+                const auto& file = picker.strangers[size_t(rng.uniform(0, int(picker.strangers.size())))];
+                return std::pair { file, picker.NameOf(file) };
             };
             if (kind == ViewKind::NoPage)
             {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ struct EvaluationPlan
     // relative to the set's folder.
     std::filesystem::path bookFolder;
     std::string setFolder;
+    // The folder under the book folder that targets are named from, when it is not the set's
+    // folder: the whole book (empty path) names pages "Pirate/Family/0/3", and pages of other
+    // chapters shown in a view then count as pages of the set, not as strangers.
+    std::optional<std::filesystem::path> namesFrom;
     // Pages of other sets, under the book folder, for the stranger and no-page views; empty:
     // taken from the book's other chapters.
     std::vector<std::string> strangers;

@@ -24,9 +24,11 @@ constexpr int kFrameFeatures = 1500;
 constexpr int kMaxDistance = 64;
 constexpr int kMaxDistanceAlone = 48;
 constexpr float kRatio = 0.8f;
-constexpr int kMinVotes = 8;
-constexpr int kMinInliers = 12;
-constexpr float kMinLikeness = 0.5f;
+// Few votes and inliers are enough for a steep or small page, as long as the picture itself is
+// seen where the homography puts it: the likeness check is what keeps wrong pages out.
+constexpr int kMinVotes = 6;
+constexpr int kMinInliers = 10;
+constexpr float kMinLikeness = 0.6f;
 // Following: points per page, and when a followed page is given up.
 constexpr int kFollowPoints = 120;
 constexpr int kMinFollowPoints = 12;

@@ -98,6 +98,13 @@ std::pair<std::filesystem::path, std::string> CachePlace(const std::filesystem::
     return { cacheFolder, relative == "." ? "" : relative.generic_string() + "/" };
 }
 
+// The book's folders that hold pictures but no pages: the printable sheets, the subjects'
+// pictures the pages are drawn from, and our own training cache.
+bool IsNotPages(const std::filesystem::path& folderName)
+{
+    return folderName == "Sheets" || folderName == "Subjects" || folderName == "TargetCache";
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, std::filesystem::path>>
@@ -108,8 +115,7 @@ ListPagePictures(const std::filesystem::path& folder)
     for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error))
     {
-        if (it->is_directory(error) &&
-            (it->path().filename() == "Sheets" || it->path().filename() == "TargetCache"))
+        if (it->is_directory(error) && IsNotPages(it->path().filename()))
         {
             it.disable_recursion_pending();
             continue;

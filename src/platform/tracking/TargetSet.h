@@ -30,9 +30,9 @@ public:
     struct Data;
 
     // Every "*.png" under `folder`, named by its path relative to it without the extension
-    // ("0/3"); the book's sheet pictures ("Sheets/") are not pages and are left out. A damaged or
-    // unreadable picture is skipped with one warning in the log. Never fails: a missing folder
-    // gives an empty set, which recognises nothing.
+    // ("0/3"); the book's sheets and subject pictures ("Sheets/", "Subjects/") are not pages and are left
+    // out. A damaged or unreadable picture is skipped with one warning in the log. Never fails: a missing
+    // folder gives an empty set, which recognises nothing.
     static std::shared_ptr<const TargetSet> Load(const std::filesystem::path& folder,
                                                  const TargetSetOptions& options = {});
     // The training cache for the pictures under `bookFolder`: beside it, in "TargetCache".
@@ -62,7 +62,7 @@ private:
     std::unique_ptr<Data> m_data;
 };
 
-// The page pictures under a folder, as (name, file), sorted by name; sheets left out.
+// The page pictures under a folder, as (name, file), sorted by name; sheets and subject pictures left out.
 std::vector<std::pair<std::string, std::filesystem::path>>
 ListPagePictures(const std::filesystem::path& folder);
 

@@ -1,8 +1,7 @@
 #pragma once
 
-// The app in a headless world against the reference account server, both in one process, over
-// HTTPS on loopback: the login and menu scenes, a registration as the user fills it in, sign-in.
-#include "account/AccountClient.h"
+// A headless app world against the reference account server, over HTTPS on loopback, both in one
+// process: the login scene registered, a stand-in "03-Main" unless a test registers the real one.
 #include "account/MenuCtrl.h"
 #include "account/UIManager.h"
 #include "account_server/AccountServer.h"
@@ -24,8 +23,8 @@
 
 namespace e2e {
 
-const std::string kEmail = "zoë.núñez@exämple.org";
-const std::string kPassword = "Pa55-word!";
+inline const std::string kEmail = "zoë.núñez@exämple.org";
+inline const std::string kPassword = "Pa55-word!";
 
 // Owns the direct client calls a test makes, as a flow's component does.
 class Caller : public engine::Component
@@ -34,25 +33,23 @@ class Caller : public engine::Component
 class EndToEnd : public ::testing::Test
 {
 protected:
-    // The content tree the app reads; the authored one unless a test needs the generated book.
-    virtual std::string ContentPath() const { return std::string(SG_SOURCE_DIR) + "/content/resources"; }
-    // The scenes besides the login scene; a stand-in menu unless a test needs the real one.
-    virtual void RegisterScenes(engine::SceneLoader& scenes)
-    {
-        scenes.Register("03-Main",
-                        [](engine::Scene& scene) { scene.CreateObject("main").AddComponent<Caller>(); });
-    }
+    // The resource store serves `contentPath`: the authored texts unless a test needs the book.
+    explicit EndToEnd(std::string contentPath = std::string(SG_SOURCE_DIR) + "/content/resources")
+        : m_contentPath(std::move(contentPath))
+    {}
+
     void SetUp() override
     {
         GB::ResetForNewRun();
         certificate = engine::testing::SelfSignedCertificate::Generate().Value();
         StartServer();
         engine::testing::TestWorldOptions options;
-        options.contentPath = ContentPath();
+        options.contentPath = m_contentPath;
         options.extraCaFile = certificate->CertificateFile();
         world = std::make_unique<engine::testing::TestWorld>(options);
         RegisterLoginScene(world->Scenes());
-        RegisterScenes(world->Scenes());
+        world->Scenes().Register(
+            "03-Main", [](engine::Scene& scene) { scene.CreateObject("main").AddComponent<Caller>(); });
         // Not the first run: the language screen is not in the way.
         ASSERT_TRUE(Prefs().SetInt("LangSelectCount", 1));
     }
@@ -63,6 +60,7 @@ protected:
         GB::ResetForNewRun();
     }
 
+    // A server on the same data folder (a restart keeps every account), at a new port.
     void StartServer()
     {
         account_server::ServerSettings settings;
@@ -128,10 +126,14 @@ protected:
         }
         return false;
     }
+
     engine::testing::TempFolder serverData { "reference-server" };
     std::unique_ptr<engine::testing::SelfSignedCertificate> certificate;
     std::unique_ptr<account_server::AccountServer> server;
     std::unique_ptr<engine::testing::TestWorld> world;
+
+private:
+    std::string m_contentPath;
 };
 
 } // namespace e2e
