@@ -9,8 +9,6 @@
 #include "core/PendingProgress.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/storage/CredentialStore.h"
-#include "platform/storage/PreferenceStore.h"
 
 #include <algorithm>
 
@@ -21,14 +19,6 @@ void SetShown(const engine::Ref<engine::Object>& object, bool shown)
     if (engine::Object* target = object.Get())
     {
         target->SetActive(shown);
-    }
-}
-
-void Report(engine::Status status)
-{
-    if (!status)
-    {
-        engine::Log::Error(status.Error());
     }
 }
 
@@ -316,22 +306,12 @@ engine::Routine MainManager::GotoAnimalLessonPanel(int val)
     return GotoLessonPanel(m_AnimalLessonScrollView, val);
 }
 
-void MainManager::RemoveAccountKeys()
-{
-    engine::PreferenceStore& prefs = GB::Prefs();
-    for (const std::string& key : { GB::G_Email, GB::G_fname, GB::G_lastname })
-    {
-        Report(prefs.DeleteKey(key));
-    }
-    Report(GB::Credentials().Delete(GB::G_Password));
-}
-
 void MainManager::Logout()
 {
     GB::G_Profiles.clear();
     // The next account must not play on with this one's child.
     GB::G_SelectedProfile = Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1);
-    RemoveAccountKeys();
+    AccountClient::ForgetStoredAccount();
     GetRuntime().Scenes().LoadScene(SceneNames::kLogin);
 }
 
@@ -344,7 +324,7 @@ void MainManager::DelUserAccount()
             return;
         }
         const std::string email = AccountClient::AccountEmail();
-        RemoveAccountKeys();
+        AccountClient::ForgetStoredAccount();
         menu->StartRoutine(menu->DelAccount(email));
     });
 }

@@ -114,7 +114,6 @@ private:
     void StartLesson(std::string_view prefix);
     engine::Routine GotoLessonPanel(engine::Ref<engine::ScrollSnap> view, int val);
     void RestoreAfterFailedLoad();
-    static void RemoveAccountKeys();
 
     int m_noticeId { 0 };
 };

@@ -18,10 +18,10 @@ AppSettings AppSettings::Load(const std::string& dataPath)
     take("TestImageURL", settings.testImageUrl);
     take("SisterAppStoreURL", settings.sisterAppStoreUrl);
     take("ExtraCAFile", settings.extraCaFile);
+    take("Menu", settings.menu);
     if (auto found = values.find("ParentalGate"); found != values.end())
     {
         settings.parentalGate = found->second == "true";
     }
-    take("Menu", settings.menu);
     return settings;
 }

@@ -16,11 +16,11 @@ struct AppSettings
     // An extra certificate authority the account server's certificate is checked against (a file
     // path), for a self-hosted server; empty: the system's authorities only.
     std::string extraCaFile;
+    // The road through the app: "classic" (the default) or "panel".
+    std::string menu { "classic" };
     // "ParentalGate": true asks a grown-up's question before a page outside the app opens or the
     // account is deleted.
     bool parentalGate { false };
-    // The road through the app: "classic" (the default) or "panel".
-    std::string menu { "classic" };
 
     // The defaults, overridden by the settings file of `dataPath` where it names a value.
     static AppSettings Load(const std::string& dataPath);

@@ -102,6 +102,13 @@ engine::Routine GB::StartXR()
     xr->StartSubsystems();
 }
 
+void GB::RestoreInterfaceLanguage()
+{
+    // The panel generation stores an int under the same key; it reads here as its digits, which
+    // name no language.
+    G_Lang = LanguageTypeFromName(Prefs().GetText(Language, "")).value_or(LanguageType::English);
+}
+
 void GB::LoadSceneAfterLogin()
 {
     engine::Runtime& runtime = engine::Runtime::Current();

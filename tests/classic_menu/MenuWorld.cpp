@@ -3,6 +3,8 @@
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
 #include "localisation/LanguageCtrl.h"
+#include "platform/net/FormRequests.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/runtime/Runtime.h"
 #include "scenes/MainScene.h"
 
@@ -23,7 +25,34 @@ MenuWorld::MenuWorld()
 MenuWorld::~MenuWorld()
 {
     m_world.reset();
+    m_server.reset();
     GB::ResetForNewRun();
+}
+
+engine::testing::LoopbackServer& MenuWorld::UseServer()
+{
+    m_server = engine::testing::LoopbackServer::StartHttp().Value();
+    for (const char* action : { "addProfile", "updateProfile", "del_profile" })
+    {
+        m_server->SetReply(std::string("/Api/") + action, 200, R"({"errcode":0,"errmsg":"ok"})");
+    }
+    GB::G_BasicURL = m_server->BaseUrl() + "/Api/";
+    if (!GB::Prefs().SetText(GB::G_Email, kAccountEmail))
+    {
+        throw std::runtime_error("the account e-mail cannot be stored");
+    }
+    return *m_server;
+}
+
+bool MenuWorld::PlayUntil(const std::function<bool()>& done)
+{
+    auto* forms = m_world->GetRuntime().GetFacility<engine::FormRequests>();
+    for (int turn = 0; turn < 2000 && !done(); ++turn)
+    {
+        forms->PollBlockingForTesting(5);
+        m_world->Play(1);
+    }
+    return done();
 }
 
 void MenuWorld::RegisterLesson(const std::string& sceneName)
