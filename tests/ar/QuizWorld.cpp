@@ -17,7 +17,7 @@ std::shared_ptr<const engine::AudioClip> Clip(const std::string& name, float sec
 
 } // namespace
 
-QuizWorld::QuizWorld()
+QuizWorld::QuizWorld(engine::testing::TestWorldOptions options) : world(std::move(options))
 {
     GB::ResetForNewRun();
     // No account: the lesson's end records nothing and sends nothing, it only opens the menu.

@@ -16,6 +16,7 @@
 #include "platform/scene3d/Light.h"
 #include "platform/scene3d/ParticleSystem.h"
 #include "platform/scene3d/ProgressIndicator.h"
+#include "platform/scene3d/QuadRenderer.h"
 #include "platform/testing/TestWorld.h"
 
 #include <memory>
@@ -52,17 +53,35 @@ struct QuizPage
     QuizQuestion& Question() { return quiz != nullptr ? static_cast<QuizQuestion&>(*quiz) : *question; }
 };
 
+// Pictures for a quiz page's answers and for the star behind a right one, in place of plain
+// boxes (for screenshots); the page works the same either way.
+struct QuizLooks
+{
+    std::shared_ptr<const engine::Texture> answers[2];
+    std::shared_ptr<const engine::Texture> right;
+    // On each button: what says "touch here".
+    std::shared_ptr<const engine::Texture> button;
+};
+
 inline engine::Object& Visual(engine::Object& parent, const std::string& name, engine::Color color,
-                              float size)
+                              float size, std::shared_ptr<const engine::Texture> picture = nullptr)
 {
     engine::Object& visual = parent.CreateChild(name);
+    if (picture)
+    {
+        auto& quad = visual.AddComponent<engine::QuadRenderer>();
+        quad.SetSprite(engine::Sprite::Whole(std::move(picture)));
+        quad.SetSize({ size, size });
+        return visual;
+    }
     auto& box = visual.AddComponent<engine::BoxRenderer>();
     box.SetColor(color);
     box.SetSize({ size, size, 0.02f });
     return visual;
 }
 
-inline QuizPage BuildQuizPage(engine::Scene& scene, const std::string& name, engine::Vector3 at, bool yesNo)
+inline QuizPage BuildQuizPage(engine::Scene& scene, const std::string& name, engine::Vector3 at, bool yesNo,
+                              const QuizLooks& looks = {})
 {
     QuizPage page;
     page.root = &scene.CreateObject(name);
@@ -71,20 +90,32 @@ inline QuizPage BuildQuizPage(engine::Scene& scene, const std::string& name, eng
     const engine::Color answerColors[2] = { { 0.2f, 0.4f, 0.9f, 1 }, { 0.9f, 0.3f, 0.5f, 1 } };
     for (int i = 0; i < 2; ++i)
     {
-        float x = i == 0 ? -0.3f : 0.3f;
+        // Pictures sit a little closer together, so that both stay in each eye's half in stereo.
+        float x = (i == 0 ? -1.0f : 1.0f) * (looks.answers[i] != nullptr ? 0.25f : 0.3f);
         if (!yesNo)
         {
             engine::Object& answer = page.root->CreateChild(answerNames[i]);
             answer.SetLocalPosition({ x, 0.15f, 0 });
             page.answers[i] = &answer;
-            page.asked[i] = &Visual(answer, std::string(answerNames[i]) + "Asked", answerColors[i], 0.2f);
-            page.right[i] =
-                &Visual(answer, std::string(answerNames[i]) + "Right", { 1, 0.85f, 0.2f, 1 }, 0.24f);
+            const bool pictured = looks.answers[i] != nullptr;
+            page.asked[i] = &Visual(answer, std::string(answerNames[i]) + "Asked", answerColors[i],
+                                    pictured ? 0.3f : 0.2f, looks.answers[i]);
+            page.right[i] = &Visual(answer, std::string(answerNames[i]) + "Right", { 1, 0.85f, 0.2f, 1 },
+                                    pictured ? 0.34f : 0.24f, looks.answers[i]);
+            if (pictured && looks.right)
+            {
+                // Behind the answer, seen from the camera in front of the page.
+                Visual(*page.right[i], "Star", {}, 0.44f, looks.right).SetLocalPosition({ 0, 0, 0.01f });
+            }
         }
         Place& place = page.places[i];
         place.group = &page.root->CreateChild("Place" + std::to_string(i));
         place.group->SetLocalPosition({ x, -0.2f, 0 });
-        place.button = &Visual(*place.group, "Button" + std::to_string(i), { 0.85f, 0.85f, 0.85f, 1 }, 0.16f);
+        place.button = &Visual(*place.group, "Button" + std::to_string(i), { 0.3f, 0.75f, 0.4f, 1 }, 0.16f);
+        if (looks.button)
+        {
+            Visual(*place.button, "Hand", {}, 0.13f, looks.button).SetLocalPosition({ 0, 0, -0.015f });
+        }
         place.button->SetTag("Button" + std::to_string(i));
         place.button->AddComponent<engine::BoxCollider>().SetSize({ 0.16f, 0.16f, 0.02f });
         engine::Object& lamp = place.group->CreateChild("Light");
@@ -146,7 +177,7 @@ inline QuizPage BuildQuizPage(engine::Scene& scene, const std::string& name, eng
 class QuizWorld
 {
 public:
-    QuizWorld();
+    explicit QuizWorld(engine::testing::TestWorldOptions options = {});
     ~QuizWorld();
 
     // Registers "AR113" with the pages `build` adds, and loads it; stereo mode as asked.
