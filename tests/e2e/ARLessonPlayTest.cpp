@@ -47,7 +47,6 @@ protected:
         ARLessonScene::RegisterAll(world->Scenes());
         engine::CameraTrackerSettings settings;
         settings.delivery = engine::FrameDelivery::Lockstep;
-        settings.cacheFolder = targetCache.Path();
         engine::UseCamera(world->GetRuntime(), { .kind = engine::CameraChoice::Kind::Virtual }, settings);
     }
     void SignInToTheMenu()
@@ -136,8 +135,6 @@ protected:
         }
         return false;
     }
-
-    engine::testing::TempFolder targetCache { "target-cache" };
 
 private:
     std::string m_shotPending;
