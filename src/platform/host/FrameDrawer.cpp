@@ -1,5 +1,6 @@
 #include "platform/host/FrameDrawer.h"
 
+#include "platform/runtime/Rect.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene3d/BackgroundImage.h"
 #include "platform/scene3d/Camera.h"
@@ -53,25 +54,12 @@ int ClipNear(const CameraPoint (&in)[3], float nearPlane, CameraPoint (&out)[4])
 
 Rect FitRect(Rect viewport, const Texture& texture, BackgroundFit fit)
 {
-    if (fit == BackgroundFit::Stretch || texture.height <= 0 || viewport.height <= 0)
+    if (fit == BackgroundFit::Stretch || texture.height <= 0)
     {
         return viewport;
     }
-    float textureAspect = static_cast<float>(texture.width) / static_cast<float>(texture.height);
-    float viewAspect = viewport.width / viewport.height;
-    bool widthLeads = (textureAspect > viewAspect) == (fit == BackgroundFit::Fit);
-    Rect rect = viewport;
-    if (widthLeads)
-    {
-        rect.height = viewport.width / textureAspect;
-        rect.y += (viewport.height - rect.height) / 2;
-    }
-    else
-    {
-        rect.width = viewport.height * textureAspect;
-        rect.x += (viewport.width - rect.width) / 2;
-    }
-    return rect;
+    return FitAspect(viewport, static_cast<float>(texture.width) / static_cast<float>(texture.height),
+                     fit == BackgroundFit::Fit ? AspectFit::Inside : AspectFit::Cover);
 }
 
 } // namespace
@@ -119,8 +107,24 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
     CollectUi(runtime, size, m_items);
     UiPaint paint;
     paint.timeSeconds = runtime.GetTime().UnscaledTimeSeconds();
-    for (const UiItem& item : m_items)
+    // A screen under a later opaque full-screen fill (another screen's background) is not drawn:
+    // nothing of it would show.
+    size_t first = 0;
+    for (size_t i = m_items.size(); i-- > 0;)
     {
+        const UiItem& item = m_items[i];
+        const Rect& r = item.screenRect;
+        if (item.alpha >= 1 && item.graphic->IsOpaqueFill() && r.x <= 0 && r.y <= 0 && r.XMax() >= size.x &&
+            r.YMax() >= size.y)
+        {
+            first = i;
+            m_stats.uiHidden = static_cast<int>(i);
+            break;
+        }
+    }
+    for (size_t i = first; i < m_items.size(); ++i)
+    {
+        const UiItem& item = m_items[i];
         if (item.alpha <= 0)
         {
             continue;

@@ -33,6 +33,12 @@ enum class FillOrigin
 
 // A sprite (or a plain colour when it has none) in the object's rectangle, tinted by the
 // colour; a filled image shows only the fill amount's part of it.
+//
+//   auto& image = object.AddComponent<engine::Image>();
+//   image.SetSprite(sprite);
+//   image.SetPreserveAspect(true);                  // centred, whole, in the rectangle
+//   image.SetType(engine::ImageType::Filled);
+//   image.SetFillAmount(0.5f);
 class Image : public Graphic
 {
 public:
@@ -40,6 +46,8 @@ public:
     explicit Image(Color color) : Graphic(color) {}
 
     const Sprite& GetSprite() const { return m_sprite; }
+    // A simple image without a sprite in an opaque colour.
+    bool IsOpaqueFill() const override;
     void SetSprite(Sprite sprite) { m_sprite = std::move(sprite); }
     ImageType Type() const { return m_type; }
     void SetType(ImageType type) { m_type = type; }
