@@ -26,9 +26,9 @@ using e2e::kPassword;
 
 const std::string kScripts = std::string(SG_SOURCE_DIR) + "/tests/e2e/scripts/";
 
-// Runs the lesson's frames at 20 per second: the recogniser judges every frame (lockstep), and
+// Runs the lesson's frames at 10 per second: the recogniser judges every frame (lockstep), and
 // the quizzes' holds and the 7.5 s of the automatic answer still take many frames.
-constexpr float kFrameSeconds = 0.05f;
+constexpr float kFrameSeconds = 0.1f;
 
 const std::string kBookContent = std::string(SG_BUILD_DIR) + "/content/resources";
 
