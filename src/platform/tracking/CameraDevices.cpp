@@ -3,6 +3,7 @@
 #include "platform/tracking/ViewSynthesis.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <opencv2/videoio.hpp>
 #include <system_error>
 
@@ -92,6 +93,13 @@ private:
 Result<std::shared_ptr<CameraSource>> OpenWebcam(int index)
 {
     using Opened = Result<std::shared_ptr<CameraSource>>;
+    // Asking the capture library for a webcam that has no device node wakes every media backend it
+    // has in turn, which costs the start a few hundred milliseconds on a machine without a camera.
+    std::error_code missing;
+    if (index < 0 || !std::filesystem::exists("/dev/video" + std::to_string(index), missing))
+    {
+        return Opened::Fail("no webcam " + std::to_string(index));
+    }
     auto capture = std::make_unique<cv::VideoCapture>();
     try
     {
