@@ -12,10 +12,9 @@
 #include "scenes/VRLessonScene.h"
 #include "vr/VRLessonDescription.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -49,7 +48,8 @@ std::string TargetName(const VRLessonStep& step)
 // dwell; at the end, wait for the menu.
 std::string PlayScript(const VRLessonDescription& lesson)
 {
-    std::string steps = R"({"wait_scene": "VR)" + lesson.code + R"("}, {"gaze_at": "Start"}, {"wait_s": 1.3})";
+    std::string steps =
+        R"({"wait_scene": "VR)" + lesson.code + R"("}, {"gaze_at": "Start"}, {"wait_s": 1.3})";
     for (const VRLessonStep& step : lesson.steps)
     {
         steps += R"(, {"gaze": {"yaw_deg": 0, "pitch_deg": 70}}, {"wait_s": 5})";
@@ -61,16 +61,19 @@ std::string PlayScript(const VRLessonDescription& lesson)
 
 TEST(VRLessonScript, AScriptOfGazeStepsPlaysLesson110ToTheMenu)
 {
-    ASSERT_TRUE(std::filesystem::is_directory(kBook / "Book")) << "run scripts/generate-content.sh " << SG_BUILD_DIR;
+    ASSERT_TRUE(std::filesystem::is_directory(kBook / "Book"))
+        << "run scripts/generate-content.sh " << SG_BUILD_DIR;
     GB::ResetForNewRun();
     engine::testing::TestWorld world({ .contentPath = kBook.string() });
-    world.Scenes().Register(std::string(SceneNames::kMain),
-                            [](engine::Scene& scene) { scene.CreateObject("Menu").AddComponent<MenuStandIn>(); });
+    world.Scenes().Register(std::string(SceneNames::kMain), [](engine::Scene& scene) {
+        scene.CreateObject("Menu").AddComponent<MenuStandIn>();
+    });
     RegisterVRLessonScenes(world.Scenes());
     world.Load(SceneNames::kMain);
     world.Play(2);
 
-    auto text = world.GetRuntime().GetFacility<engine::ResourceStore>()->LoadText(VRLessonDescription::ResourcePath("110"));
+    auto text = world.GetRuntime().GetFacility<engine::ResourceStore>()->LoadText(
+        VRLessonDescription::ResourcePath("110"));
     ASSERT_TRUE(text);
     std::string error;
     auto lesson = VRLessonDescription::Parse(text->text, error);
@@ -87,7 +90,8 @@ TEST(VRLessonScript, AScriptOfGazeStepsPlaysLesson110ToTheMenu)
     world.PlayUntil([&] { return player.Value()->IsFinished(); }, 6000, 1.0f / 30);
     ASSERT_TRUE(player.Value()->IsFinished());
     EXPECT_EQ(player.Value()->ExitCode(), 0) << player.Value()->Failure();
-    EXPECT_TRUE(world.Log().Contains("Script passed"));
+    EXPECT_TRUE(
+        world.Log().Contains("Script passed: " + std::to_string(player.Value()->StepCount()) + " steps"));
     EXPECT_EQ(world.GetRuntime().ActiveScene()->Name(), SceneNames::kMain);
     EXPECT_TRUE(GB::isThemeSelect);
     GB::ResetForNewRun();
