@@ -39,6 +39,8 @@ enum class Key
     End,
     Tab,
     Space,
+    PageUp,
+    PageDown,
     Count,
 };
 
@@ -65,6 +67,8 @@ struct InputEvent
         MouseUp,
         KeyDown,
         KeyUp,
+        // A mouse wheel turned: `position.y` notches, positive away from the user.
+        Wheel,
         Text,
         ViewerButtonDown,
         ViewerButtonUp,
@@ -96,6 +100,8 @@ public:
     bool GetMouseButton() const { return m_mouseHeld; }
     bool GetMouseButtonUp() const { return m_mouseUp; }
     Vector2 MousePosition() const { return m_mousePosition; }
+    // Mouse wheel notches turned this frame, positive away from the user.
+    float WheelDelta() const { return m_wheel; }
 
     // Keys
     bool GetKeyDown(Key key) const { return m_keys[Index(key)].down; }
@@ -138,6 +144,7 @@ private:
     Vector2 m_mousePosition;
     Vector3 m_gyroscope;
     bool m_hasGyroscope { false };
+    float m_wheel { 0 };
     bool m_mouseDown { false };
     bool m_mouseHeld { false };
     bool m_mouseUp { false };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/media/Texture.h"
 #include "platform/runtime/AsyncOperation.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Ref.h"
-#include "platform/media/Texture.h"
 #include "platform/tracking/TrackerBackend.h"
 
 #include <filesystem>
@@ -49,6 +49,12 @@ public:
     bool IsTracked(const std::string& name) const { return m_tracked.contains(name); }
     // Names of the targets found now, sorted.
     std::vector<std::string> TrackedNames() const;
+    // Where a found target is; null when it is not found. Valid until the next poll.
+    const TargetPose* PoseOf(const std::string& name) const
+    {
+        auto found = m_tracked.find(name);
+        return found == m_tracked.end() ? nullptr : &found->second;
+    }
     // The id given to this name (the same for every ImageTarget of that name); 0 if never seen.
     int RuntimeIdOf(const std::string& name) const;
 
