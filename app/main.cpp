@@ -206,6 +206,12 @@ int main(int argc, char** argv)
         engine::Log::Error("Cannot draw anything: " + window.Error());
         return 1;
     }
+    // Headless runs are checked frame by frame: each frame then waits for the recogniser's result
+    // on the frame before, so that what a run shows does not depend on the machine's speed.
+    engine::CameraTrackerSettings tracking;
+    tracking.delivery = windowOptions.mode == engine::WindowMode::Headless ? engine::FrameDelivery::Lockstep
+                                                                           : engine::FrameDelivery::Latest;
+    engine::UseCamera(runtime, camera, tracking);
     std::shared_ptr<engine::ScriptPlayer> player;
     if (!scriptPath.empty())
     {
@@ -220,12 +226,6 @@ int main(int argc, char** argv)
         player = loaded.Value();
         player->Install(window.Value());
     }
-    // Headless runs are checked frame by frame: each frame then waits for the recogniser's result
-    // on the frame before, so that what a run shows does not depend on the machine's speed.
-    engine::CameraTrackerSettings tracking;
-    tracking.delivery = windowOptions.mode == engine::WindowMode::Headless ? engine::FrameDelivery::Lockstep
-                                                                           : engine::FrameDelivery::Latest;
-    engine::UseCamera(runtime, camera, tracking);
     RegisterAppScenes(runtime.Scenes(), menuKind);
     if (firstScene.empty())
     {

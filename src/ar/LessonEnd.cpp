@@ -14,6 +14,11 @@ void EndLesson(engine::Object& page)
     }
     if (unlock == nullptr)
     {
+        if (auto* handler = page.GetRuntime().FindFirstObjectOfType<LessonEndHandler>())
+        {
+            handler->EndLessonFrom(page);
+            return;
+        }
         engine::Log::Error("The lesson cannot end: no UnlockLesson in the scene (page '" + page.Name() +
                            "')");
         return;

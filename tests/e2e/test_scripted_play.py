@@ -21,14 +21,13 @@ class ScriptedPlay(unittest.TestCase):
             text = json.dumps({"steps": steps}).replace("SHOT", shot) if raw is None else raw
             with open(script, "w", encoding="utf-8") as out:
                 out.write(text)
-            # No sound card is needed, and the sound libraries' own device probing is not what
-            # is tested (it leaks a little under the leak checker on machines without one).
-            # The camera probe's system libraries (USB, media) keep what they allocate to the end;
-            # their leaks are not the app's, as for the other tests that run the app.
-            env = dict(os.environ, SDL_AUDIODRIVER="dummy",
-                       ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+            # No sound card or webcam is needed, and the device libraries' own probing is not what
+            # is tested (it leaks a little under the leak checker on machines without them): the
+            # silent sound driver and the virtual camera.
+            env = dict(os.environ, SDL_AUDIODRIVER="dummy")
             run = subprocess.run(
-                [APP, "--headless", "--data", os.path.join(folder, "data"), "--content", CONTENT, "--play", script],
+                [APP, "--headless", "--data", os.path.join(folder, "data"), "--content", CONTENT,
+                 "--camera", "virtual", "--play", script],
                 capture_output=True, text=True, timeout=120, env=env)
             return run.returncode, run.stderr.splitlines(), os.path.exists(shot)
 

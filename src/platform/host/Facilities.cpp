@@ -13,6 +13,7 @@
 #include "platform/tracking/ScriptedTracker.h"
 #include "platform/tracking/TargetTracker.h"
 #include "platform/tracking/VirtualCamera.h"
+#include "platform/xr/Stereo.h"
 #include "platform/xr/ViewerDevice.h"
 #include "platform/xr/XRManagement.h"
 
@@ -80,6 +81,8 @@ Status InstallStandardFacilities(Runtime& runtime)
     });
     runtime.AddPoller(viewer);
     runtime.SetFacility<ViewerDevice>(viewer);
+    // Off until a lesson's view mode asks for the viewer's two halves.
+    runtime.SetFacility<Stereo>(std::make_shared<Stereo>());
     if (!runtime.Options().contentPath.empty())
     {
         auto resources = std::make_shared<ResourceStore>(runtime.Options().contentPath);

@@ -142,9 +142,9 @@ private:
     std::vector<Key> m_keysPressed;
     std::string m_text;
     Vector2 m_mousePosition;
+    float m_wheel { 0 };
     Vector3 m_gyroscope;
     bool m_hasGyroscope { false };
-    float m_wheel { 0 };
     bool m_mouseDown { false };
     bool m_mouseHeld { false };
     bool m_mouseUp { false };

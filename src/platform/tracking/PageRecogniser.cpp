@@ -29,6 +29,8 @@ constexpr float kRatio = 0.8f;
 constexpr int kMinVotes = 6;
 constexpr int kMinInliers = 10;
 constexpr float kMinLikeness = 0.6f;
+// More iterations found no more pages on our views but cost the slowest views a quarter more.
+constexpr int kSearchRansacIterations = 500;
 // Following: points per page, and when a followed page is given up.
 constexpr int kFollowPoints = 120;
 constexpr int kMinFollowPoints = 12;
@@ -217,7 +219,8 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
                 Candidate& candidate = candidates[size_t(c)];
                 candidate.target = ranked[size_t(c)].second;
                 std::vector<uchar> mask;
-                cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, mask, 1500, 0.995);
+                cv::Mat h =
+                    cv::findHomography(from, to, cv::RANSAC, 5.0, mask, kSearchRansacIterations, 0.995);
                 if (h.empty())
                 {
                     continue;
