@@ -9,11 +9,13 @@ find_package(OpenSSL REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 find_package(SDL2_image REQUIRED)
-# Page recognition: the engine's tracking folder is the only user.
-find_package(OpenCV REQUIRED COMPONENTS core imgproc imgcodecs features2d flann calib3d video videoio)
+# Page recognition and the viewer's QR code: the engine's tracking folder is the only user.
+find_package(OpenCV REQUIRED COMPONENTS core imgproc imgcodecs features2d flann calib3d video videoio objdetect)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+# Decodes the viewer's QR code where OpenCV's own QR decoder is not built in (Debian's is not).
+pkg_check_modules(ZBAR REQUIRED IMPORTED_TARGET zbar)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The account server: its HTTP front (header-only Asio and Beast) and its PostgreSQL store.
 find_package(Boost 1.74 REQUIRED)

@@ -11,8 +11,9 @@ packages=(
     libcpp-httplib-dev libssl-dev openssl libsndfile1-dev libpng-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-dejavu-extra
     libpcre2-dev
-    # page recognition and camera sources
+    # page recognition, camera sources and the viewer's QR code
     libopencv-dev
+    libzbar-dev
     # reference account server: event-driven HTTP front, PostgreSQL store, load-balancer example
     libboost-dev libpq-dev postgresql haproxy
     # fuzz targets (libFuzzer)

@@ -6,6 +6,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/PanelMenuScene.h"
 #include "scenes/StartScenes.h"
+#include "scenes/VRLessonScene.h"
 
 void RegisterAppScenes(engine::SceneLoader& scenes, MenuKind menu)
 {
@@ -18,6 +19,8 @@ void RegisterAppScenes(engine::SceneLoader& scenes, MenuKind menu)
     }
     RegisterLoginScene(scenes);
     RegisterMainScene(scenes);
+    // The VR lessons, started from the sister-app panel's continue button of the menu.
+    RegisterVRLessonScenes(scenes);
     // Reached by name only (it opens the main menu after its message), so it comes last.
     scenes.Register("01-Warning", BuildWarningScene);
     if (menu == MenuKind::Classic)

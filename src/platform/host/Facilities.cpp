@@ -7,11 +7,14 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/CredentialStore.h"
+#include "platform/storage/FileText.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/tracking/QrCodeReader.h"
 #include "platform/tracking/ScriptedTracker.h"
 #include "platform/tracking/TargetTracker.h"
 #include "platform/tracking/VirtualCamera.h"
 #include "platform/xr/Stereo.h"
+#include "platform/xr/ViewerDevice.h"
 #include "platform/xr/XRManagement.h"
 
 #include <filesystem>
@@ -60,6 +63,24 @@ Status InstallStandardFacilities(Runtime& runtime)
     auto xr = std::make_shared<XRManagement>();
     runtime.AddPoller(xr);
     runtime.SetFacility<XRManagement>(xr);
+    // The viewer's parameters are kept in the data folder; a scan reads the code from a picture
+    // of it ("viewer-code.png", its QR code) or its text ("viewer-code.txt") laid there.
+    auto viewer = std::make_shared<ViewerDevice>((data / "viewer-parameters.txt").string());
+    viewer->SetCodeSource([data]() -> std::optional<std::string> {
+        std::error_code missing;
+        if (std::filesystem::is_regular_file(data / "viewer-code.png", missing))
+        {
+            return ReadQrCodeFile(data / "viewer-code.png");
+        }
+        if (std::filesystem::is_regular_file(data / "viewer-code.txt", missing))
+        {
+            auto text = ReadSmallFile((data / "viewer-code.txt").string(), 4096);
+            return text ? std::optional<std::string>(text.Value()) : std::nullopt;
+        }
+        return std::nullopt;
+    });
+    runtime.AddPoller(viewer);
+    runtime.SetFacility<ViewerDevice>(viewer);
     // Off until a lesson's view mode asks for the viewer's two halves.
     runtime.SetFacility<Stereo>(std::make_shared<Stereo>());
     if (!runtime.Options().contentPath.empty())

@@ -10,6 +10,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/xr/HeadPose.h"
+#include "platform/xr/HeadPoseFollower.h"
 
 #include <cmath>
 #include <cstdio>
@@ -582,10 +583,20 @@ bool ScriptPlayer::Advance(std::vector<InputEvent>& events)
         }
         const auto* collider = object->GetComponent<Collider>();
         Vector3 target = collider != nullptr ? collider->WorldCenter() : object->WorldPosition();
-        const Object& head = camera->GetObject();
-        Vector3 direction = target - head.WorldPosition();
-        // The pose turns the camera within its parent (a rig that may itself be turned).
-        if (const Object* rig = head.Parent())
+        const Object& eye = camera->GetObject();
+        Vector3 direction = target - eye.WorldPosition();
+        // The pose turns the object that follows it (the camera, or a head above it) within that
+        // object's parent (a rig that may itself be turned).
+        const Object* head = &eye;
+        for (const Object* at = &eye; at != nullptr; at = at->Parent())
+        {
+            if (at->GetComponent<HeadPoseFollower>() != nullptr)
+            {
+                head = at;
+                break;
+            }
+        }
+        if (const Object* rig = head->Parent())
         {
             direction = rig->WorldRotation().Inverse() * direction;
         }

@@ -263,7 +263,20 @@ void RenderDevice::DrawTriangles(const std::shared_ptr<const Texture>& texture,
     {
         return;
     }
+    m_scratchVertices.resize(vertices.size() * sizeof(SDL_Vertex));
+    auto* converted = reinterpret_cast<SDL_Vertex*>(m_scratchVertices.data());
+    bool opaqueVertices = true;
+    for (size_t i = 0; i < vertices.size(); ++i)
+    {
+        const Vertex& v = vertices[i];
+        converted[i] =
+            SDL_Vertex { { v.position.x, FlipY(v.position.y) }, ToSdl(v.color), { v.uv.x, v.uv.y } };
+        opaqueVertices = opaqueVertices && converted[i].color.a == 255;
+    }
+    // Blending reads every covered pixel back: solid shapes (the walls and floors of a 3D view)
+    // are written straight, which is most of a frame's pixels.
     SDL_Texture* sdlTexture = nullptr;
+    bool opaque = opaqueVertices;
     if (texture)
     {
         const CachedTexture* cached = Upload(texture, revision);
@@ -272,20 +285,12 @@ void RenderDevice::DrawTriangles(const std::shared_ptr<const Texture>& texture,
             return;
         }
         sdlTexture = cached->texture;
-        // Vertex colours may fade any texture.
-        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        opaque = opaque && cached->opaque;
+        SDL_SetTextureBlendMode(sdlTexture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
         SDL_SetTextureAlphaMod(sdlTexture, 255);
     }
-    m_scratchVertices.resize(vertices.size() * sizeof(SDL_Vertex));
-    auto* converted = reinterpret_cast<SDL_Vertex*>(m_scratchVertices.data());
-    for (size_t i = 0; i < vertices.size(); ++i)
-    {
-        const Vertex& v = vertices[i];
-        converted[i] =
-            SDL_Vertex { { v.position.x, FlipY(v.position.y) }, ToSdl(v.color), { v.uv.x, v.uv.y } };
-    }
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(m_renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(m_renderer, sdlTexture, converted, static_cast<int>(vertices.size() / 3 * 3), nullptr,
                        0);
 }

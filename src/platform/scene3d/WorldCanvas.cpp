@@ -25,15 +25,29 @@ public:
     void DrawImage(const std::shared_ptr<const Texture>& texture, Rect rect, Rect uv, Color color,
                    uint64_t) override
     {
-        // Texture rows run downwards: the rectangle's bottom takes the region's last row.
-        Vertex corners[6] {
-            { { rect.x, rect.y }, color, { uv.x, uv.y + uv.height } },
-            { { rect.XMax(), rect.y }, color, { uv.x + uv.width, uv.y + uv.height } },
-            { { rect.XMax(), rect.YMax() }, color, { uv.x + uv.width, uv.y } },
-            { { rect.x, rect.y }, color, { uv.x, uv.y + uv.height } },
-            { { rect.XMax(), rect.YMax() }, color, { uv.x + uv.width, uv.y } },
-            { { rect.x, rect.YMax() }, color, { uv.x, uv.y } },
+        // A grid of cells, so that the affine texture mapping of the 3D view bends little when the
+        // canvas is seen at an angle. Texture rows run downwards: the bottom row takes the region's
+        // last row.
+        std::vector<Vertex> corners;
+        corners.reserve(kCells * kCells * 6);
+        auto at = [&](int i, int j) {
+            float s = static_cast<float>(i) / kCells;
+            float t = static_cast<float>(j) / kCells;
+            return Vertex { { rect.x + rect.width * s, rect.y + rect.height * t },
+                            color,
+                            { uv.x + uv.width * s, uv.y + uv.height * (1 - t) } };
         };
+        for (int j = 0; j < kCells; ++j)
+        {
+            for (int i = 0; i < kCells; ++i)
+            {
+                for (Vertex corner :
+                     { at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1) })
+                {
+                    corners.push_back(corner);
+                }
+            }
+        }
         DrawTriangles(texture, corners, 0);
     }
     void DrawTriangles(const std::shared_ptr<const Texture>& texture, std::span<const Vertex> vertices,
@@ -53,6 +67,8 @@ public:
     Vector2 MeasureText(std::string_view, const TextStyle&) override { return {}; }
 
 private:
+    static constexpr int kCells = 3;
+
     const Object& m_canvas;
     Vector2 m_size;
     float m_scale;

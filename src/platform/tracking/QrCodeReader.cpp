@@ -1,0 +1,100 @@
+#include "platform/tracking/QrCodeReader.h"
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
+#include <vector>
+#include <zbar.h>
+
+namespace engine {
+
+namespace {
+
+// zbar reads the grey pixels in place; the Mat stays alive for the whole scan.
+std::optional<std::string> DecodeWithZbar(const cv::Mat& grey)
+{
+    cv::Mat packed = grey.isContinuous() ? grey : grey.clone();
+    zbar::ImageScanner scanner;
+    scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    scanner.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
+    zbar::Image image(static_cast<unsigned>(packed.cols), static_cast<unsigned>(packed.rows), "Y800",
+                      packed.data, packed.total());
+    if (scanner.scan(image) <= 0)
+    {
+        return std::nullopt;
+    }
+    for (auto symbol = image.symbol_begin(); symbol != image.symbol_end(); ++symbol)
+    {
+        if (symbol->get_type() == zbar::ZBAR_QRCODE && !symbol->get_data().empty())
+        {
+            return symbol->get_data();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Decode(const cv::Mat& grey)
+{
+    if (grey.empty())
+    {
+        return std::nullopt;
+    }
+    // OpenCV's QR detector decodes only where OpenCV was built with its decoder; where it finds
+    // the code but cannot read it, zbar reads the same picture.
+    cv::QRCodeDetector detector;
+    std::vector<cv::Point2f> corners;
+    bool found = detector.detect(grey, corners);
+    std::string text = found ? detector.decode(grey, corners) : std::string();
+    if (!text.empty())
+    {
+        return text;
+    }
+    return found ? DecodeWithZbar(grey) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> ReadQrCode(const Texture& picture)
+{
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4)
+    {
+        return std::nullopt;
+    }
+    // The Mat only views the pixels; the grey copy is its own.
+    cv::Mat rgba(picture.height, picture.width, CV_8UC4, const_cast<uint8_t*>(picture.pixels.data()));
+    cv::Mat grey;
+    cv::cvtColor(rgba, grey, cv::COLOR_RGBA2GRAY);
+    return Decode(grey);
+}
+
+std::optional<std::string> ReadQrCodeFile(const std::filesystem::path& file)
+{
+    return Decode(cv::imread(file.string(), cv::IMREAD_GRAYSCALE));
+}
+
+Texture MakeQrCode(const std::string& text, int modulePixels)
+{
+    cv::Mat modules;
+    cv::QRCodeEncoder::create()->encode(text, modules);
+    Texture picture;
+    picture.name = "qr";
+    if (modules.empty())
+    {
+        return picture;
+    }
+    constexpr int kQuietModules = 4;
+    cv::Mat framed;
+    cv::copyMakeBorder(modules, framed, kQuietModules, kQuietModules, kQuietModules, kQuietModules,
+                       cv::BORDER_CONSTANT, cv::Scalar(255));
+    cv::Mat large;
+    cv::resize(framed, large, cv::Size(), modulePixels, modulePixels, cv::INTER_NEAREST);
+    cv::Mat rgba;
+    cv::cvtColor(large, rgba, cv::COLOR_GRAY2RGBA);
+    picture.width = rgba.cols;
+    picture.height = rgba.rows;
+    picture.pixels.assign(rgba.data, rgba.data + rgba.total() * rgba.elemSize());
+    return picture;
+}
+
+} // namespace engine
