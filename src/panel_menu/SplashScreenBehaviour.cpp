@@ -65,7 +65,8 @@ void SplashScreenBehaviour::Update()
         GetObject().SetActive(false);
         if (auto* menu = GetObject().GetComponentInParent<MainMenuBehaviour>())
         {
-            menu->SwitchToLoginPanel();
+            // A splash that has ended cannot be gone back to: nothing would move on from it.
+            menu->ReturnToLoginWithoutHistory();
         }
         return;
     }

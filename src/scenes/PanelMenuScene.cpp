@@ -309,7 +309,8 @@ void BuildCreateAccount(Menu& menu)
     OnClick(next, [menuRef] {
         if (MainMenuBehaviour* m = menuRef.Get())
         {
-            m->ReturnToOrGoWithoutTrace("InternalLoginScreen", true);
+            // The login panel stays behind it, so that its back button still answers.
+            m->ReturnToOrGoWithoutTrace("InternalLoginScreen", false);
         }
     });
     ShowOnClick(
