@@ -79,6 +79,36 @@ engine::Routine Exchange(std::string action, FormFields fields, ActionOutcome& o
     outcome.judgement = ReplyJudgement::TransportFailure;
 }
 
+// Reads a reply with `read`; a reply that cannot be read is judged so, with one line, instead of
+// ending the flow that waits for it.
+template <class Read> bool ReadReply(std::string_view action, ActionOutcome& outcome, Read&& read)
+{
+    try
+    {
+        read();
+        return true;
+    }
+    catch (const engine::JsonError& error)
+    {
+        outcome.judgement = ReplyJudgement::Unreadable;
+        outcome.error = error.what();
+        engine::Log::Error(std::string(action) + " reply cannot be read: " + outcome.error);
+        return false;
+    }
+}
+
+// A text the server sent that must not be longer than `maxBytes`.
+std::string Bounded(const Json& value, std::size_t maxBytes)
+{
+    std::string text = value.Text();
+    if (text.size() > maxBytes)
+    {
+        throw engine::JsonError("\"" + value.Path() + "\" is longer than " + std::to_string(maxBytes) +
+                                " bytes");
+    }
+    return text;
+}
+
 void Conclude(ActionOutcome& outcome, const std::string& reply, bool accepted)
 {
     outcome.reply = reply;
@@ -102,10 +132,10 @@ void JudgeSignIn(std::string_view text, SignInOutcome& outcome)
     // Every member is read before anything is handed on: a partial reply is no sign-in.
     const Json info = reply.Member("info");
     SignInInfo read;
-    read.email = info.Member("email").Text();
-    read.pass = info.Member("pass").Text();
-    read.fname = info.Member("fname").Text();
-    read.lname = info.Member("lname").Text();
+    read.email = Bounded(info.Member("email"), AccountClient::kMaxEmailBytes);
+    read.pass = Bounded(info.Member("pass"), AccountClient::kMaxPasswordBytes);
+    read.fname = AccountClient::CutName(info.Member("fname"), AccountClient::kMaxNameBytes);
+    read.lname = AccountClient::CutName(info.Member("lname"), AccountClient::kMaxNameBytes);
     read.Theme = info.Member("Theme").Text();
     read.chapter = info.Member("chapter").Text();
     read.section = info.Member("section").Text();
@@ -140,7 +170,7 @@ engine::Routine AccountClient::Login(std::string email, std::string password, Si
         GB::DebugLog("SignInUser ->", "login Error : " + outcome.error);
         co_return;
     }
-    JudgeSignIn(*reply, outcome);
+    ReadReply("login", outcome, [&] { JudgeSignIn(*reply, outcome); });
 }
 
 engine::Routine AccountClient::SocialLogin(std::string name, std::string email, SignInOutcome& outcome)
@@ -155,7 +185,7 @@ engine::Routine AccountClient::SocialLogin(std::string name, std::string email, 
         engine::Log::Warning(outcome.error);
         co_return;
     }
-    JudgeSignIn(*reply, outcome);
+    ReadReply("socialLogin", outcome, [&] { JudgeSignIn(*reply, outcome); });
 }
 
 engine::Routine AccountClient::RegUser(std::string fname, std::string email, std::string password,
@@ -169,7 +199,7 @@ engine::Routine AccountClient::RegUser(std::string fname, std::string email, std
         GB::DebugLog("RegisterUser", "RegisgerError");
         co_return;
     }
-    Conclude(outcome, *reply, IsAccepted(Json::Parse(*reply)));
+    ReadReply("regUser", outcome, [&] { Conclude(outcome, *reply, IsAccepted(Json::Parse(*reply))); });
     if (outcome.IsSuccess())
     {
         GB::DebugLog("RegisterUser", "Register Success :   " + *reply);
@@ -185,7 +215,7 @@ engine::Routine AccountClient::ForgetPWD(std::string email, ActionOutcome& outco
     {
         co_return;
     }
-    Conclude(outcome, *reply, IsAccepted(Json::Parse(*reply)));
+    ReadReply("forgetPWD", outcome, [&] { Conclude(outcome, *reply, IsAccepted(Json::Parse(*reply))); });
     if (outcome.IsSuccess())
     {
         GB::DebugLog("ForgetPassword", "Forget Pass Ok: " + *reply);
@@ -202,16 +232,18 @@ engine::Routine AccountClient::GetProgress(std::string email, ProgressOutcome& o
         co_return;
     }
     engine::Log::Info(*reply);
-    const Json info = Json::Parse(*reply).Member("info");
-    ServerProgress read;
-    read.pirate_chapter = info.Member("pirate_chapter").Int();
-    read.pirate_lesson = info.Member("pirate_lesson").Int();
-    read.royaute_chapter = info.Member("royaute_chapter").Int();
-    read.royaute_lesson = info.Member("royaute_lesson").Int();
-    read.animals_chapter = info.Member("animals_chapter").Int();
-    read.animals_lesson = info.Member("animals_lesson").Int();
-    outcome.info = read;
-    Conclude(outcome, *reply, true);
+    ReadReply("get_progress", outcome, [&] {
+        const Json info = Json::Parse(*reply).Member("info");
+        ServerProgress read;
+        read.pirate_chapter = info.Member("pirate_chapter").Int();
+        read.pirate_lesson = info.Member("pirate_lesson").Int();
+        read.royaute_chapter = info.Member("royaute_chapter").Int();
+        read.royaute_lesson = info.Member("royaute_lesson").Int();
+        read.animals_chapter = info.Member("animals_chapter").Int();
+        read.animals_lesson = info.Member("animals_lesson").Int();
+        outcome.info = read;
+        Conclude(outcome, *reply, true);
+    });
 }
 
 engine::Routine AccountClient::GetProfiles(std::string email, ProfileListOutcome& outcome)
@@ -225,8 +257,10 @@ engine::Routine AccountClient::GetProfiles(std::string email, ProfileListOutcome
         co_return;
     }
     engine::Log::Info(*reply);
-    outcome.info = ReadProfileList(*reply);
-    Conclude(outcome, *reply, true);
+    ReadReply("get_profiles", outcome, [&] {
+        outcome.info = ReadProfileList(*reply, &outcome.listed);
+        Conclude(outcome, *reply, true);
+    });
 }
 
 engine::Routine AccountClient::ProgressUpdateAdd(Profile profile, ActionOutcome& outcome)
@@ -259,7 +293,8 @@ engine::Routine AccountClient::DelUser(std::string email, ActionOutcome& outcome
     co_await Exchange("delUser", std::move(fields), outcome, reply);
     if (reply)
     {
-        Conclude(outcome, *reply, Json::Parse(*reply).Member("errmsg").Text() == "ok");
+        ReadReply("delUser", outcome,
+                  [&] { Conclude(outcome, *reply, Json::Parse(*reply).Member("errmsg").Text() == "ok"); });
     }
 }
 
@@ -281,25 +316,20 @@ void AccountClient::StoreSignInInfo(const SignInInfo& info)
     }
 }
 
-std::vector<Profile> AccountClient::ReadProfileList(std::string_view reply)
+bool AccountClient::IsConfirmed(const ActionOutcome& outcome)
 {
-    std::vector<Profile> profiles;
-    for (const Json& element : Json::Parse(reply).Member("info").Elements())
+    if (!outcome.IsSuccess())
     {
-        Profile profile;
-        profile.profile_char = static_cast<Profile_Character>(element.Member("profile_num").Int());
-        profile.spriteIdx = element.Member("profile_sprite_Idx").Int();
-        profile.profile_name = element.Member("profile_name").Text();
-        profile.isAdded = element.Member("profile_isadded").Int() == 1;
-        profile.pirate_chapter = element.Member("pirate_chapter").Int();
-        profile.pirate_lesson = element.Member("pirate_lesson").Int();
-        profile.kingdom_chapter = element.Member("royaute_chapter").Int();
-        profile.kingdom_lesson = element.Member("royaute_lesson").Int();
-        profile.animal_chapter = element.Member("animals_chapter").Int();
-        profile.animal_lesson = element.Member("animals_lesson").Int();
-        profiles.push_back(std::move(profile));
+        return false;
     }
-    return profiles;
+    try
+    {
+        return IsAccepted(Json::Parse(outcome.reply));
+    }
+    catch (const engine::JsonError&)
+    {
+        return false;
+    }
 }
 
 std::string AccountClient::ProgressLine(const Profile& profile)

@@ -4,18 +4,27 @@
 #include "core/Types.h"
 #include "platform/runtime/Routine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Json;
+}
+
 // How the account server answered one action.
 enum class ReplyJudgement
 {
-    // No judgement yet: the request is in flight, or its reply could not be read (see AccountClient).
+    // No judgement yet: the request is in flight.
     Pending,
-    // No connection or an error status; the reply was not read.
+    // No connection, an error status, a reply over the size cap or a transfer that stalled; the
+    // reply was not read.
     TransportFailure,
+    // A reply that is not JSON, lacks a member that is read, holds an integer member that is not
+    // decimal or a value past the protocol's limits (see AccountClient); `error` says which.
+    Unreadable,
     // "errcode" not 0 (sign-in, registration, password reset) or "errmsg" not "ok" (account deletion).
     Refused,
     Success,
@@ -25,13 +34,19 @@ enum class ReplyJudgement
 struct ActionOutcome
 {
     ReplyJudgement judgement { ReplyJudgement::Pending };
-    // The transport's error text; non-empty exactly when the judgement is TransportFailure.
+    // The transport's error text, or why the reply could not be read; non-empty exactly when the
+    // judgement is TransportFailure or Unreadable.
     std::string error;
     // The reply text once it was read; always empty for the sign-in actions, whose replies carry
     // the account's password.
     std::string reply;
 
     bool IsSuccess() const { return judgement == ReplyJudgement::Success; }
+    // Nothing usable came back: the flows show their connection notice for both.
+    bool IsLost() const
+    {
+        return judgement == ReplyJudgement::TransportFailure || judgement == ReplyJudgement::Unreadable;
+    }
 };
 
 // The "info" of an accepted sign-in reply; all eight members were present and readable.
@@ -77,6 +92,8 @@ struct ProgressOutcome : ActionOutcome
 struct ProfileListOutcome : ActionOutcome
 {
     std::vector<Profile> info;
+    // How many elements "info" held, before the cut to six.
+    std::size_t listed { 0 };
 };
 
 // The app's side of the account server's eleven actions. Each operation is a routine that a
@@ -99,16 +116,26 @@ struct ProfileListOutcome : ActionOutcome
 // write none of them again.
 //
 // A reply that is not JSON, lacks a member that is read, or holds an integer member that is not
-// decimal throws engine::JsonError out of the routine: the engine writes it to the log and ends
-// the awaiting routine with it, so no later step of the flow runs; `outcome` stays Pending. The
-// error text names the member, never a value. When the owning routine ends first (its component
-// destroyed, its scene unloaded), the request is cancelled and its reply never handled.
+// decimal is judged Unreadable, with one error line "<action> reply cannot be read: <why>" that
+// names the member, never a value; nothing of it is handed on. So is a reply past the protocol's
+// limits: an "email" over kMaxEmailBytes or a "pass" over kMaxPasswordBytes, a "profile_num"
+// outside the six slots. Names over kMaxNameBytes are cut there with a warning, and a profile list
+// longer than the six slots keeps its first six, with a warning. When the owning routine ends
+// first (its component destroyed, its scene unloaded), the request is cancelled and its reply
+// never handled.
 //
-// No time-out and no retry. Main thread only; any number of requests may be in flight.
+// The transport bounds a reply's size and a stalled transfer (engine::FormRequests); no retry.
+// Main thread only; any number of requests may be in flight.
 class AccountClient
 {
 public:
     AccountClient() = delete;
+
+    // The protocol's limits on what the server sends back: an address as mail allows it, the
+    // server's own cap on a password and on a name.
+    static constexpr std::size_t kMaxEmailBytes = 254;
+    static constexpr std::size_t kMaxPasswordBytes = 1024;
+    static constexpr std::size_t kMaxNameBytes = 256;
 
     // --- Sign-in, registration, password reset
     // "login" with the e-mail and the password typed or stored; on transport failure logs
@@ -154,8 +181,16 @@ public:
     // logs its error (which never holds the value) and the others are still written.
     static void StoreSignInInfo(const SignInInfo& info);
     // Reads the profile list of a "get_profiles" reply: "profile_isadded" exactly 1 is added, the
-    // picture index comes from "profile_sprite_Idx". Throws engine::JsonError as described above.
-    static std::vector<Profile> ReadProfileList(std::string_view reply);
+    // picture index comes from "profile_sprite_Idx". Every element is read before the first six
+    // are kept. Throws engine::JsonError for a reply that is Unreadable as described above.
+    // `listed`, when given, receives the number of elements before the cut.
+    static std::vector<Profile> ReadProfileList(std::string_view reply, std::size_t* listed = nullptr);
+    // A name the server sent, cut to `maxBytes` at a character boundary with a warning: a long name
+    // is no reason to refuse an account.
+    static std::string CutName(const engine::Json& value, std::size_t maxBytes);
+    // Whether the server confirmed what an action asked: a reply read as Success whose "errcode"
+    // is 0. For the actions whose replies are otherwise only logged.
+    static bool IsConfirmed(const ActionOutcome& outcome);
     // The six progress values of a profile in the order Pirate chapter, Pirate lesson, Kingdom
     // chapter, Kingdom lesson, Animal chapter, Animal lesson, joined by ", ".
     static std::string ProgressLine(const Profile& profile);

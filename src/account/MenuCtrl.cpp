@@ -64,8 +64,16 @@ void MenuCtrl::Start()
     if (prefs.HasKey(GB::G_Email) && !prefs.GetText(GB::G_Email, "").empty())
     {
         FieldOf(LoginEmailInput).SetText(prefs.GetText(GB::G_Email, ""));
-        FieldOf(LoginPassIput).SetText(GB::Credentials().Get(GB::G_Password));
-        Requests().SignIn(TextOf(LoginEmailInput), TextOf(LoginPassIput));
+        // A sealed password that cannot be read would be posted empty: the user signs in by hand.
+        if (engine::Result<std::string> pass = GB::Credentials().Read(GB::G_Password))
+        {
+            FieldOf(LoginPassIput).SetText(pass.Value());
+            Requests().SignIn(TextOf(LoginEmailInput), TextOf(LoginPassIput));
+        }
+        else
+        {
+            engine::Log::Warning("No automatic sign-in: " + pass.Error());
+        }
     }
 
     SetShown(LoginErrorMsg, false);
@@ -148,7 +156,7 @@ engine::Routine MenuCtrl::LoginSocial(std::string name, std::string email)
     GB::G_Email = email;
     SignInOutcome outcome;
     co_await AccountClient::SocialLogin(name, email, outcome);
-    if (outcome.judgement == ReplyJudgement::TransportFailure)
+    if (outcome.IsLost())
     {
         SetLoadingPanel(false);
         ShowLoginError("internet_connection_check");

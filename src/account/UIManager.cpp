@@ -2,8 +2,8 @@
 
 #include "account/LayoutRefs.h"
 #include "account/MenuCtrl.h"
+#include "account/ProfileUploads.h"
 #include "core/GB.h"
-#include "platform/net/Json.h"
 #include "platform/net/Pattern.h"
 #include "platform/runtime/Log.h"
 #include "platform/storage/PreferenceStore.h"
@@ -85,7 +85,8 @@ engine::Routine UIManager::SignInUser(std::string email, std::string pass)
 {
     SignInOutcome outcome;
     co_await AccountClient::Login(std::move(email), std::move(pass), outcome);
-    if (outcome.judgement == ReplyJudgement::TransportFailure)
+    // A reply that cannot be read is as good as none: the user gets the screen back.
+    if (outcome.IsLost())
     {
         SetLoadingPanel(false);
         Screen().ShowLoginError("internet_connection_check");
@@ -173,7 +174,7 @@ engine::Routine UIManager::GetProgress(std::string email)
 {
     ProgressOutcome outcome;
     co_await AccountClient::GetProgress(std::move(email), outcome);
-    if (outcome.judgement == ReplyJudgement::TransportFailure)
+    if (outcome.IsLost())
     {
         Screen().ShowLoginError("connection_problem");
         SetLoadingPanel(false);
@@ -200,8 +201,9 @@ engine::Routine UIManager::GetProgress(std::string email)
             const Profile local = GB::GetProfileData(static_cast<Profile_Character>(slot));
             if (local.isAdded)
             {
+                // Its keys stay until the server has confirmed the upload (ProfileUploads): removed
+                // before, a failed upload would lose the profile.
                 GB::G_Profiles.push_back(local);
-                GB::RemoveProfilesFromLocal(local);
                 m_slotsTakenFromLocal.push_back(local.profile_char);
             }
         }
@@ -223,7 +225,7 @@ engine::Routine UIManager::UpdateServerProgress(const std::vector<Profile>& prof
     engine::Log::Info("profile Count : " + std::to_string(profiles.size()));
     while (idx >= 0 && static_cast<size_t>(idx) < profiles.size())
     {
-        StartRoutine(UpdateAddProgress(profiles[static_cast<size_t>(idx)]));
+        UpdateAddProgress(profiles[static_cast<size_t>(idx)]);
         engine::Log::Info("ddd");
         co_await engine::WaitForSeconds(kUploadSpacingSeconds);
         ++idx;
@@ -231,34 +233,41 @@ engine::Routine UIManager::UpdateServerProgress(const std::vector<Profile>& prof
     GB::LoadSceneAfterLogin();
 }
 
-engine::Routine UIManager::UpdateAddProgress(Profile profile)
+void UIManager::UpdateAddProgress(Profile profile)
 {
-    ActionOutcome outcome;
-    co_await AccountClient::ProgressUpdateAdd(profile, outcome);
-    // A profile taken from the local store had its keys removed before this upload: when the upload
-    // fails, the store gets them back, or the profile would end with the run.
-    if (outcome.judgement == ReplyJudgement::TransportFailure &&
-        std::ranges::find(m_slotsTakenFromLocal, profile.profile_char) != m_slotsTakenFromLocal.end())
-    {
-        GB::SaveProfile(profile);
-    }
+    const bool fromLocal =
+        std::ranges::find(m_slotsTakenFromLocal, profile.profile_char) != m_slotsTakenFromLocal.end();
+    ProfileUploads::Instance().Upload(std::move(profile), fromLocal ? ProfileUploads::LocalCopy::Kept
+                                                                    : ProfileUploads::LocalCopy::None);
 }
 
 engine::Routine UIManager::GetProfilesFromServer(std::string email)
 {
     ProfileListOutcome outcome;
     co_await AccountClient::GetProfiles(std::move(email), outcome);
-    if (outcome.IsSuccess())
+    if (outcome.IsLost())
     {
-        ParsingProfiles(outcome.reply);
+        // Left behind the overlay, the user would wait for nothing: the screen comes back with the
+        // notice that a sign-in meets when the progress cannot be had.
+        Screen().ShowLoginError("connection_problem");
+        SetLoadingPanel(false);
+        co_return;
     }
+    TakeProfiles(outcome);
 }
 
 void UIManager::ParsingProfiles(const std::string& reply)
 {
-    engine::Log::Info(std::to_string(engine::Json::Parse(reply).Member("info").Elements().size()));
+    ProfileListOutcome read;
     // Read whole before the list is replaced: a bad element must not leave half a list behind.
-    GB::G_Profiles = AccountClient::ReadProfileList(reply);
+    read.info = AccountClient::ReadProfileList(reply, &read.listed);
+    TakeProfiles(read);
+}
+
+void UIManager::TakeProfiles(const ProfileListOutcome& list)
+{
+    engine::Log::Info(std::to_string(list.listed));
+    GB::G_Profiles = list.info;
     GB::LoadSceneAfterLogin();
 }
 

@@ -19,12 +19,13 @@ class MenuCtrl;
 //
 //   SignIn -> SignInUser -> ParseLoginData -> GetProgress -+-> UpdateServerProgress -> (scene)
 //                           (LoginSocial too)              |     `-> UpdateAddProgress, every 0.3 s
+//                                                          |         (on ProfileUploads)
 //                                                          `-> GetProfilesFromServer
 //                                                                -> ParsingProfiles -> (scene)
 //
 // Each routine of the chain starts the next; all belong to this component, so a scene change ends
-// those still waiting and their replies are never handled. A reply that cannot be read ends its
-// routine (the engine logs why); the app then stays in the login scene behind the overlay.
+// those still waiting and their replies are never handled. A reply that cannot be read counts as
+// no reply: the flow shows its connection notice and takes the overlay down.
 class UIManager : public engine::Component
 {
 public:
@@ -69,11 +70,11 @@ public:
     // then changes scene. NOTE: `profiles` is read at every turn and must outlive the routine
     // (it is GB::G_Profiles).
     engine::Routine UpdateServerProgress(const std::vector<Profile>& profiles);
-    // "progressUpdateAdd" for one profile; its result is only logged. A profile that this sign-in
-    // took from the local store is written back there when its upload fails.
-    engine::Routine UpdateAddProgress(Profile profile);
-    // Fetches the server's profile list and hands it to ParsingProfiles; a transport failure is
-    // only logged and the app stays where it is.
+    // Starts "progressUpdateAdd" for one profile on ProfileUploads, which outlives this scene. A
+    // profile that this sign-in took from the local store leaves it only once the server confirmed.
+    void UpdateAddProgress(Profile profile);
+    // Fetches the server's profile list and takes it as ParsingProfiles does; a transport failure
+    // or a reply that cannot be read shows "connection_problem" and takes the overlay down.
     engine::Routine GetProfilesFromServer(std::string email);
     // Replaces GB::G_Profiles with the list of a "get_profiles" reply and changes scene. A reply
     // that cannot be read whole throws before the list is touched.
@@ -99,8 +100,10 @@ protected:
 
 private:
     MenuCtrl& Screen() const;
+    // Logs how many profiles the server listed, takes the list and changes scene.
+    void TakeProfiles(const ProfileListOutcome& list);
     void SetLoadingPanel(bool shown) const;
 
-    // The slots whose local keys GetProgress removed while this scene lives.
+    // The slots GetProgress took from the local store while this scene lives.
     std::vector<Profile_Character> m_slotsTakenFromLocal;
 };

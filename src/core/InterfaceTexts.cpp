@@ -2,11 +2,13 @@
 
 #include "platform/media/ResourceStore.h"
 #include "platform/net/Json.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 
 #include <array>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -25,7 +27,16 @@ engine::Json Parse(LanguageType language)
     {
         throw std::runtime_error("The text resource " + ResourcePath(language) + " could not be loaded");
     }
-    return engine::Json::Parse(asset->text);
+    // One mistyped number must not blank the whole screen: that text shows empty, and says so.
+    std::vector<size_t> emptied;
+    engine::Json texts = engine::Json::Parse(asset->text, engine::OutOfRangeNumbers::AsEmptyText, &emptied);
+    for (size_t byte : emptied)
+    {
+        engine::Log::Error("The text resource " + ResourcePath(language) +
+                           " has a number out of range at byte " + std::to_string(byte) +
+                           "; that text shows empty");
+    }
+    return texts;
 }
 
 // One parsed resource per language, owned by the runtime so that it goes with its resources.

@@ -21,7 +21,7 @@ size_t LanguageCtrl::Broadcast::Count() const
         std::count_if(m_binders.begin(), m_binders.end(), [](const auto& weak) { return !weak.expired(); }));
 }
 
-void LanguageCtrl::Awake()
+void LanguageCtrl::Created()
 {
     std::erase_if(GoLangSelect.m_binders, [](const auto& weak) { return weak.expired(); });
     GoLangSelect.m_binders.push_back(SelfRef<LanguageCtrl>().Weak());

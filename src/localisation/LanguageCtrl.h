@@ -8,8 +8,9 @@
 // The base of the classic menu's label binders: components that fill their labels with texts
 // by id in the interface language, and refill them on the language-change broadcast.
 //
-// A binder joins the broadcast when it is created (its Awake) and leaves it when it is destroyed.
-// NOTE: a binder that overrides Awake or OnDestroy calls LanguageCtrl's as well.
+// A binder joins the broadcast when it is created, on a hidden panel too, so that the broadcast
+// runs in creation order, and leaves it when it is destroyed.
+// NOTE: a binder that overrides Created or OnDestroy calls LanguageCtrl's as well.
 class LanguageCtrl : public engine::Component
 {
 public:
@@ -34,6 +35,6 @@ public:
     virtual void LangSelect() {}
 
 protected:
-    void Awake() override;
+    void Created() override;
     void OnDestroy() override;
 };

@@ -22,12 +22,12 @@ struct FailureCase
     std::string action;
     Answer answer { Answer::Reply };
     std::string body;
-    // Pending: a bad reply, which ends the handling.
-    ReplyJudgement judgement { ReplyJudgement::Pending };
+    // Unreadable: a bad reply, which the flow takes as no reply.
+    ReplyJudgement judgement { ReplyJudgement::Unreadable };
     // Written after the action's lines before sending; "%E" stands for the transport error text,
     // "%R" for the reply.
     std::vector<std::string> lines;
-    // For a bad reply: the engine's error text that the routine ended with.
+    // For a bad reply: why it cannot be read.
     std::string badReply;
 };
 
@@ -110,11 +110,13 @@ const std::string kNotJson = "<html>" + kReplyPassword + "</html>";
 const std::string kLoggedNotJson = "<html>maintenance</html>";
 const std::string kNotJsonError = "not a JSON document (syntax error at byte 1)";
 
-// A reply the action cannot read: the routine ends with `error`.
+// A reply the action cannot read, for `error`.
 FailureCase Bad(std::string label, std::string body, std::string error, std::vector<std::string> lines = {})
 {
-    return { std::move(label), {}, Answer::Reply, std::move(body), ReplyJudgement::Pending, std::move(lines),
-             std::move(error) };
+    return {
+        std::move(label), {}, Answer::Reply, std::move(body), ReplyJudgement::Unreadable, std::move(lines),
+        std::move(error)
+    };
 }
 
 // A reply the action reads through to a judgement.
@@ -293,21 +295,22 @@ TEST_P(FailureTable, JudgementLogLinesAndWhatTheFlowGetsToDo)
     {
         EXPECT_EQ(outcome.error, "HTTP/1.1 500 Internal Server Error");
     }
-    EXPECT_EQ(outcome.error.empty(), c.judgement != ReplyJudgement::TransportFailure) << outcome.error;
+    EXPECT_EQ(outcome.error.empty(),
+              c.judgement != ReplyJudgement::TransportFailure && c.judgement != ReplyJudgement::Unreadable)
+        << outcome.error;
     const bool replyKept = c.judgement == ReplyJudgement::Success || c.judgement == ReplyJudgement::Refused;
     EXPECT_EQ(outcome.reply, replyKept && action.kind != OutcomeKind::SignIn ? c.body : "");
-    EXPECT_EQ(world.StepsAfter(), c.judgement == ReplyJudgement::Pending ? 0 : 1)
-        << "a bad reply ends the awaiting routine too";
+    EXPECT_EQ(world.StepsAfter(), 1) << "a bad reply no longer ends the awaiting routine";
 
     std::vector<std::string> expected = action.linesBefore;
     for (const std::string& line : c.lines)
     {
         expected.push_back(Substituted(line, outcome.error, c.body));
     }
-    if (c.judgement == ReplyJudgement::Pending)
+    if (c.judgement == ReplyJudgement::Unreadable)
     {
-        ASSERT_NE(world.FindCaller(), nullptr);
-        expected.push_back("Exception in routine of " + world.FindCaller()->Describe() + ": " + c.badReply);
+        EXPECT_EQ(outcome.error, c.badReply);
+        expected.push_back(c.action + " reply cannot be read: " + c.badReply);
         EXPECT_TRUE(world.World().Log().Contains(engine::Severity::Error, expected.back()));
     }
     EXPECT_EQ(world.World().Log().Texts(), expected);

@@ -2,7 +2,10 @@
 #include "core/GB.h"
 #include "platform/storage/CredentialStore.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -131,7 +134,8 @@ TEST(SignInTransport, ATransportFailureAsksToCheckTheConnection)
     }
 }
 
-TEST_F(SignIn, AReplyThatCannotBeReadEndsTheHandlingBehindTheOverlay)
+// Left behind the overlay, the user once waited for nothing: now the connection notice comes up.
+TEST_F(SignIn, AReplyThatCannotBeReadGivesTheScreenBackWithTheConnectionNotice)
 {
     // Accepted, but "profile_max_count" is missing.
     world.Server().SetReply(
@@ -144,8 +148,9 @@ TEST_F(SignIn, AReplyThatCannotBeReadEndsTheHandlingBehindTheOverlay)
     ASSERT_TRUE(world.PlayAnswering([&] { return world.RequestsTo("login").size() == 1; }));
     world.PlayFramesAnswering(2);
     ExpectNothingStored();
-    EXPECT_TRUE(world.IsLoading()) << "nothing further is shown";
-    EXPECT_FALSE(ErrorShown());
+    EXPECT_FALSE(world.IsLoading());
+    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(LoginNotice(), world.Text("internet_connection_check"));
     EXPECT_TRUE(world.RequestsTo("get_progress").empty());
     EXPECT_EQ(world.ActiveScene(), "02-Login");
     EXPECT_EQ(world.LinesWithPassword(), std::vector<std::string> {});
@@ -179,6 +184,32 @@ TEST_F(SignIn, AStoredAccountSignsInAtSceneStart)
     EXPECT_EQ(world.RequestsTo("login")[0].fields,
               (engine::FormFields { { "email", kReplyEmail }, { "password", kStoredPassword } }));
     world.Server().OpenGate("/Api/login");
+}
+
+// A damaged credential file once read as an empty password, which the automatic sign-in posted.
+TEST_F(SignIn, ADamagedCredentialFileLeavesTheSignInToTheUser)
+{
+    world.StoreSignedIn(kReplyEmail, kStoredPassword);
+    const std::string sealed = GB::Credentials().Path();
+    std::string bytes;
+    {
+        std::ifstream in(sealed, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(bytes.empty());
+    bytes.back() = static_cast<char>(bytes.back() ^ 0x5A);
+    std::ofstream(sealed, std::ios::binary | std::ios::trunc) << bytes;
+
+    world.EnterLogin();
+    world.World().Play(30);
+    EXPECT_EQ(world.Server().RequestCount(), 0u) << "no sign-in without the password";
+    EXPECT_FALSE(world.IsLoading());
+    EXPECT_EQ(Menu().LoginEmailInput->Text(), kReplyEmail) << "the form is ready for the user";
+    EXPECT_EQ(Menu().LoginPassIput->Text(), "");
+    EXPECT_TRUE(world.World().Log().Contains(engine::Severity::Warning,
+                                             "No automatic sign-in: credential file " + sealed +
+                                                 " cannot be read (authentication failed)"));
+    EXPECT_TRUE(std::filesystem::exists(sealed)) << "reading moves nothing aside";
 }
 
 TEST_F(SignIn, AStoredAddressThatFailsThePatternLeavesOnlyTheNotice)

@@ -161,11 +161,15 @@ TEST_F(Sync, UploadsDoNotWaitForRepliesAndTheSceneChangesBeforeThem)
     EXPECT_EQ(world->Forms().InFlightCount(), 3u) << "three uploads in flight at once";
     ASSERT_TRUE(world->PlayUntil([&] { return InMainMenu(); }));
 
-    // Their routines ended with the scene: replies that come now are never handled.
+    EXPECT_TRUE(HasAnyKeyOf(Profile_Character::King)) << "not confirmed yet";
+
+    // The uploads outlive the login scene: replies that come now are still handled, and confirm
+    // the profiles that wait in the local store.
     world->Server().OpenGate("/Api/progressUpdateAdd");
     world->PlayFramesAnswering(10);
-    EXPECT_EQ(world->World().Log().Count(R"({"errcode":0,"held":true})"), 0u);
+    EXPECT_EQ(world->World().Log().Count(R"({"errcode":0,"held":true})"), 3u);
     EXPECT_FALSE(HasAnyKeyOf(Profile_Character::King));
+    EXPECT_FALSE(HasAnyKeyOf(Profile_Character::Princess));
 }
 
 TEST_F(Sync, AFirstSignInWithoutLocalProfilesTakesTheServersListInItsOrder)
@@ -269,7 +273,7 @@ TEST_F(Sync, AProgressFailureShowsTheConnectionProblemAndKeepsTheLocalProfiles)
     }
 }
 
-TEST_F(Sync, AProgressReplyThatCannotBeReadLeavesTheAppBehindTheOverlay)
+TEST_F(Sync, AProgressReplyThatCannotBeReadShowsTheConnectionProblem)
 {
     GB::SaveProfile(LocalKing());
     ScriptAccount();
@@ -282,15 +286,17 @@ TEST_F(Sync, AProgressReplyThatCannotBeReadLeavesTheAppBehindTheOverlay)
     world->PlayFramesAnswering(60);
 
     EXPECT_TRUE(LoggedErrorNaming("royaute_lesson"));
-    EXPECT_TRUE(world->IsLoading());
-    EXPECT_FALSE(world->IsShown(world->Menu().LoginErrorMsg));
+    EXPECT_FALSE(world->IsLoading());
+    EXPECT_TRUE(world->IsShown(world->Menu().LoginErrorMsg));
+    EXPECT_EQ(world->Menu().NotifyLoginMsgText->Text(), world->Text("connection_problem"));
     EXPECT_EQ(world->ActiveScene(), "02-Login");
     EXPECT_TRUE(GB::G_Profiles.empty());
     EXPECT_EQ(GB::G_curPirateChapter, 1) << "nothing of the reply is taken";
     EXPECT_EQ(GB::GetProfileData(Profile_Character::King), LocalKing());
 }
 
-TEST_F(Sync, AProfileListFailureIsOnlyLoggedBehindTheOverlay)
+// The overlay once stayed up for good; the user now gets the login screen back with the notice.
+TEST_F(Sync, AProfileListFailureShowsTheConnectionProblem)
 {
     ScriptAccount();
     world->Server().SetReply("/Api/get_profiles", 502, "{}");
@@ -300,8 +306,9 @@ TEST_F(Sync, AProfileListFailureIsOnlyLoggedBehindTheOverlay)
     world->PlayFramesAnswering(60);
 
     EXPECT_TRUE(world->World().Log().Contains(engine::Severity::Warning, "HTTP/1.1 502 Bad Gateway"));
-    EXPECT_TRUE(world->IsLoading());
-    EXPECT_FALSE(world->IsShown(world->Menu().LoginErrorMsg));
+    EXPECT_FALSE(world->IsLoading());
+    EXPECT_TRUE(world->IsShown(world->Menu().LoginErrorMsg));
+    EXPECT_EQ(world->Menu().NotifyLoginMsgText->Text(), world->Text("connection_problem"));
     EXPECT_EQ(world->ActiveScene(), "02-Login");
     EXPECT_EQ(GB::G_Profiles, (std::vector<Profile> { FirstProfile("Zoë Núñez") }));
     EXPECT_EQ(GB::GetProfileData(Profile_Character::Mermaid), FirstProfile("Zoë Núñez"));
@@ -322,7 +329,8 @@ TEST_F(Sync, AProfileListWithABadElementLeavesTheListAsItWas)
     EXPECT_EQ(GB::G_Profiles, (std::vector<Profile> { FirstProfile("Zoë Núñez") }))
         << "not half of the server's list";
     EXPECT_EQ(world->ActiveScene(), "02-Login");
-    EXPECT_TRUE(world->IsLoading());
+    EXPECT_FALSE(world->IsLoading());
+    EXPECT_EQ(world->Menu().NotifyLoginMsgText->Text(), world->Text("connection_problem"));
 }
 
 TEST_F(Sync, FailedUploadsStillChangeSceneAndPutTheLocalProfilesBack)
@@ -360,6 +368,74 @@ TEST_F(Sync, AFailedUploadOfAProfileFromTheServerWritesNothingLocally)
     EXPECT_FALSE(HasAnyKeyOf(Profile_Character::Moneky));
     EXPECT_FALSE(HasAnyKeyOf(Profile_Character::Pirate_Dad));
     EXPECT_EQ(GB::GetProfileData(Profile_Character::Mermaid), FirstProfile("Zoë Núñez"));
+}
+
+// A local profile once had its keys removed before its upload; an upload that failed after the
+// scene change then lost it. Now the keys go only with the server's confirmation, which counts
+// even when it comes after the scene change; a failure at any time leaves the profile for the next
+// sign-in, which sends it to the same slot again, so the server still holds it once.
+TEST_F(Sync, ALocalProfileLeavesTheStoreOnlyOnceTheServerConfirmedItsUpload)
+{
+    GB::SaveProfile(LocalKing());
+    GB::SaveProfile(LocalPrincess());
+    ScriptAccount();
+    world->Server().CloseGate("/Api/progressUpdateAdd");
+    world->EnterLogin();
+    SignIn();
+    ASSERT_TRUE(world->PlayUntil([&] { return InMainMenu(); }));
+    ASSERT_TRUE(world->PlayUntil([&] { return world->RequestsTo("progressUpdateAdd").size() == 3; }));
+    EXPECT_EQ(GB::GetProfileData(Profile_Character::King), LocalKing()) << "no confirmation yet";
+    EXPECT_EQ(GB::GetProfileData(Profile_Character::Princess), LocalPrincess());
+
+    // After the scene change the replies are lost on the way back, as if the server had stored
+    // the profiles and the line then broke.
+    world->Server().SetDropConnection("/Api/progressUpdateAdd");
+    world->Server().OpenGate("/Api/progressUpdateAdd");
+    ASSERT_TRUE(world->PlayUntil([&] { return world->Forms().InFlightCount() == 0; }));
+    EXPECT_EQ(GB::GetProfileData(Profile_Character::King), LocalKing()) << "kept for the next sign-in";
+    EXPECT_EQ(GB::GetProfileData(Profile_Character::Princess), LocalPrincess());
+
+    // The next run (an empty list in memory) signs in again: both are sent again, to their own
+    // slots, and confirmed.
+    GB::G_Profiles.clear();
+    // libcurl may send a request again whose connection died before any answer.
+    const size_t firstRun = world->RequestsTo("progressUpdateAdd").size();
+    ScriptAccount();
+    world->EnterLogin(); // the stored account signs in by itself
+    ASSERT_TRUE(world->PlayAnswering([&] { return InMainMenu(); }));
+    ASSERT_TRUE(world->PlayUntil([&] { return world->Forms().InFlightCount() == 0; }));
+    EXPECT_EQ(world->RequestsTo("login").size(), 2u);
+    const auto uploads = world->RequestsTo("progressUpdateAdd");
+    ASSERT_EQ(uploads.size(), firstRun + 3);
+    std::vector<std::string> slots;
+    for (size_t i = 0; i < uploads.size(); ++i)
+    {
+        EXPECT_THAT(uploads[i].fields.at(2).value, ::testing::AnyOf("0", "2", "4")) << "each to its own slot";
+        if (i >= firstRun)
+        {
+            slots.push_back(uploads[i].fields.at(2).value);
+        }
+    }
+    EXPECT_THAT(slots, ElementsAre("0", "2", "4"));
+    EXPECT_TRUE(world->RequestsTo("addProfile").empty()) << "nothing that would take a second slot";
+    EXPECT_FALSE(HasAnyKeyOf(Profile_Character::King)) << "confirmed: gone from the local store";
+    EXPECT_FALSE(HasAnyKeyOf(Profile_Character::Princess));
+}
+
+TEST_F(Sync, AConfirmationAfterTheSceneChangeStillCounts)
+{
+    GB::SaveProfile(LocalKing());
+    ScriptAccount();
+    world->Server().CloseGate("/Api/progressUpdateAdd");
+    world->EnterLogin();
+    SignIn();
+    ASSERT_TRUE(world->PlayUntil([&] { return InMainMenu(); }));
+    ASSERT_TRUE(world->PlayUntil([&] { return world->RequestsTo("progressUpdateAdd").size() == 2; }));
+    EXPECT_TRUE(HasAnyKeyOf(Profile_Character::King));
+    world->Server().OpenGate("/Api/progressUpdateAdd");
+    ASSERT_TRUE(world->PlayUntil([&] { return world->Forms().InFlightCount() == 0; }));
+    EXPECT_FALSE(HasAnyKeyOf(Profile_Character::King));
+    EXPECT_EQ(GB::G_Profiles.size(), 2u);
 }
 
 } // namespace

@@ -135,6 +135,19 @@ TEST_F(LoaderTest, AMissingOrUnreadableTableIsAnErrorAndTheLoaderStillComesUp)
         engine::Severity::Error, "The final-exercise table Learning/lessonsShortcutPath could not be read "
                                  "(missing member \"Animals.Emotions\"); final exercises load no pages"));
     EXPECT_TRUE(Loader().LastLessonDatas().ListFor("Animals", "Actions")->empty());
+
+    // A number beyond a double once escaped the reader as the library's own exception, out of
+    // the loader's creation.
+    world.reset();
+    tree.Text("Learning/lessonsShortcutPath",
+              R"({"Animals": {"Actions": [{"Lesson": 1e400, "Page": "01"}]}})");
+    Start();
+    EXPECT_EQ(Loader().ActualLanguage(), LanguageCode::Spanish);
+    EXPECT_TRUE(World().Log().Contains(
+        engine::Severity::Error, "The final-exercise table Learning/lessonsShortcutPath could not be read "
+                                 "(not a JSON document (number out of range at byte 37)); final exercises "
+                                 "load no pages"));
+    EXPECT_TRUE(Loader().LastLessonDatas().ListFor("Animals", "Actions")->empty());
 }
 
 // --- The classic loader ----------------------------------------------------------------------------

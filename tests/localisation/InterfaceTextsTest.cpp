@@ -1,8 +1,10 @@
 #include "core/GB.h"
+#include "localisation/LabelFill.h"
 #include "localisation/LangConverter.h"
 #include "localisation/LanguageCtrl.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/ui/Label.h"
 
 #include <fstream>
 #include <gmock/gmock.h>
@@ -73,6 +75,27 @@ TEST_F(TextsFixture, FailuresThrowWithAClearTextAndANullResourceGivesEmptyTexts)
                 ::testing::ThrowsMessage<std::runtime_error>(::testing::HasSubstr("not a JSON document")));
 }
 
+// One number beyond a double once made the whole resource unreadable, and every label of every
+// screen with it.
+TEST_F(TextsFixture, AnOutOfRangeNumberBlanksOnlyItsOwnText)
+{
+    Write("English", R"({"lang_title": 1e400, "lang_description": "Pick one", "loading": -2e999})");
+    Start();
+    engine::Object& object = world->GetRuntime().CreateObject("labels");
+    auto title = object.AddComponent<engine::Label>().SelfRef<engine::Label>();
+    auto description = object.AddComponent<engine::Label>().SelfRef<engine::Label>();
+    title->SetText("layout text");
+    FillLabels({ { title, "lang_title" }, { description, "lang_description" } });
+    EXPECT_EQ(title->Text(), "");
+    EXPECT_EQ(description->Text(), "Pick one");
+    EXPECT_EQ(GB::GetContentFromId("loading"), "");
+    EXPECT_EQ(GB::GetContentFromId("lang_title"), "");
+    const std::string line = "The text resource Languages/English has a number out of range at byte ";
+    // Once per resource, not once per lookup.
+    EXPECT_EQ(world->Log().Count(line + "16; that text shows empty"), 1u);
+    EXPECT_EQ(world->Log().Count(line + "66; that text shows empty"), 1u);
+}
+
 TEST(ShippedTextsTest, TheAuthoredResourcesAnswerInTheirLanguage)
 {
     engine::testing::TestWorldOptions options;
@@ -139,6 +162,31 @@ TEST(LanguageBroadcastTest, ReachesLiveBindersInCreationOrderAndStopsAtAFailure)
 
     world.Load("Empty");
     EXPECT_EQ(LanguageCtrl::GoLangSelect.Count(), 0u);
+}
+
+// A binder on a panel that starts hidden once joined only when first shown, so it missed the
+// language changes before and ran out of creation order after.
+TEST(LanguageBroadcastTest, ABinderOnAHiddenPanelJoinsAtCreationInItsPlace)
+{
+    engine::testing::TestWorld world;
+    std::vector<std::string> journal;
+    engine::Object* panel = nullptr;
+    world.Scenes().Register("S", [&](engine::Scene& scene) {
+        scene.CreateObject("first").AddComponent<NoteBinder>(&journal, "first");
+        panel = &scene.CreateObject("hidden panel");
+        panel->SetActive(false);
+        panel->AddComponent<NoteBinder>(&journal, "hidden");
+        scene.CreateObject("third").AddComponent<NoteBinder>(&journal, "third");
+    });
+    world.Load("S");
+    EXPECT_EQ(LanguageCtrl::GoLangSelect.Count(), 3u);
+    LanguageCtrl::GoLangSelect.Invoke();
+    EXPECT_THAT(journal, ElementsAre("first", "hidden", "third"));
+
+    journal.clear();
+    panel->SetActive(true);
+    LanguageCtrl::GoLangSelect.Invoke();
+    EXPECT_THAT(journal, ElementsAre("first", "hidden", "third")) << "showing it changes nothing";
 }
 
 TEST(LangConverterTest, OneConverterLivesAndSurvivesSceneLoads)

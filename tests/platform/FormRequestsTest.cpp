@@ -2,12 +2,16 @@
 
 #include "platform/testing/LoopbackServer.h"
 #include "platform/testing/SelfSignedCertificate.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestWorld.h"
 
 #include <arpa/inet.h>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -405,17 +409,93 @@ TEST(FormRequestsTest, UnusableExtraCaFileIsRefusedAtCreation)
         std::string name;
         std::string path;
     };
+    engine::testing::TempFolder folder("ca");
+    const std::string fifo = (folder / "fifo.pem").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string oversized = (folder / "oversized.pem").string();
+    std::ofstream(oversized) << std::string(engine::kMaxCaFileBytes + 1, '\n');
     const std::vector<Case> cases {
         { "missing file", certificate->CertificateFile() + ".missing" },
         { "a key, not a certificate", certificate->KeyFile() },
+        // These once hung the start or read without end.
+        { "a FIFO", fifo },
+        { "an endless device", "/dev/zero" },
+        { "a folder", folder.Path().string() },
+        { "over the size", oversized },
     };
-    for (const Case& c : cases)
+    const std::vector<std::string> reasons { "(missing)",
+                                             "(no certificate in it)",
+                                             "(not a regular file)",
+                                             "(not a regular file)",
+                                             "(not a regular file)",
+                                             "(larger than 1048576 bytes)" };
+    for (size_t i = 0; i < cases.size(); ++i)
     {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         auto made = FormRequests::Create({ c.path });
         EXPECT_FALSE(made.IsOk());
-        EXPECT_NE(made.Error(), "");
+        EXPECT_EQ(made.Error(), "no PEM certificate can be read from " + c.path + " " + reasons[i]);
     }
+}
+
+// The extra CA file is an option: one that cannot be read once stopped the app from starting.
+TEST(FormRequestsTest, TheAppStartsWithoutAnExtraCaFileItCannotRead)
+{
+    engine::testing::TestWorldOptions options;
+    options.extraCaFile = "/no/such/extra-ca.pem";
+    engine::testing::TestWorld world(options);
+    ASSERT_NE(world.GetRuntime().GetFacility<FormRequests>(), nullptr);
+    EXPECT_TRUE(world.Log().Contains(
+        engine::Severity::Warning, "Starting without the extra CA file: no PEM certificate can be read from "
+                                   "/no/such/extra-ca.pem (missing)"));
+}
+
+} // namespace
+
+namespace {
+
+// Replies that once took a gigabyte, grew without end or left the request waiting forever: each
+// ends as a transport failure with no text, on the engine's clock where time is what matters.
+TEST(FormRequestsHostileServerTest, HugeEndlessAndSilentRepliesEndAsTransportFailures)
+{
+    engine::testing::TestWorld world;
+    FormRequests& requests = *world.GetRuntime().GetFacility<FormRequests>();
+    auto server = Started(LoopbackServer::StartHttp());
+    ASSERT_NE(server, nullptr);
+    const engine::FormRequestSettings defaults;
+    const std::string cap = "the reply is larger than " + std::to_string(defaults.maxReplyBytes) + " bytes";
+    server->SetReply("/Api/huge", 200, std::string(defaults.maxReplyBytes + 1, ' '));
+    server->SetReply("/Api/justFits", 200, std::string(defaults.maxReplyBytes, ' '));
+    server->SetEndlessReply("/Api/endless");
+    server->CloseGate("/Api/silent");
+
+    const auto play = [&](const FormRequest& request) {
+        for (int i = 0; i < kMaxPolls && !request.IsDone(); ++i)
+        {
+            requests.PollBlockingForTesting(kPollWaitMs);
+            world.Play(1);
+        }
+        return request.IsDone();
+    };
+    for (const auto& [path, error] : std::vector<std::pair<std::string, std::string>> {
+             { "/Api/huge", cap }, { "/Api/endless", cap }, { "/Api/justFits", "" } })
+    {
+        SCOPED_TRACE(path);
+        auto request = requests.Post(server->BaseUrl() + path, { { "email", "a@b.c" } });
+        ASSERT_TRUE(play(*request));
+        EXPECT_EQ(request->Error(), error);
+        EXPECT_EQ(request->Text().size(), error.empty() ? defaults.maxReplyBytes : 0u);
+    }
+
+    auto silent = requests.Post(server->BaseUrl() + "/Api/silent", { { "email", "a@b.c" } });
+    ASSERT_TRUE(PollUntil(requests, [&] { return server->RequestCount() == 4; }));
+    world.Play(29, 1.0f);
+    EXPECT_FALSE(silent->IsDone()) << "a wait under the limit is no failure";
+    world.Play(2, 1.0f);
+    ASSERT_TRUE(silent->IsDone());
+    EXPECT_EQ(silent->Error(), "no progress for 30 s");
+    EXPECT_EQ(requests.InFlightCount(), 0u);
 }
 
 } // namespace

@@ -162,6 +162,48 @@ TEST(JsonTest, ParseFailureDoesNotQuoteTheDocument)
     }
 }
 
+// Each failure the library has comes out as the one error, with the offset where it was found and
+// nothing of the document, so that no caller needs to know the library's own exceptions.
+TEST(JsonTest, EveryReadFailureIsOneErrorWithItsOffset)
+{
+    struct Case
+    {
+        std::string document;
+        std::string reason;
+        size_t offset;
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string justDeepEnough =
+        std::string(engine::Json::kMaxDepth, '[') + std::string(engine::Json::kMaxDepth, ']');
+    const std::vector<Case> cases {
+        { R"({"pass":"hunter2",})", "syntax error", 19 },
+        { R"({"v":1e400,"pass":"hunter2"})", "number out of range", 6 },
+        { R"({"pass":"hunter2","v":-1e400})", "number out of range", 23 },
+        { R"({"v":)" + std::string(400, '9') + "}", "number out of range", 6 },
+        { deep, "nested deeper than 64 levels", 65 },
+        { R"({"a":)" + justDeepEnough + "}", "nested deeper than 64 levels", 69 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.document.substr(0, 80));
+        try
+        {
+            (void)engine::Json::Parse(c.document);
+            ADD_FAILURE() << "no JsonError";
+        }
+        catch (const engine::JsonError& error)
+        {
+            EXPECT_THAT(error.what(), HasSubstr(c.reason + " at byte " + std::to_string(c.offset) + ")"));
+            EXPECT_THAT(error.what(), Not(HasSubstr("hunter2")));
+            EXPECT_THAT(error.what(), Not(HasSubstr("1e400")));
+        }
+    }
+    // What only looks like the refused cases is read as it stands.
+    EXPECT_EQ(engine::Json::Parse(justDeepEnough).Elements().size(), 1u);
+    EXPECT_EQ(engine::Json::Parse(R"({"v":"1e400 [[[[","w":1e300})").Member("v").Text(), "1e400 [[[[");
+    EXPECT_EQ(engine::Json::Parse(R"(["\"[", 2])").Elements().size(), 2u);
+}
+
 TEST(JsonTest, BadIntegerErrorGivesThePathNotTheValue)
 {
     const engine::Json reply =

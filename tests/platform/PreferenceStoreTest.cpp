@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -408,6 +409,59 @@ TEST_F(PreferenceStoreTest, UnopenablePathFailsAndTouchesNothing)
     EXPECT_EQ(ReadFileBytes(folder + "/inside"), "kept");
     EXPECT_FALSE(std::filesystem::exists(folder + ".corrupt-1"));
     EXPECT_THAT(ErrorsAndWarnings(), ::testing::IsEmpty());
+}
+
+// A healthy database the app may not open was once taken for a damaged one and moved aside,
+// signing the user out. Root may open anything, so as root the open runs in a child that has
+// become the unprivileged user first.
+TEST_F(PreferenceStoreTest, ADatabaseThatMayNotBeOpenedIsAnErrorAndStaysWhereItIs)
+{
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetText("Email", "kid@example.org"));
+    }
+    ASSERT_EQ(::chmod(m_path.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(m_dir.Path().c_str(), 0777), 0);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::close(pipeFds[0]);
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        {
+            ::_exit(3);
+        }
+        if (::geteuid() != 0)
+        {
+            ::chmod(m_path.c_str(), 0); // as an ordinary user, one's own file is shut this way
+        }
+        auto opened = PreferenceStore::Open(m_path);
+        const std::string error = opened.IsOk() ? std::string() : opened.Error();
+        [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], error.data(), error.size());
+        ::_exit(opened.IsOk() ? 1 : 0);
+    }
+    ::close(pipeFds[1]);
+    std::string error;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    {
+        error.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the open must fail";
+    EXPECT_EQ(error, "cannot open preference database " + m_path + ": Permission denied");
+    ASSERT_EQ(::chmod(m_path.c_str(), 0600), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_path + ".corrupt-1")) << "nothing is moved aside";
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetText("Email", ""), "kid@example.org") << "the user is still signed in";
 }
 
 } // namespace

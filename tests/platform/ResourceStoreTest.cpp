@@ -5,6 +5,7 @@
 #include "platform/testing/TempFolder.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -435,6 +436,87 @@ TEST_F(ResourceStoreTest, UndecodableFilesLoadNothingAndWarn)
         const auto warnings = LinesStartingWith(*m_capture, prefix);
         ASSERT_EQ(warnings.size(), 2u);
         EXPECT_GT(warnings[0].size(), prefix.size()) << "the reason is given";
+    }
+}
+
+// A FLAC file of its 42-byte header alone: the stream information block claiming `frames` frames
+// of 16-bit mono at 44.1 kHz, and no audio after it.
+std::string FlacHeaderOnly(std::uint64_t frames)
+{
+    std::string bytes = "fLaC";
+    bytes += std::string("\x80\x00\x00\x22", 4); // the last metadata block, stream info, 34 bytes
+    bytes += std::string("\x10\x00\x10\x00", 4); // block sizes 4096..4096
+    bytes += std::string(6, '\0');               // frame sizes unknown
+    const std::uint64_t packed = (std::uint64_t { 44100 } << 44) | (std::uint64_t { 15 } << 36) | frames;
+    for (int shift = 56; shift >= 0; shift -= 8)
+    {
+        bytes += static_cast<char>((packed >> shift) & 0xFF);
+    }
+    bytes += std::string(16, '\0'); // no checksum
+    return bytes;
+}
+
+// Headers that ask for gigabytes once aborted the process on a loader thread, or took gigabytes
+// for seconds before the decode failed: each is refused before memory is taken, on every road
+// (at once, on a worker, in a preload), with one line and no asset.
+TEST_F(ResourceStoreTest, HeadersClaimingMoreThanTheCapsAreRefusedBeforeMemoryIsTaken)
+{
+    const std::string flac36 = FlacHeaderOnly((std::uint64_t { 1 } << 36) - 1);
+    ASSERT_EQ(flac36.size(), 42u);
+    Text("Huge/frames36.flac", flac36);
+    Text("Huge/frames30.flac", FlacHeaderOnly(std::uint64_t { 1 } << 30));
+    // 16384 x 16384 one-bit grey pixels, all black: about 32 KB on disk, a gigabyte as RGBA.
+    engine::testing::PngPicture picture;
+    picture.width = picture.height = 16384;
+    picture.layout = engine::testing::PngLayout::Grey;
+    picture.bitDepth = 1;
+    picture.rows.assign(16384, std::vector<std::uint8_t>(16384 / 8, 0));
+    ASSERT_TRUE(engine::testing::WritePng(m_content / "Huge/side16384.png", picture).IsOk());
+    picture.rows.clear();
+    EXPECT_LT(fs::file_size(m_content / "Huge/side16384.png"), 64u * 1024);
+
+    struct Case
+    {
+        std::string path;
+        std::string file;
+        bool isPicture;
+        std::string reason;
+    };
+    const std::vector<Case> cases {
+        { "Huge/frames36", "frames36.flac", false,
+          "the header claims 68719476735 frames of 1 channels, over the cap of 33554432 samples" },
+        { "Huge/frames30", "frames30.flac", false,
+          "the header claims 1073741824 frames of 1 channels, over the cap of 33554432 samples" },
+        { "Huge/side16384", "side16384.png", true,
+          "the header claims 16384 x 16384 pixels, over the cap of 16777216" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        const std::string line =
+            "Resource could not be decoded: " + c.path + " (" + c.file + "): " + c.reason;
+        m_capture->Clear();
+        m_store.Preload(c.isPicture ? std::vector<std::string> {} : std::vector<std::string> { c.path },
+                        c.isPicture ? std::vector<std::string> { c.path } : std::vector<std::string> {});
+        EXPECT_TRUE(m_capture->Lines().empty()) << "a preload leaves the line to the load after it";
+        if (c.isPicture)
+        {
+            EXPECT_EQ(m_store.LoadTexture(c.path), nullptr);
+            auto request = m_store.LoadTextureAsync(c.path);
+            Settle();
+            EXPECT_TRUE(request->IsDone());
+            EXPECT_EQ(request->Asset(), nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(m_store.LoadAudioClip(c.path), nullptr);
+            auto request = m_store.LoadAudioClipAsync(c.path);
+            Settle();
+            EXPECT_TRUE(request->IsDone());
+            EXPECT_EQ(request->Asset(), nullptr);
+        }
+        EXPECT_EQ(m_capture->Lines(), (std::vector<engine::LogLine> { { engine::Severity::Warning, line },
+                                                                      { engine::Severity::Warning, line } }));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/media/ResourceStore.h"
 #include "platform/media/ShippedFiles.h"
 #include "platform/net/FormRequests.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/CredentialStore.h"
 #include "platform/storage/PreferenceStore.h"
@@ -26,7 +27,18 @@ Status InstallStandardFacilities(Runtime& runtime)
     {
         return Status::Fail(credentials.Error());
     }
-    auto forms = FormRequests::Create(FormRequestSettings { runtime.Options().extraCaFile });
+    FormRequestSettings formSettings;
+    formSettings.extraCaFile = runtime.Options().extraCaFile;
+    formSettings.clock = &runtime.GetTime();
+    auto forms = FormRequests::Create(formSettings);
+    if (!forms && !formSettings.extraCaFile.empty())
+    {
+        // The extra certificates are an option: without them the app still starts, and a server
+        // that needed them fails its requests with the connection notice.
+        Log::Warning("Starting without the extra CA file: " + forms.Error());
+        formSettings.extraCaFile.clear();
+        forms = FormRequests::Create(formSettings);
+    }
     if (!forms)
     {
         return Status::Fail(forms.Error());

@@ -1,7 +1,9 @@
 #include "platform/media/AudioFileDecoder.h"
 
+#include <cstdint>
 #include <memory>
 #include <sndfile.h>
+#include <string>
 
 namespace engine {
 namespace {
@@ -25,11 +27,18 @@ Result<AudioClip> DecodeAudioFile(const std::filesystem::path& file)
     {
         return Result<AudioClip>::Fail("no channels or no sample rate");
     }
+    const auto channels = static_cast<std::size_t>(info.channels);
+    const std::size_t maxFrames = kMaxAudioSamples / channels;
+    if (info.frames > 0 && info.frames<SF_COUNT_MAX&& static_cast<std::uint64_t>(info.frames)> maxFrames)
+    {
+        return Result<AudioClip>::Fail("the header claims " + std::to_string(info.frames) + " frames of " +
+                                       std::to_string(channels) + " channels, over the cap of " +
+                                       std::to_string(kMaxAudioSamples) + " samples");
+    }
     // Integer formats are scaled to -1..1 by the library; floating-point files are left as stored.
     AudioClip clip;
     clip.channels = info.channels;
     clip.sampleRateHz = info.samplerate;
-    const auto channels = static_cast<std::size_t>(info.channels);
     std::size_t framesRead = 0;
     if (info.frames > 0 && info.frames < SF_COUNT_MAX)
     {
@@ -44,6 +53,11 @@ Result<AudioClip> DecodeAudioFile(const std::filesystem::path& file)
         constexpr sf_count_t blockFrames = 8192;
         while (true)
         {
+            if (framesRead + static_cast<std::size_t>(blockFrames) > maxFrames)
+            {
+                return Result<AudioClip>::Fail("more than the cap of " + std::to_string(kMaxAudioSamples) +
+                                               " samples");
+            }
             clip.samples.resize((framesRead + static_cast<std::size_t>(blockFrames)) * channels);
             const sf_count_t got =
                 sf_readf_float(handle.get(), clip.samples.data() + framesRead * channels, blockFrames);

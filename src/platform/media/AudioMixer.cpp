@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -15,6 +17,40 @@ constexpr double kClockTolerance = 1e-6;
 void ReportNoDevice(const std::string& reason)
 {
     Log::Warning("No audio output device (" + reason + "); sounds are timed and recorded but not heard");
+}
+
+bool HasEntryStartingWith(const char* folder, std::string_view prefix)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    {
+        if (entry.path().filename().string().starts_with(prefix))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The drivers worth trying, in SDL's own order, as SDL's driver hint reads them. ALSA and OSS need
+// a device node; without one, SDL's ALSA driver still starts its hot-plug thread, and shutting it
+// down waits up to 100 ms for that thread's sleep, which doubled half the starts of a machine
+// without sound. SDL never picks the file and null drivers by itself, so neither does this.
+std::string DriversWorthTrying()
+{
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+    {
+        const std::string_view name = SDL_GetAudioDriver(i);
+        if (name == "disk" || name == "dummy" ||
+            (name == "alsa" && !HasEntryStartingWith("/dev/snd", "pcm")) ||
+            (name == "dsp" && !std::filesystem::exists("/dev/dsp")))
+        {
+            continue;
+        }
+        drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    }
+    return drivers;
 }
 
 } // namespace
@@ -33,6 +69,17 @@ AudioMixer::AudioMixer(const Time& clock, AudioMixerSettings settings) : m_clock
 
 void AudioMixer::OpenDevice(const AudioMixerSettings& settings)
 {
+    // A driver named in the environment is the user's choice and is left alone.
+    if (SDL_getenv("SDL_AUDIODRIVER") == nullptr)
+    {
+        const std::string drivers = DriversWorthTrying();
+        if (drivers.empty())
+        {
+            ReportNoDevice("no sound device found");
+            return;
+        }
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         ReportNoDevice(SDL_GetError());

@@ -59,6 +59,14 @@ bool ReadRgba(std::FILE* file, Texture& texture, std::vector<png_bytep>& rows, s
     {
         png_error(png, "picture sides are out of range");
     }
+    if (static_cast<size_t>(width) * height > kMaxPngPixels)
+    {
+        // A plain buffer: nothing with a destructor may live in this frame (see above).
+        char message[128];
+        std::snprintf(message, sizeof message, "the header claims %u x %u pixels, over the cap of %zu",
+                      static_cast<unsigned>(width), static_cast<unsigned>(height), kMaxPngPixels);
+        png_error(png, message);
+    }
     const int colourType = png_get_color_type(png, info);
     // Palette to RGB, grey below 8 bits to 8, a transparency chunk to an alpha channel.
     png_set_expand(png);

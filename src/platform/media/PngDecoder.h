@@ -3,6 +3,7 @@
 #include "platform/media/Texture.h"
 #include "platform/runtime/Result.h"
 
+#include <cstddef>
 #include <filesystem>
 
 namespace engine {
@@ -10,7 +11,12 @@ namespace engine {
 // Decodes a PNG of any colour type and bit depth (palette, grey, with or without alpha or a
 // transparency chunk, 1 to 16 bits, interlaced or not) into 8-bit straight RGBA, rows from the
 // top; 16-bit samples are rounded to 8 bits, and samples are taken as stored (no gamma change). Refuses
-// sides over 16384 pixels. The texture's name is left empty for the caller. Safe on any thread.
+// sides over 16384 pixels and more than kMaxPngPixels pixels, as the header claims them, before any
+// memory is taken. The texture's name is left empty for the caller. Safe on any thread.
 Result<Texture> DecodePngFile(const std::filesystem::path& file);
+
+// 4096 × 4096 pixels, 64 MiB of RGBA: sixteen times the largest book page. A 1-bit PNG of a few
+// kilobytes may claim a gigabyte of pixels.
+constexpr std::size_t kMaxPngPixels = std::size_t { 4096 } * 4096;
 
 } // namespace engine

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -48,6 +50,25 @@ template <> struct KindOf<Texture>
     static constexpr std::array<std::string_view, 1> Extensions { ".png" };
     static Result<Texture> Decode(const std::filesystem::path& file) { return DecodePngFile(file); }
 };
+
+// Decoders run on workers and loader threads, where an exception would end the thread's job and
+// leave its request waiting forever, or end the process on a thread with no handler: an
+// allocation that fails is one more reason a file does not decode.
+template <class T> Result<T> DecodeCatchingFailures(const std::filesystem::path& file)
+{
+    try
+    {
+        return KindOf<T>::Decode(file);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return Result<T>::Fail("out of memory");
+    }
+    catch (const std::exception& error)
+    {
+        return Result<T>::Fail(error.what());
+    }
+}
 
 template <class T> std::string KeyOf(std::string_view path)
 {
@@ -101,7 +122,7 @@ std::shared_ptr<T> FindAndDecode(const std::filesystem::path& folder, std::strin
             }
             return nullptr;
         }
-        Result<T> decoded = KindOf<T>::Decode(candidate);
+        Result<T> decoded = DecodeCatchingFailures<T>(candidate);
         if (!decoded)
         {
             if (write)

@@ -1,9 +1,13 @@
 #include "platform/net/FormRequests.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Time.h"
+#include "platform/storage/FileText.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
+#include <cstdio>
 #include <curl/curl.h>
 #include <mutex>
 #include <netinet/in.h>
@@ -24,13 +28,21 @@ void InitCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// The certificates of a PEM file; empty when it cannot be read or holds none.
-std::vector<X509*> ReadCertificates(const std::string& path)
+// The certificates of a PEM file; empty, with the reason, when it cannot be read or holds none.
+std::vector<X509*> ReadCertificates(const std::string& path, std::string& problem)
 {
     std::vector<X509*> certificates;
-    BIO* file = BIO_new_file(path.c_str(), "r");
+    // Read whole first and bounded: a FIFO or /dev/zero in its place must not hang or fill memory.
+    Result<std::string> text = ReadSmallFile(path, kMaxCaFileBytes);
+    if (!text)
+    {
+        problem = text.Error();
+        return certificates;
+    }
+    BIO* file = BIO_new_mem_buf(text.Value().data(), static_cast<int>(text.Value().size()));
     if (file == nullptr)
     {
+        problem = "out of memory";
         return certificates;
     }
     while (X509* certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr))
@@ -134,9 +146,24 @@ std::string EncodeForm(CURL* easy, const FormFields& fields)
     return body;
 }
 
+// The reply as it arrives, up to its cap.
+struct ReplyBody
+{
+    std::string text;
+    std::size_t maxBytes { 0 };
+    bool tooLarge { false };
+};
+
 size_t AppendReply(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto& reply = *static_cast<ReplyBody*>(user);
+    if (size * count > reply.maxBytes - reply.text.size())
+    {
+        // Anything but the count given stops the transfer with a write error.
+        reply.tooLarge = true;
+        return 0;
+    }
+    reply.text.append(data, size * count);
     return size * count;
 }
 
@@ -164,9 +191,12 @@ struct FormRequest::Transfer
     CURLU* url { nullptr };
     curl_slist* headers { nullptr };
     std::string body;
-    std::string reply;
+    ReplyBody reply;
     std::string statusLine;
     char errorBuffer[CURL_ERROR_SIZE] {};
+    // Bytes moved either way, and when that count last changed.
+    curl_off_t progressBytes { 0 };
+    double progressSeconds { 0 };
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -184,6 +214,9 @@ struct FormRequests::Multi
     CURLM* handle { nullptr };
     // Trusted on top of the system store.
     std::vector<X509*> extraCertificates;
+    const Time* clock { nullptr };
+    std::size_t maxReplyBytes { 0 };
+    double stallLimitSeconds { 0 };
     // libcurl keeps the parsed CA store for the next connections of the multi handle only when no
     // CA directory is set. Debian's build sets both a bundle and the directory the bundle is made
     // from; with the directory unset, later handshakes reuse the parsed bundle instead of reading
@@ -222,6 +255,9 @@ Result<std::unique_ptr<FormRequests>> FormRequests::Create(FormRequestSettings s
 {
     InitCurlOnce();
     auto multi = std::make_unique<Multi>();
+    multi->clock = settings.clock;
+    multi->maxReplyBytes = settings.maxReplyBytes;
+    multi->stallLimitSeconds = settings.stallLimitSeconds;
     if (!settings.extraCaFile.empty())
     {
         // A CA file given to libcurl would replace the system bundle, so the extra certificates
@@ -232,11 +268,12 @@ Result<std::unique_ptr<FormRequests>> FormRequests::Create(FormRequestSettings s
             return Result<std::unique_ptr<FormRequests>>::Fail(
                 "an extra CA file needs libcurl built on OpenSSL");
         }
-        multi->extraCertificates = ReadCertificates(settings.extraCaFile);
+        std::string problem = "no certificate in it";
+        multi->extraCertificates = ReadCertificates(settings.extraCaFile, problem);
         if (multi->extraCertificates.empty())
         {
             return Result<std::unique_ptr<FormRequests>>::Fail("no PEM certificate can be read from " +
-                                                               settings.extraCaFile);
+                                                               settings.extraCaFile + " (" + problem + ")");
         }
     }
     const std::string bundle = DefaultCaBundlePath();
@@ -299,6 +336,8 @@ std::shared_ptr<FormRequest> FormRequests::Post(const std::string& url, const Fo
     }
     CURL* easy = transfer->easy;
     transfer->body = EncodeForm(easy, fields);
+    transfer->reply.maxBytes = m_multi->maxReplyBytes;
+    transfer->progressSeconds = NowSeconds();
     // curl sends "Expect: 100-continue" before larger bodies and waits for an answer that some
     // servers never give.
     transfer->headers = curl_slist_append(nullptr, "Expect:");
@@ -319,6 +358,8 @@ std::shared_ptr<FormRequest> FormRequests::Post(const std::string& url, const Fo
     check(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers));
     check(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendReply));
     check(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->reply));
+    // Refuses at once a reply whose announced length is over the cap; AppendReply catches the rest.
+    check(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_multi->maxReplyBytes)));
     check(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, KeepStatusLine));
     check(curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->statusLine));
     check(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer));
@@ -384,7 +425,11 @@ void FormRequests::Poll()
 
         std::string error;
         long status = 0;
-        if (result != CURLE_OK)
+        if (transfer.reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        {
+            error = "the reply is larger than " + std::to_string(m_multi->maxReplyBytes) + " bytes";
+        }
+        else if (result != CURLE_OK)
         {
             error = transfer.errorBuffer[0] != '\0' ? std::string(transfer.errorBuffer)
                                                     : curl_easy_strerror(result);
@@ -394,10 +439,52 @@ void FormRequests::Poll()
             error =
                 transfer.statusLine.empty() ? "HTTP status " + std::to_string(status) : transfer.statusLine;
         }
-        std::string text = error.empty() ? std::move(transfer.reply) : std::string();
+        std::string text = error.empty() ? std::move(transfer.reply.text) : std::string();
 
         Detach(*request);
         request->Complete(std::move(text), std::move(error));
+    }
+    FailStalledTransfers();
+}
+
+double FormRequests::NowSeconds() const
+{
+    if (m_multi->clock != nullptr)
+    {
+        return m_multi->clock->UnscaledTimeSeconds();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void FormRequests::FailStalledTransfers()
+{
+    const double now = NowSeconds();
+    std::vector<FormRequest*> stalled;
+    for (FormRequest* request : m_inFlight)
+    {
+        FormRequest::Transfer& transfer = *request->m_transfer;
+        curl_off_t received = 0;
+        curl_off_t sent = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+        curl_easy_getinfo(transfer.easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+        // Headers count as progress too: a server that answers slowly but surely is no fault.
+        const curl_off_t moved = received + sent + static_cast<curl_off_t>(transfer.statusLine.size());
+        if (moved != transfer.progressBytes)
+        {
+            transfer.progressBytes = moved;
+            transfer.progressSeconds = now;
+        }
+        else if (now - transfer.progressSeconds > m_multi->stallLimitSeconds)
+        {
+            stalled.push_back(request);
+        }
+    }
+    for (FormRequest* request : stalled)
+    {
+        Detach(*request);
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", m_multi->stallLimitSeconds);
+        request->Complete({}, std::string("no progress for ") + seconds + " s");
     }
 }
 

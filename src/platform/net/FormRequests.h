@@ -20,10 +20,23 @@ struct FormField
 
 using FormFields = std::vector<FormField>;
 
+class Time;
+
+// An extra CA file larger than this is refused: the whole system bundle is a fifth of it.
+constexpr std::size_t kMaxCaFileBytes = std::size_t { 1 } << 20;
+
 struct FormRequestSettings
 {
     // A PEM file of certificates trusted in addition to the system store; empty for none.
     std::string extraCaFile;
+    // The clock that times a transfer without progress: the engine's, so that a paused or manual
+    // clock pauses the limit too. Null: the system's steady clock.
+    const Time* clock { nullptr };
+    // The largest reply body taken: far above any reply of the account server (a full profile
+    // list is a few kilobytes), far below what would hurt a phone.
+    std::size_t maxReplyBytes { std::size_t { 4 } << 20 };
+    // A transfer that neither sends nor receives a byte for this long (connecting included) fails.
+    double stallLimitSeconds { 30 };
 };
 
 class FormRequests;
@@ -51,7 +64,8 @@ public:
 
     bool IsDone() const override { return m_done; }
     // The transport failure once done: no connection, TLS failure, an HTTP status of 400 or
-    // above ("HTTP/1.1 404 Not Found"), or a URL that is refused; empty otherwise.
+    // above ("HTTP/1.1 404 Not Found"), a reply over the size cap, a transfer stalled past the
+    // limit, or a URL that is refused; empty otherwise.
     const std::string& Error() const { return m_error; }
     // The reply body, once done with an empty Error; empty otherwise.
     const std::string& Text() const { return m_text; }
@@ -81,12 +95,15 @@ private:
 //   if (request->Error().empty()) { Use(request->Text()); }
 //
 // TLS peers are always verified. Plain http is sent only to a loopback host (127.0.0.0/8, ::1,
-// localhost); to any other host it fails at once without traffic. No time-out and no retry of
-// its own; any number of requests may be in flight.
+// localhost); to any other host it fails at once without traffic. A reply is bounded in size
+// ("the reply is larger than N bytes") and a transfer in time without progress ("no progress for
+// N s"), both failures like a lost connection; there is no overall time-out, as a slow line
+// that still moves is no fault, and no retry. Any number of requests may be in flight.
 class FormRequests final : public Poller
 {
 public:
-    // Fails when the extra CA file cannot be read or holds no certificate.
+    // Fails when the extra CA file cannot be read, is not a regular file, is over kMaxCaFileBytes or
+    // holds no certificate; the error says which.
     static Result<std::unique_ptr<FormRequests>> Create(FormRequestSettings settings);
     // Requests still in flight stay pending forever; they may outlive the facility.
     ~FormRequests() override;
@@ -111,6 +128,9 @@ private:
     struct Multi;
 
     explicit FormRequests(std::unique_ptr<Multi> multi);
+    double NowSeconds() const;
+    // Fails the transfers that have not moved a byte for longer than the limit.
+    void FailStalledTransfers();
     // Takes the transfer out of the multi handle; the request keeps it until it completes or dies.
     void Detach(FormRequest& request);
 

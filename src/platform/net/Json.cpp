@@ -1,7 +1,11 @@
 #include "platform/net/Json.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +52,72 @@ bool ParseDecimalInt32(std::string_view text, std::int32_t& value)
     return true;
 }
 
+bool IsNumberByte(char c)
+{
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// Looks for what the library would refuse with an exception of another kind than a syntax error,
+// or would only take with a deep stack and much memory: nesting past the cap and numbers beyond a
+// double. Strings are skipped whole, so brackets and digits inside them count for nothing. A
+// document that is not JSON at all passes here and fails in the parse that follows.
+// With OutOfRangeNumbers::AsEmptyText the numbers beyond a double are handed back, start and length,
+// instead of refused.
+std::vector<std::pair<size_t, size_t>> CheckDepthAndNumbers(std::string_view text, OutOfRangeNumbers numbers)
+{
+    std::vector<std::pair<size_t, size_t>> outOfRange;
+    size_t depth = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '"')
+        {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+            {
+                if (text[i] == '\\')
+                {
+                    ++i;
+                }
+            }
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > Json::kMaxDepth)
+            {
+                throw JsonError("not a JSON document (nested deeper than " + std::to_string(Json::kMaxDepth) +
+                                " levels at byte " + std::to_string(i + 1) + ")");
+            }
+        }
+        else if (c == ']' || c == '}')
+        {
+            depth -= depth > 0 ? 1 : 0;
+        }
+        else if (c == '-' || (c >= '0' && c <= '9'))
+        {
+            size_t end = i;
+            while (end < text.size() && IsNumberByte(text[end]))
+            {
+                ++end;
+            }
+            const std::string token(text.substr(i, end - i));
+            char* parsedEnd = nullptr;
+            const double value = std::strtod(token.c_str(), &parsedEnd);
+            if (parsedEnd != token.c_str() && !std::isfinite(value) &&
+                numbers == OutOfRangeNumbers::AsEmptyText)
+            {
+                outOfRange.emplace_back(i, end - i);
+            }
+            else if (parsedEnd != token.c_str() && !std::isfinite(value))
+            {
+                throw JsonError("not a JSON document (number out of range at byte " + std::to_string(i + 1) +
+                                ")");
+            }
+            i = end - 1;
+        }
+    }
+    return outOfRange;
+}
+
 } // namespace
 
 Json::Json(std::shared_ptr<const nlohmann::ordered_json> document, const nlohmann::ordered_json* value,
@@ -55,8 +125,25 @@ Json::Json(std::shared_ptr<const nlohmann::ordered_json> document, const nlohman
     : m_document(std::move(document)), m_value(value), m_path(std::move(path))
 {}
 
-Json Json::Parse(std::string_view text)
+Json Json::Parse(std::string_view text, OutOfRangeNumbers numbers, std::vector<size_t>* emptiedAtBytes)
 {
+    const auto outOfRange = CheckDepthAndNumbers(text, numbers);
+    std::string emptied;
+    if (!outOfRange.empty())
+    {
+        // Same length, so that the offsets of later errors still point into the caller's text. The
+        // shortest number beyond a double ("1e309") is longer than the two quotes.
+        emptied = text;
+        for (const auto& [start, length] : outOfRange)
+        {
+            emptied.replace(start, length, "\"\"" + std::string(length - 2, ' '));
+            if (emptiedAtBytes != nullptr)
+            {
+                emptiedAtBytes->push_back(start + 1);
+            }
+        }
+        text = emptied;
+    }
     try
     {
         auto document = std::make_shared<const nlohmann::ordered_json>(nlohmann::ordered_json::parse(text));
@@ -67,6 +154,12 @@ Json Json::Parse(std::string_view text)
     {
         // error.what() quotes the text it last read, so only the offset is passed on.
         throw JsonError("not a JSON document (syntax error at byte " + std::to_string(error.byte) + ")");
+    }
+    catch (const nlohmann::ordered_json::exception&)
+    {
+        // Any other refusal of the library quotes the token too; the scan above should have
+        // caught it first, so there is no offset to give.
+        throw JsonError("not a JSON document (a value out of range)");
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -20,6 +21,13 @@ public:
 
 struct JsonMember;
 
+// What Json::Parse does with a number beyond a double (1e400).
+enum class OutOfRangeNumbers
+{
+    Refuse,      // the whole document fails
+    AsEmptyText, // that value reads as "", so that one bad entry of a table of texts costs only itself
+};
+
 // A read-only view of one value of a parsed JSON document. Copies are cheap and share the
 // document, which lives as long as any view of it. Objects and arrays keep document order.
 //
@@ -28,8 +36,15 @@ struct JsonMember;
 class Json
 {
 public:
-    // Parses a whole document; failure throws JsonError holding only the byte offset.
-    static Json Parse(std::string_view text);
+    // Deeper nesting than any document of ours: a reply nested 100,000 deep is refused before it
+    // costs a stack or memory.
+    static constexpr std::size_t kMaxDepth = 64;
+
+    // Parses a whole document; every failure (syntax, nesting past kMaxDepth, a number beyond a
+    // double such as 1e400) throws JsonError holding the byte offset, never a quoted token.
+    // With AsEmptyText, `emptiedAtBytes` (when given) receives the offset of each number read as "".
+    static Json Parse(std::string_view text, OutOfRangeNumbers numbers = OutOfRangeNumbers::Refuse,
+                      std::vector<std::size_t>* emptiedAtBytes = nullptr);
 
     // Lookups
     // True when this is an object holding a member of exactly this name.

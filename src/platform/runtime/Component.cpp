@@ -14,6 +14,8 @@ std::string_view LifecycleName(Lifecycle callback)
 {
     switch (callback)
     {
+    case Lifecycle::Created:
+        return "Created";
     case Lifecycle::Awake:
         return "Awake";
     case Lifecycle::OnEnable:

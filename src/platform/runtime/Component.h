@@ -16,6 +16,7 @@ class Runtime;
 // The callbacks of a component's life, dispatched in one place (`Runtime::Call`).
 enum class Lifecycle : uint8_t
 {
+    Created,
     Awake,
     OnEnable,
     Start,
@@ -33,7 +34,8 @@ std::string_view LifecycleName(Lifecycle callback);
 // owned by its object, destroyed with it (or by `Runtime::Destroy(component)`, at the end of
 // the frame).
 //
-// Life: Awake (once, when its object is first active) -> OnEnable -> Start (once, before its
+// Life: Created (once, inside AddComponent, active object or not) -> Awake (once, when its object
+// is first active) -> OnEnable -> Start (once, before its
 // first update) -> FixedUpdate / Update / LateUpdate each frame while enabled and its object is
 // active -> OnDisable -> OnDestroy. Override the callbacks you need; all do nothing by default.
 class Component : public std::enable_shared_from_this<Component>
@@ -85,6 +87,9 @@ public:
 protected:
     Component() = default;
 
+    // For what belongs to the component's creation whatever its object's state, such as joining a
+    // list in creation order; the scene has not configured its fields yet.
+    virtual void Created() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

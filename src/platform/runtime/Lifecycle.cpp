@@ -22,6 +22,9 @@ void Runtime::Call(Component& component, Lifecycle callback)
     {
         switch (callback)
         {
+        case Lifecycle::Created:
+            component.Created();
+            break;
         case Lifecycle::Awake:
             component.Awake();
             break;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 namespace engine {
 namespace {
@@ -35,8 +37,31 @@ std::string_view SeverityName(Severity severity)
     return "info";
 }
 
-void Log::Write(Severity severity, std::string_view text)
+namespace {
+
+// The message as it is, or its first kMaxLineBytes bytes without a split character and a note.
+std::string_view Bounded(std::string_view text, std::string& cut)
 {
+    if (text.size() <= Log::kMaxLineBytes)
+    {
+        return text;
+    }
+    std::size_t end = Log::kMaxLineBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    {
+        --end;
+    }
+    cut.assign(text.substr(0, end));
+    cut += " [cut from " + std::to_string(text.size()) + " bytes]";
+    return cut;
+}
+
+} // namespace
+
+void Log::Write(Severity severity, std::string_view fullText)
+{
+    std::string cut;
+    const std::string_view text = Bounded(fullText, cut);
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     if (state.stderrEnabled)
@@ -93,27 +118,52 @@ void Log::Attachment::Detach()
     m_sink.reset();
 }
 
-std::shared_ptr<FileSink> FileSink::Open(const std::string& path)
+std::shared_ptr<FileSink> FileSink::Open(const std::string& path, std::size_t maxBytes)
 {
     std::FILE* file = std::fopen(path.c_str(), "a");
     if (file == nullptr)
     {
         return nullptr;
     }
-    return std::shared_ptr<FileSink>(new FileSink(file));
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return std::shared_ptr<FileSink>(
+        new FileSink(file, path, maxBytes, error ? 0 : static_cast<size_t>(size)));
 }
 
 FileSink::~FileSink()
 {
-    std::fclose(m_file);
+    if (m_file != nullptr)
+    {
+        std::fclose(m_file);
+    }
 }
 
 void FileSink::Write(Severity severity, std::string_view text)
 {
+    if (m_sizeBytes >= m_maxBytes)
+    {
+        Rotate();
+    }
+    if (m_file == nullptr)
+    {
+        return;
+    }
     std::string_view name = SeverityName(severity);
-    std::fprintf(m_file, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
-                 static_cast<int>(text.size()), text.data());
+    const int written = std::fprintf(m_file, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
+                                     static_cast<int>(text.size()), text.data());
     std::fflush(m_file);
+    m_sizeBytes += written > 0 ? static_cast<size_t>(written) : 0;
+}
+
+void FileSink::Rotate()
+{
+    std::fclose(m_file);
+    std::error_code error;
+    std::filesystem::rename(m_path, m_path + ".1", error);
+    // Reopened even when the rename failed: truncating then is better than growing without end.
+    m_file = std::fopen(m_path.c_str(), error ? "w" : "a");
+    m_sizeBytes = 0;
 }
 
 void CaptureSink::Write(Severity severity, std::string_view text)

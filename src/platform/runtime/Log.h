@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,6 +57,10 @@ public:
         std::shared_ptr<LogSink> m_sink;
     };
 
+    // A longer message is cut to this many bytes, at a character boundary, and ends with
+    // " [cut from N bytes]": a reply of megabytes logged on every sign-in must not fill the disk.
+    static constexpr std::size_t kMaxLineBytes = 8192;
+
     static void Info(std::string_view text) { Write(Severity::Info, text); }
     static void Warning(std::string_view text) { Write(Severity::Warning, text); }
     static void Error(std::string_view text) { Write(Severity::Error, text); }
@@ -67,17 +73,28 @@ public:
 };
 
 // Appends "[severity] text" lines to a file, flushed per line so a crash keeps what came before.
+// Once the file has grown past `maxBytes` it becomes "<path>.1" (replacing an older one) and a new
+// file starts, so the log never takes more than about twice that.
 class FileSink : public LogSink
 {
 public:
+    static constexpr std::size_t kMaxFileBytes = std::size_t { 4 } << 20;
+
     // Returns null when the file cannot be opened for appending.
-    static std::shared_ptr<FileSink> Open(const std::string& path);
+    static std::shared_ptr<FileSink> Open(const std::string& path, std::size_t maxBytes = kMaxFileBytes);
     ~FileSink() override;
     void Write(Severity severity, std::string_view text) override;
 
 private:
-    explicit FileSink(std::FILE* file) : m_file(file) {}
+    FileSink(std::FILE* file, std::string path, std::size_t maxBytes, std::size_t sizeBytes)
+        : m_file(file), m_path(std::move(path)), m_maxBytes(maxBytes), m_sizeBytes(sizeBytes)
+    {}
+    void Rotate();
+
     std::FILE* m_file { nullptr };
+    std::string m_path;
+    std::size_t m_maxBytes { 0 };
+    std::size_t m_sizeBytes { 0 };
 };
 
 struct LogLine

@@ -179,6 +179,7 @@ void Object::Attach(std::shared_ptr<Component> component)
     attached.m_object = this;
     m_components.push_back(std::move(component));
     m_runtime->Register(attached);
+    m_runtime->Call(attached, Lifecycle::Created);
     m_runtime->RefreshComponent(attached);
 }
 

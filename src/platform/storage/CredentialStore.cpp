@@ -300,6 +300,11 @@ CredentialStore::~CredentialStore()
 
 std::string CredentialStore::Get(std::string_view keyName) const
 {
+    return Read(keyName).ValueOr({});
+}
+
+Result<std::string> CredentialStore::Read(std::string_view keyName) const
+{
     Entries entries;
     std::string problem;
     Sealed state = Load(entries, problem);
@@ -307,10 +312,10 @@ std::string CredentialStore::Get(std::string_view keyName) const
     {
         Log::Warning("Credential file " + m_path + " cannot be read (" + problem + "); reading " +
                      std::string(keyName) + " as empty");
-        return {};
+        return Result<std::string>::Fail("credential file " + m_path + " cannot be read (" + problem + ")");
     }
     auto found = entries.Find(keyName);
-    return found == entries.items.end() ? std::string() : found->second;
+    return Result<std::string>::Ok(found == entries.items.end() ? std::string() : found->second);
 }
 
 Status CredentialStore::Set(std::string_view keyName, std::string_view value)

@@ -41,6 +41,9 @@ public:
     // The value stored under `keyName`; empty when there is none or the sealed file cannot be read
     // (with a warning line).
     std::string Get(std::string_view keyName) const;
+    // The same, but a sealed file that cannot be read is a failure rather than an empty value: for
+    // a caller that must not act on a secret it could not read (the same warning line).
+    Result<std::string> Read(std::string_view keyName) const;
     // Stores `value` under `keyName`, durable when it returns Ok.
     Status Set(std::string_view keyName, std::string_view value);
     // Removes `keyName`, durable when it returns Ok; Ok also when it was missing.

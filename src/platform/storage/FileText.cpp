@@ -1,9 +1,14 @@
 #include "platform/storage/FileText.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -46,6 +51,58 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& file)
     if (std::ferror(handle.get()) != 0)
     {
         return Result<std::string>::Fail("read error");
+    }
+    return Result<std::string>::Ok(std::move(content));
+}
+
+Result<std::string> ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes)
+{
+    // Non-blocking, so that opening a FIFO with no writer returns at once; fstat then judges what
+    // was opened, not what the name pointed at a moment before.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        return Result<std::string>::Fail(errno == ENOENT ? std::string("missing") : std::strerror(errno));
+    }
+    struct stat info = {};
+    std::string content;
+    std::string error;
+    if (::fstat(fd, &info) != 0)
+    {
+        error = std::strerror(errno);
+    }
+    else if (!S_ISREG(info.st_mode))
+    {
+        error = "not a regular file";
+    }
+    else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+    {
+        error = "larger than " + std::to_string(maxBytes) + " bytes";
+    }
+    else
+    {
+        content.resize(static_cast<size_t>(info.st_size));
+        size_t got = 0;
+        while (got < content.size())
+        {
+            const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+            if (n < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            if (n <= 0)
+            {
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        // A file that shrank while it was read gives what it held.
+        content.resize(got);
+    }
+    ::close(fd);
+    if (!error.empty())
+    {
+        return Result<std::string>::Fail(error);
     }
     return Result<std::string>::Ok(std::move(content));
 }

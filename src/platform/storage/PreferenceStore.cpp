@@ -11,6 +11,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -61,7 +62,8 @@ private:
 };
 
 // Only these say that the file itself is not a database we can use; anything else (a lock, a full
-// disk, a missing folder) is no reason to move a possibly healthy file away.
+// disk, a missing folder, a file or folder we may not open) is no reason to move a possibly
+// healthy file away.
 bool IsFileAtFault(int code)
 {
     switch (code & 0xff)
@@ -69,7 +71,6 @@ bool IsFileAtFault(int code)
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-    case SQLITE_CANTOPEN:
     case SQLITE_ERROR: // our own statements do not compile: a table of another shape
         return true;
     default:
@@ -274,6 +275,12 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::string
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
     {
         return Opened::Fail("cannot open preference database " + path + ": not a regular file");
+    }
+    // A file we may not read or write says nothing about its content: it stays where it is, and
+    // the user stays signed in once the permission is mended.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK | W_OK) != 0)
+    {
+        return Opened::Fail("cannot open preference database " + path + ": " + durable::LastErrorText());
     }
     Attempt attempt;
     if (HasForeignContent(path))

@@ -1,26 +1,26 @@
 #include "platform/storage/SettingsFile.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/storage/FileText.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace engine {
 
 std::map<std::string, std::string> ReadSettingsFile(const std::string& path)
 {
     std::map<std::string, std::string> settings;
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    Result<std::string> text = ReadSmallFile(path, kMaxSettingsFileBytes);
+    if (!text)
     {
+        if (text.Error() != "missing")
+        {
+            Log::Warning("Settings file " + path + " cannot be read (" + text.Error() +
+                         "); using the defaults");
+        }
         return settings;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json document = nlohmann::json::parse(text.Value(), nullptr, false);
     if (document.is_discarded() || !document.is_object())
     {
         Log::Warning("Settings file " + path + " is not a JSON object; using the defaults");

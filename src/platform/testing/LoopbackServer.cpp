@@ -141,6 +141,15 @@ void LoopbackServer::SetDropConnection(const std::string& path)
     m_scripts[path] = Script { 200, {}, true };
 }
 
+void LoopbackServer::SetEndlessReply(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    Script script;
+    script.status = 200;
+    script.endless = true;
+    m_scripts[path] = script;
+}
+
 void LoopbackServer::CloseGate(const std::string& path)
 {
     std::lock_guard lock(m_mutex);
@@ -187,6 +196,19 @@ void LoopbackServer::Install()
             }
         }
         response.status = script.status;
+        if (script.endless)
+        {
+            // Chunks of a JSON text that never closes, for as long as the client takes them.
+            response.set_chunked_content_provider(
+                "application/json", [this](std::size_t offset, httplib::DataSink& sink) {
+                    static const std::string chunk(16384, 'a');
+                    const std::string opening = R"({"errcode":0,"info":")";
+                    const std::string& data = offset == 0 ? opening : chunk;
+                    std::lock_guard lock(m_mutex);
+                    return !m_stopping && sink.write(data.data(), data.size());
+                });
+            return;
+        }
         if (script.dropConnection)
         {
             // A provider that fails ends the connection after the headers went out.

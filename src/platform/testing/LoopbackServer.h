@@ -65,6 +65,8 @@ public:
     // Answers POSTs to the path with a status line and headers promising a body, then closes
     // the connection without sending it.
     void SetDropConnection(const std::string& path);
+    // Answers POSTs to the path with status 200 and a chunked body that never ends.
+    void SetEndlessReply(const std::string& path);
     // Requests to the path are recorded at once but answered only once the gate opens.
     void CloseGate(const std::string& path);
     // Lets the held replies of the path go, and any later ones straight through.
@@ -81,6 +83,7 @@ private:
         int status { 404 };
         std::string body;
         bool dropConnection { false };
+        bool endless { false };
     };
 
     static Result<std::unique_ptr<LoopbackServer>> Start(std::unique_ptr<httplib::Server> server, bool https);
