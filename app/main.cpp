@@ -1,14 +1,17 @@
 #include "core/AppSettings.h"
 #include "core/GB.h"
+#include "core/LessonCatalogue.h"
 #include "platform/host/Facilities.h"
 #include "platform/host/MainLoop.h"
 #include "platform/host/Window.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/PreferenceStore.h"
 #include "scenes/BuildOrder.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -59,6 +62,9 @@ int SystemLanguageCode()
 //   --server-url U the account server's base URL (ends in "Api/"), over settings.json's
 //   --menu M       "classic" (the default) or "panel", over settings.json's "Menu"
 //   --ca FILE      a certificate the account server's is checked against, besides the system's
+//   --list-scenes  print the build order, one scene name a line, and exit
+//   --scene NAME   open that scene right after start-up instead of the start scene; with nobody
+//                  signed in it plays as the default profile, as after a skipped sign-in
 int main(int argc, char** argv)
 {
     engine::WindowOptions windowOptions;
@@ -68,6 +74,8 @@ int main(int argc, char** argv)
     std::string serverUrl;
     std::string extraCaFile;
     std::string menu;
+    std::string firstScene;
+    bool listScenes = false;
     for (int i = 1; i < argc; ++i)
     {
         std::string_view arg = argv[i];
@@ -103,6 +111,14 @@ int main(int argc, char** argv)
         {
             extraCaFile = argv[++i];
         }
+        else if (arg == "--list-scenes")
+        {
+            listScenes = true;
+        }
+        else if (arg == "--scene" && i + 1 < argc)
+        {
+            firstScene = argv[++i];
+        }
         else
         {
             engine::Log::Error("Unknown argument: " + std::string(arg));
@@ -130,6 +146,18 @@ int main(int argc, char** argv)
         engine::Log::Error("Unknown menu \"" + settings.menu + "\" (classic or panel)");
         return 2;
     }
+    const MenuKind menuKind = settings.menu == "panel" ? MenuKind::Panel : MenuKind::Classic;
+    if (listScenes)
+    {
+        // Nothing is opened: the order is what the builders register for the chosen road.
+        engine::Runtime names(engine::RuntimeOptions { .logToFile = false, .silentAudio = true });
+        RegisterAppScenes(names.Scenes(), menuKind);
+        for (int index = 0; index < names.Scenes().SceneCount(); ++index)
+        {
+            std::cout << names.Scenes().NameAt(index) << '\n';
+        }
+        return 0;
+    }
     GB::ApplySettings(settings);
     engine::RuntimeOptions options;
     options.dataPath = dataFolder;
@@ -149,8 +177,28 @@ int main(int argc, char** argv)
         engine::Log::Error("Cannot draw anything: " + window.Error());
         return 1;
     }
-    RegisterAppScenes(runtime.Scenes(), settings.menu == "panel" ? MenuKind::Panel : MenuKind::Classic);
-    runtime.Scenes().LoadScene(0);
+    RegisterAppScenes(runtime.Scenes(), menuKind);
+    if (firstScene.empty())
+    {
+        runtime.Scenes().LoadScene(0);
+    }
+    else
+    {
+        if (runtime.Scenes().BuildIndexOf(firstScene) < 0)
+        {
+            engine::Log::Error("No scene named '" + firstScene + "'; --list-scenes names them");
+            return 2;
+        }
+        // What the start scene would have done first. A scene past the sign-in, with nobody
+        // signed in, plays as after a skipped sign-in: the default profile, nothing sent.
+        GB::RestoreInterfaceLanguage();
+        if (runtime.Scenes().BuildIndexOf(firstScene) > 0 && firstScene != SceneNames::kLogin &&
+            GB::Prefs().GetText(GB::G_Email, "").empty())
+        {
+            GB::isSkipLogin = true;
+        }
+        runtime.Scenes().LoadScene(firstScene);
+    }
     engine::RunMainLoop(runtime, loopOptions);
     return 0;
 }

@@ -316,6 +316,19 @@ void AccountClient::StoreSignInInfo(const SignInInfo& info)
     }
 }
 
+void AccountClient::ForgetStoredAccount()
+{
+    for (const engine::Status& removed :
+         { GB::Prefs().DeleteKey(GB::G_Email), GB::Credentials().Delete(GB::G_Password),
+           GB::Prefs().DeleteKey(GB::G_fname), GB::Prefs().DeleteKey(GB::G_lastname) })
+    {
+        if (!removed)
+        {
+            engine::Log::Error(removed.Error());
+        }
+    }
+}
+
 bool AccountClient::IsConfirmed(const ActionOutcome& outcome)
 {
     if (!outcome.IsSuccess())

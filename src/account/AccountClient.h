@@ -180,9 +180,13 @@ public:
     // GB::G_Password, "fname" under GB::G_fname, "lname" under GB::G_lastname. A store that fails
     // logs its error (which never holds the value) and the others are still written.
     static void StoreSignInInfo(const SignInInfo& info);
+    // Removes what StoreSignInInfo stored (the key named by GB::G_Email, the password, both names);
+    // a removal that fails is logged and the others still happen.
+    static void ForgetStoredAccount();
     // Reads the profile list of a "get_profiles" reply: "profile_isadded" exactly 1 is added, the
-    // picture index comes from "profile_sprite_Idx". Every element is read before the first six
-    // are kept. Throws engine::JsonError for a reply that is Unreadable as described above.
+    // picture index comes from "profile_sprite_Idx". A profile whose "profile_num" or
+    // "profile_sprite_Idx" is outside 0 to 5 is logged and left out. Every element is read before
+    // the first six are kept. Throws engine::JsonError for a reply that is Unreadable as described above.
     // `listed`, when given, receives the number of elements before the cut.
     static std::vector<Profile> ReadProfileList(std::string_view reply, std::size_t* listed = nullptr);
     // A name the server sent, cut to `maxBytes` at a character boundary with a warning: a long name

@@ -259,6 +259,15 @@ void MenuCtrl::ShowLoginError(std::string_view id)
 {
     SetLoginNotice(id);
     SetShown(LoginErrorMsg, true);
+    SetShown(RetryBtnObj, false);
+    SetShown(SignOutBtnObj, false);
+}
+
+void MenuCtrl::ShowStoredAccountError(std::string_view id)
+{
+    ShowLoginError(id);
+    SetShown(RetryBtnObj, true);
+    SetShown(SignOutBtnObj, true);
 }
 
 void MenuCtrl::SetSignUpNotice(std::string_view id)

@@ -68,6 +68,9 @@ public:
     void SetLoginNotice(std::string_view id);
     // Sets the login notice to the text of `id` and shows the error box.
     void ShowLoginError(std::string_view id);
+    // As ShowLoginError, with the box's retry and sign-out buttons: a stored account that signs in
+    // by itself at every start must never leave the user without a way on.
+    void ShowStoredAccountError(std::string_view id);
     // Sets the sign-up notice to the text of `id`; emptying it is the caller's (CheckSignUpNotifyStatus).
     void SetSignUpNotice(std::string_view id);
     // Sets the password-reset notice to the text of `id`.
@@ -98,6 +101,9 @@ public:
     engine::Ref<engine::Label> NotifySignUpMsgText;
     engine::Ref<engine::Label> NotifyForgetpassMsgText;
     engine::Ref<engine::Object> LoginErrorMsg;
+    // The error box's retry and sign-out buttons, shown by ShowStoredAccountError only.
+    engine::Ref<engine::Object> RetryBtnObj;
+    engine::Ref<engine::Object> SignOutBtnObj;
     engine::Ref<engine::Object> createAccountMsg;
     engine::Ref<engine::Object> m_SignUpObj;
     engine::Ref<engine::Object> m_ForgetPassObj;

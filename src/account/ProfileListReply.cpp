@@ -33,15 +33,19 @@ std::vector<Profile> AccountClient::ReadProfileList(std::string_view reply, std:
     for (const Json& element : Json::Parse(reply).Member("info").Elements())
     {
         Profile profile;
-        const Json slot = element.Member("profile_num");
-        const int32_t slotNumber = slot.Int();
-        if (slotNumber < 0 || slotNumber >= GB::G_Profile_Count)
+        // Both index the six slots and the six pictures: a value outside them is the server's
+        // fault, and that profile is left out rather than read past a list.
+        const int32_t slot = element.Member("profile_num").Int();
+        const int32_t picture = element.Member("profile_sprite_Idx").Int();
+        if (slot < 0 || slot >= GB::G_Profile_Count || picture < 0 || picture >= GB::G_Profile_Count)
         {
-            throw engine::JsonError("\"" + slot.Path() + "\" is not one of the " +
-                                    std::to_string(GB::G_Profile_Count) + " profile slots");
+            engine::Log::Warning("Skipped a profile of the server: profile_num " + std::to_string(slot) +
+                                 ", profile_sprite_Idx " + std::to_string(picture) +
+                                 " (both must be 0 to 5)");
+            continue;
         }
-        profile.profile_char = static_cast<Profile_Character>(slotNumber);
-        profile.spriteIdx = element.Member("profile_sprite_Idx").Int();
+        profile.profile_char = static_cast<Profile_Character>(slot);
+        profile.spriteIdx = picture;
         profile.profile_name = CutName(element.Member("profile_name"), kMaxNameBytes);
         profile.isAdded = element.Member("profile_isadded").Int() == 1;
         profile.pirate_chapter = element.Member("pirate_chapter").Int();

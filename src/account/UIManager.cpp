@@ -6,6 +6,7 @@
 #include "core/GB.h"
 #include "platform/net/Pattern.h"
 #include "platform/runtime/Log.h"
+#include "platform/storage/CredentialStore.h"
 #include "platform/storage/PreferenceStore.h"
 
 #include <algorithm>
@@ -61,6 +62,21 @@ void UIManager::EmailandPassInit()
     EmptyField(Screen().LoginPassIput);
 }
 
+void UIManager::RetryStoredSignIn()
+{
+    SetShown(Screen().LoginErrorMsg, false);
+    SignIn(AccountClient::AccountEmail(), GB::Credentials().Get(GB::G_Password));
+}
+
+void UIManager::SignOutStoredAccount()
+{
+    AccountClient::ForgetStoredAccount();
+    GB::G_Profiles.clear();
+    EmailandPassInit();
+    SetShown(Screen().LoginErrorMsg, false);
+    engine::Log::Info("Signed out from the sign-in screen");
+}
+
 // --- Sign-in
 
 bool UIManager::IsValidEmail(std::string_view email)
@@ -89,7 +105,15 @@ engine::Routine UIManager::SignInUser(std::string email, std::string pass)
     if (outcome.IsLost())
     {
         SetLoadingPanel(false);
-        Screen().ShowLoginError("internet_connection_check");
+        // The automatic sign-in of a stored account comes back here at every start.
+        if (AccountClient::AccountEmail().empty())
+        {
+            Screen().ShowLoginError("internet_connection_check");
+        }
+        else
+        {
+            Screen().ShowStoredAccountError("internet_connection_check");
+        }
         co_return;
     }
     GB::isSocialLogin = false;
@@ -176,7 +200,7 @@ engine::Routine UIManager::GetProgress(std::string email)
     co_await AccountClient::GetProgress(std::move(email), outcome);
     if (outcome.IsLost())
     {
-        Screen().ShowLoginError("connection_problem");
+        Screen().ShowStoredAccountError("connection_problem");
         SetLoadingPanel(false);
         co_return;
     }
@@ -248,8 +272,9 @@ engine::Routine UIManager::GetProfilesFromServer(std::string email)
     if (outcome.IsLost())
     {
         // Left behind the overlay, the user would wait for nothing: the screen comes back with the
-        // notice that a sign-in meets when the progress cannot be had.
-        Screen().ShowLoginError("connection_problem");
+        // notice that a sign-in meets when the progress cannot be had, and the way to retry or
+        // sign out.
+        Screen().ShowStoredAccountError("connection_problem");
         SetLoadingPanel(false);
         co_return;
     }

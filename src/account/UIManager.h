@@ -36,6 +36,11 @@ public:
     void ForgetPassword(const std::string& email);
     // Empties the sign-in e-mail and password fields.
     void EmailandPassInit();
+    // The error box's retry: the sign-in again with the stored account.
+    void RetryStoredSignIn();
+    // The error box's sign-out: the stored account and the profile list are forgotten, as by the
+    // menu's logout, and the sign-in form stays, empty.
+    void SignOutStoredAccount();
 
     // --- Sign-in and registration
     // A valid e-mail raises the overlay and signs in; any other shows "error_description" in the

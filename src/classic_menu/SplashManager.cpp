@@ -27,6 +27,7 @@ void SplashManager::OnCredentialsRevoked(const std::string& text)
 void SplashManager::Awake()
 {
     GB::StopXR();
+    GB::RestoreInterfaceLanguage();
     // Created once per run, by the first start scene, and kept.
     if (!GB::AppleSignInService && engine::AppleSignInPlatform::IsCurrentPlatformSupported())
     {

@@ -19,5 +19,9 @@ AppSettings AppSettings::Load(const std::string& dataPath)
     take("SisterAppStoreURL", settings.sisterAppStoreUrl);
     take("ExtraCAFile", settings.extraCaFile);
     take("Menu", settings.menu);
+    if (auto found = values.find("ParentalGate"); found != values.end())
+    {
+        settings.parentalGate = found->second == "true";
+    }
     return settings;
 }

@@ -18,6 +18,9 @@ struct AppSettings
     std::string extraCaFile;
     // The road through the app: "classic" (the default) or "panel".
     std::string menu { "classic" };
+    // "ParentalGate": true asks a grown-up's question before a page outside the app opens or the
+    // account is deleted.
+    bool parentalGate { false };
 
     // The defaults, overridden by the settings file of `dataPath` where it names a value.
     static AppSettings Load(const std::string& dataPath);

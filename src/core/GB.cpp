@@ -68,6 +68,7 @@ void GB::ApplySettings(const AppSettings& settings)
     G_TestImageURL = settings.testImageUrl;
     G_SisterAppStoreURL = settings.sisterAppStoreUrl;
     G_ExtraCAFile = settings.extraCaFile;
+    G_ParentalGate = settings.parentalGate;
 }
 
 void GB::DebugLog(const std::string& funcName, const std::string& message)
@@ -99,6 +100,13 @@ engine::Routine GB::StartXR()
         co_return;
     }
     xr->StartSubsystems();
+}
+
+void GB::RestoreInterfaceLanguage()
+{
+    // The panel generation stores an int under the same key; it reads here as its digits, which
+    // name no language.
+    G_Lang = LanguageTypeFromName(Prefs().GetText(Language, "")).value_or(LanguageType::English);
 }
 
 void GB::LoadSceneAfterLogin()

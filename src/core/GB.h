@@ -29,6 +29,7 @@ public:
     static inline std::string G_TestImageURL { AppSettings {}.testImageUrl };
     static inline std::string G_SisterAppStoreURL { AppSettings {}.sisterAppStoreUrl };
     static inline std::string G_ExtraCAFile;
+    static inline bool G_ParentalGate { false };
 
     // --- Preference key names
     static inline std::string G_fname { "FirstName" };
@@ -54,7 +55,7 @@ public:
     static inline int32_t G_curAnimalsLesson { 1 };
 
     // --- Choices carried between scenes
-    // Not restored from the store: every run starts in English.
+    // Restored at start-up from the language screen's stored choice (RestoreInterfaceLanguage).
     static inline LanguageType G_Lang { LanguageType::English };
     static inline bool isVRMode { false };
     static inline bool isEnterMode { false };
@@ -80,6 +81,9 @@ public:
     static void ApplySettings(const AppSettings& settings);
     // One log line: funcName + " -> " + message.
     static void DebugLog(const std::string& funcName, const std::string& message);
+    // G_Lang from the text stored under Language: "English", "Espanol" or "French"; any other
+    // value, or none, keeps English.
+    static void RestoreInterfaceLanguage();
     // Stops the XR subsystems, then deinitialises the active loader.
     static void StopXR();
     // Initialises the XR loader and waits for it; logs "Initializing XR Failed." as an error when

@@ -54,7 +54,8 @@ engine::Routine PanelAccountFlows::SignInUser(std::string email, std::string pas
         Inform("Internal", false);
         co_return;
     }
-    if (outcome.judgement == ReplyJudgement::TransportFailure)
+    // A reply that cannot be read is as good as none: it signs nobody in.
+    if (outcome.IsLost())
     {
         Inform("Connection", false);
         co_return;
@@ -79,7 +80,7 @@ engine::Routine PanelAccountFlows::RegisterUser(std::string name, std::string em
     SetLoading(false);
     if (AccountCreationBehaviour* panel = creation.Get())
     {
-        if (finished && outcome.judgement == ReplyJudgement::TransportFailure)
+        if (finished && outcome.IsLost())
         {
             panel->ShowInformation("Connection", false);
         }
@@ -97,7 +98,7 @@ engine::Routine PanelAccountFlows::ResetUserPassword(std::string email)
     bool finished = false;
     co_await RunRequest(AccountClient::ForgetPWD(email, outcome), finished);
     SetLoading(false);
-    if (finished && outcome.judgement == ReplyJudgement::TransportFailure)
+    if (finished && outcome.IsLost())
     {
         Inform("Connection", false);
     }

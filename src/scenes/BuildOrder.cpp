@@ -1,6 +1,7 @@
 #include "scenes/BuildOrder.h"
 
 #include "scenes/LoginScene.h"
+#include "scenes/MainScene.h"
 #include "scenes/PanelMenuScene.h"
 #include "scenes/StartScenes.h"
 
@@ -14,6 +15,7 @@ void RegisterAppScenes(engine::SceneLoader& scenes, MenuKind menu)
         RegisterPanelScenes(scenes);
     }
     RegisterLoginScene(scenes);
+    RegisterMainScene(scenes);
     // Reached by name only (it opens the main menu after its message), so it comes last.
     scenes.Register("01-Warning", BuildWarningScene);
     if (menu == MenuKind::Classic)

@@ -2,6 +2,7 @@
 
 #include "account/MenuCtrl.h"
 #include "account/UIManager.h"
+#include "classic_menu/MenuTexts.h"
 #include "core/LessonCatalogue.h"
 #include "localisation/ForgotPassManager.h"
 #include "localisation/LangFlagBtnCtrl.h"
@@ -317,6 +318,34 @@ void BuildMessageBoxes(Object& canvas, Layout& layout)
         }
         m.CheckLoginNotifyStatus();
     });
+    // Below the card, for a stored account that cannot be reached: try again, or sign out.
+    MenuTexts& wayTexts = canvas.AddComponent<MenuTexts>();
+    struct WayOut
+    {
+        const char* name;
+        float x;
+        const char* textId;
+        Color fill;
+        Color ink;
+        Ref<Object>* slot;
+        void (UIManager::*action)();
+    };
+    const WayOut ways[] = {
+        { "RetryButton", 130, "sync_retry", Colors::kAccent, Colors::kButtonText, &menu.RetryBtnObj,
+          &UIManager::RetryStoredSignIn },
+        { "SignOutButton", -130, "msg_logout_btn", Extra::kSecondary, Colors::kText, &menu.SignOutBtnObj,
+          &UIManager::SignOutStoredAccount },
+    };
+    for (const WayOut& way : ways)
+    {
+        ButtonParts button =
+            Button(*error.root, way.name, kCentre, { way.x, -190 }, { 240, 72 }, way.fill, way.ink, 24);
+        wayTexts.Bind(RefTo(*button.label), way.textId);
+        *way.slot = button.button->GetObject().SelfRef();
+        OnClick(*button.button, RefTo(*layout.requests),
+                [action = way.action](UIManager& u) { (u.*action)(); });
+        button.button->GetObject().SetActive(false);
+    }
 
     const Panel created = MakePanel(canvas, "AccountCreatedMsg", Extra::kDim, { 480, 300 });
     menu.createAccountMsg = created.root->SelfRef();

@@ -192,6 +192,32 @@ TEST_F(AccountClientTest, TheProfileListKeepsTheServersOrderAndAddedMeansExactly
     EXPECT_EQ(AccountClient::ReadProfileList(reply), expected);
 }
 
+TEST_F(AccountClientTest, AProfileWhoseSlotOrPictureIsOutsideTheSixIsLoggedAndLeftOut)
+{
+    auto element = [](const std::string& num, const std::string& sprite, const std::string& name) {
+        return R"({"profile_num":)" + num + R"(,"profile_sprite_Idx":)" + sprite + R"(,"profile_name":")" +
+               name +
+               R"(","profile_isadded":1,"pirate_chapter":1,"pirate_lesson":1,"royaute_chapter":1,)"
+               R"("royaute_lesson":1,"animals_chapter":1,"animals_lesson":1})";
+    };
+    const std::string reply = R"({"errcode":0,"info":[)" + element("6", "0", "Six") + "," +
+                              element("-1", "0", "Minus") + "," + element("2", "6", "Picture6") + "," +
+                              element("\"3\"", "-1", "PictureMinus") + "," + element("5", "5", "Kept") + "," +
+                              element("0", "\"0\"", "AlsoKept") + "]}";
+    const std::vector<Profile> kept = AccountClient::ReadProfileList(reply);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0], Profile(Profile_Character::Pirate_Dad, 5, "Kept", true, 1, 1, 1, 1, 1, 1));
+    EXPECT_EQ(kept[1].profile_name, "AlsoKept");
+    for (const char* line : { "profile_num 6, profile_sprite_Idx 0", "profile_num -1, profile_sprite_Idx 0",
+                              "profile_num 2, profile_sprite_Idx 6", "profile_num 3, profile_sprite_Idx -1" })
+    {
+        EXPECT_TRUE(world.World().Log().Contains(engine::Severity::Warning,
+                                                 std::string("Skipped a profile of the server: ") + line +
+                                                     " (both must be 0 to 5)"))
+            << line;
+    }
+}
+
 TEST(AccountClientHttps, SignInAgainstATrustedSelfSignedServer)
 {
     AccountWorld secure(Transport::Https);

@@ -1,5 +1,6 @@
 #include "LoginWorld.h"
 #include "core/GB.h"
+#include "platform/storage/CredentialStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -295,8 +296,9 @@ TEST_F(Sync, AProgressReplyThatCannotBeReadShowsTheConnectionProblem)
     EXPECT_EQ(GB::GetProfileData(Profile_Character::King), LocalKing());
 }
 
-// The overlay once stayed up for good; the user now gets the login screen back with the notice.
-TEST_F(Sync, AProfileListFailureShowsTheConnectionProblem)
+// The overlay once stayed up for good; the user now gets the login screen back with the notice,
+// and the way to try again or sign out.
+TEST_F(Sync, AProfileListFailureShowsTheConnectionProblemAndOffersToTryAgain)
 {
     ScriptAccount();
     world->Server().SetReply("/Api/get_profiles", 502, "{}");
@@ -309,9 +311,58 @@ TEST_F(Sync, AProfileListFailureShowsTheConnectionProblem)
     EXPECT_FALSE(world->IsLoading());
     EXPECT_TRUE(world->IsShown(world->Menu().LoginErrorMsg));
     EXPECT_EQ(world->Menu().NotifyLoginMsgText->Text(), world->Text("connection_problem"));
+    EXPECT_TRUE(world->IsShown(world->Menu().RetryBtnObj));
+    EXPECT_TRUE(world->IsShown(world->Menu().SignOutBtnObj));
     EXPECT_EQ(world->ActiveScene(), "02-Login");
     EXPECT_EQ(GB::G_Profiles, (std::vector<Profile> { FirstProfile("Zoë Núñez") }));
     EXPECT_EQ(GB::GetProfileData(Profile_Character::Mermaid), FirstProfile("Zoë Núñez"));
+
+    world->Server().SetReply("/Api/get_profiles", 200, ProfileListReply(kServerList));
+    world->ButtonAt("LoginErrorMsg/RetryButton").Press();
+    EXPECT_TRUE(world->IsLoading());
+    ASSERT_TRUE(world->PlayAnswering([&] { return InMainMenu(); }));
+    EXPECT_EQ(world->RequestsTo("login").size(), 2u);
+    EXPECT_EQ(world->RequestsTo("login").back().fields.at(1).value, kReplyPassword) << "the stored password";
+    EXPECT_EQ(GB::G_Profiles, kServerList);
+}
+
+TEST_F(Sync, AStoredAccountThatCannotBeReachedCanBeSignedOutOfAndStaysSignedOut)
+{
+    world->StoreSignedIn(kReplyEmail, kStoredPassword);
+    ASSERT_TRUE(world->Prefs().SetText("FirstName", "Zoë"));
+    world->UseClosedPort();
+    world->EnterLogin();
+    ASSERT_TRUE(world->PlayAnswering([&] { return world->IsShown(world->Menu().LoginErrorMsg); }));
+    EXPECT_EQ(world->Menu().NotifyLoginMsgText->Text(), world->Text("internet_connection_check"));
+    EXPECT_FALSE(world->IsLoading());
+    ASSERT_TRUE(world->IsShown(world->Menu().SignOutBtnObj));
+    EXPECT_TRUE(world->IsShown(world->Menu().RetryBtnObj));
+
+    world->ButtonAt("LoginErrorMsg/SignOutButton").Press();
+    EXPECT_FALSE(world->IsShown(world->Menu().LoginErrorMsg));
+    EXPECT_FALSE(world->Prefs().HasKey("Email"));
+    EXPECT_FALSE(world->Prefs().HasKey("FirstName"));
+    EXPECT_EQ(GB::Credentials().Get("Password"), "");
+    EXPECT_EQ(world->Menu().LoginEmailInput->Text(), "");
+    EXPECT_EQ(world->Menu().LoginPassIput->Text(), "");
+    EXPECT_TRUE(world->World().Log().Contains("Signed out from the sign-in screen"));
+
+    // The next start no longer signs in by itself.
+    world->EnterLogin();
+    world->PlayFramesAnswering(30);
+    EXPECT_FALSE(world->IsLoading());
+    EXPECT_FALSE(world->IsShown(world->Menu().LoginErrorMsg));
+}
+
+TEST_F(Sync, AFailureWithoutAStoredAccountShowsTheBoxWithoutTheWayOut)
+{
+    world->UseClosedPort();
+    world->EnterLogin();
+    SignIn();
+    ASSERT_TRUE(world->PlayAnswering([&] { return world->IsShown(world->Menu().LoginErrorMsg); }));
+    EXPECT_EQ(world->Menu().NotifyLoginMsgText->Text(), world->Text("internet_connection_check"));
+    EXPECT_FALSE(world->IsShown(world->Menu().SignOutBtnObj));
+    EXPECT_FALSE(world->IsShown(world->Menu().RetryBtnObj));
 }
 
 TEST_F(Sync, AProfileListWithABadElementLeavesTheListAsItWas)

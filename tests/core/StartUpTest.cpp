@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -206,5 +207,49 @@ TEST(DebugLogTest, WritesTheFunctionNameAnArrowAndTheMessage)
     EXPECT_TRUE(world.Log().Contains(engine::Severity::Info,
                                      "SignInUser -> -> login Error : Couldn't connect to server"));
 }
+
+} // namespace
+
+namespace {
+
+struct StoredLanguageCase
+{
+    const char* name;
+    // Stored under "Language" before the start: a text, an int, or nothing.
+    std::optional<std::string> text;
+    std::optional<int32_t> number;
+    LanguageType expected;
+};
+
+class StoredLanguage : public StartUpFixture, public ::testing::WithParamInterface<StoredLanguageCase>
+{};
+
+// The language screen stores its choice by name; a later run must start in it.
+TEST_P(StoredLanguage, TheStartSceneTakesTheStoredInterfaceLanguage)
+{
+    const StoredLanguageCase& c = GetParam();
+    if (c.text)
+    {
+        ASSERT_TRUE(Prefs().SetText("Language", *c.text));
+    }
+    if (c.number)
+    {
+        ASSERT_TRUE(Prefs().SetInt("Language", *c.number));
+    }
+    GB::G_Lang = c.expected == LanguageType::English ? LanguageType::French : LanguageType::English;
+    world->Load("00-Start");
+    EXPECT_EQ(GB::G_Lang, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredLanguage,
+    ::testing::Values(StoredLanguageCase { "French", "French", std::nullopt, LanguageType::French },
+                      StoredLanguageCase { "Espanol", "Espanol", std::nullopt, LanguageType::Espanol },
+                      StoredLanguageCase { "English", "English", std::nullopt, LanguageType::English },
+                      StoredLanguageCase { "Nothing", std::nullopt, std::nullopt, LanguageType::English },
+                      StoredLanguageCase { "LowerCase", "french", std::nullopt, LanguageType::English },
+                      StoredLanguageCase { "OtherName", "Spanish", std::nullopt, LanguageType::English },
+                      StoredLanguageCase { "PanelCode", std::nullopt, 14, LanguageType::English }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

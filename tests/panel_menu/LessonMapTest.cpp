@@ -25,6 +25,22 @@ struct MapWorld
     PanelWorld panel;
     std::shared_ptr<Profil> profil = panel.OpenAccountWithProfile();
 
+    // The map lays out its buttons once the text table is in, which other scenes may be
+    // loading at the same time; the first exercise of the first chapter is always open.
+    void Enter(std::string_view scene)
+    {
+        panel.Enter(scene);
+        EXPECT_TRUE(panel.World().PlayUntil(
+            [&] {
+                auto* map = panel.World().GetRuntime().FindFirstObjectOfType<LessonPathBehaviour>(
+                    engine::FindInactive::Include);
+                return map != nullptr && !map->chapters.empty() && !map->chapters[0].buttons.empty() &&
+                       IsOpen(0, 0);
+            },
+            120))
+            << scene << ": the map never laid out its buttons";
+    }
+
     LessonPathBehaviour& Map()
     {
         return *panel.World().GetRuntime().FindFirstObjectOfType<LessonPathBehaviour>(
@@ -49,7 +65,7 @@ TEST(LessonMapTest, AFreshProfileOpensOnlyTheFirstExerciseOfEveryMap)
     for (const char* scene : { "PirateMap", "KingdomMap", "AnimalMap" })
     {
         MapWorld map;
-        map.panel.Enter(scene);
+        map.Enter(scene);
         ASSERT_EQ(map.panel.ActiveScene(), scene);
         const size_t chapters = std::string(scene) == "AnimalMap" ? 3 : 4;
         ASSERT_EQ(map.Map().chapters.size(), chapters);
@@ -87,7 +103,7 @@ TEST(LessonMapTest, AChapterOpensAtTenStarsOfTheOneBefore)
             Runs("Pirate", 0, k, 3);
         }
         Runs("Pirate", 0, 3, c.stars - 9);
-        map.panel.Enter("PirateMap");
+        map.Enter("PirateMap");
         EXPECT_EQ(map.IsOpen(1, 0), c.open) << c.stars;
         EXPECT_FALSE(map.IsOpen(1, 1)) << "inside the chapter the next waits for the first";
         EXPECT_EQ(map.LockText(1), std::to_string(c.stars) + " / 10");
@@ -103,7 +119,7 @@ TEST(LessonMapTest, StarGaugesAndOpenExercisesFollowTheRuns)
     Runs("Kingdom", 0, 0, 2);
     Runs("Kingdom", 0, 1, 5);
     Runs("Kingdom", 0, 3, 1);
-    map.panel.Enter("KingdomMap");
+    map.Enter("KingdomMap");
     EXPECT_NEAR(map.Fill(0, 0), 2.0f / 3, 1e-6);
     EXPECT_FLOAT_EQ(map.Fill(0, 1), 1);
     EXPECT_FLOAT_EQ(map.Fill(0, 2), 0);
@@ -117,7 +133,7 @@ TEST(LessonMapTest, ALockedChapterExplainsItselfAndLoadsNothing)
     MapWorld map;
     Runs("Kingdom", 1, 0, 3);
     Runs("Kingdom", 1, 2, 1);
-    map.panel.Enter("KingdomMap");
+    map.Enter("KingdomMap");
     EXPECT_FALSE(map.panel.IsShown("Canvas/bigInfoPanel"));
     // Stars earned after the map started count at the tap.
     Runs("Kingdom", 1, 4, 2);
@@ -140,7 +156,7 @@ TEST(LessonMapTest, TheFirstExerciseShowsTheTutorialWhosePlayButtonLoadsItsScene
     for (const auto& [scene, code] : { std::pair { "PirateMap", "110" }, std::pair { "AnimalMap", "310" } })
     {
         MapWorld map;
-        map.panel.Enter(scene);
+        map.Enter(scene);
         const std::string first = std::string(scene) == "AnimalMap" ? "EmotionExercice" : "FamilyExercice";
         map.panel.Press("Canvas/" + first + "Row/" + first + "1/Disc");
         EXPECT_TRUE(map.panel.IsShown("Canvas/Tutorials"));

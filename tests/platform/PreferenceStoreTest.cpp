@@ -411,6 +411,27 @@ TEST_F(PreferenceStoreTest, UnopenablePathFailsAndTouchesNothing)
     EXPECT_THAT(ErrorsAndWarnings(), ::testing::IsEmpty());
 }
 
+// A FIFO in the database's place would block the open for ever and a device would be read
+// without end: neither is a database, and neither is a damaged file to move aside.
+TEST_F(PreferenceStoreTest, AFifoOrADeviceInTheDatabasesPlaceIsRefusedAtOnceAndStays)
+{
+    const std::string fifo = m_dir.File("fifo.db");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = m_dir.File("device.db");
+    std::filesystem::create_symlink("/dev/zero", device);
+    for (const std::string& path : { fifo, device })
+    {
+        SCOPED_TRACE(path);
+        auto opened = PreferenceStore::Open(path);
+        ASSERT_FALSE(opened.IsOk());
+        EXPECT_EQ(opened.Error(), "cannot open preference database " + path + ": not a regular file");
+        EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
+    }
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_symlink(device));
+    EXPECT_THAT(ErrorsAndWarnings(), ::testing::IsEmpty());
+}
+
 // A healthy database the app may not open was once taken for a damaged one and moved aside,
 // signing the user out. Root may open anything, so as root the open runs in a child that has
 // become the unprivileged user first.

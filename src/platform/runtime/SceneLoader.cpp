@@ -32,6 +32,12 @@ int SceneLoader::BuildIndexOf(std::string_view name) const
     return -1;
 }
 
+std::string SceneLoader::NameAt(int buildIndex) const
+{
+    return buildIndex >= 0 && buildIndex < SceneCount() ? m_entries[static_cast<size_t>(buildIndex)].name
+                                                        : std::string();
+}
+
 bool SceneLoader::Resolve(std::string_view name, int& buildIndex) const
 {
     buildIndex = BuildIndexOf(name);

@@ -49,6 +49,8 @@ public:
     int SceneCount() const { return static_cast<int>(m_entries.size()); }
     // -1 when the name is not registered.
     int BuildIndexOf(std::string_view name) const;
+    // The name at a build index; empty for an index outside the order.
+    std::string NameAt(int buildIndex) const;
 
     // The scene replaces the loaded ones at the start of the next frame. An unknown name or
     // index logs an error and changes nothing.

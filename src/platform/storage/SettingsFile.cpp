@@ -32,6 +32,11 @@ std::map<std::string, std::string> ReadSettingsFile(const std::string& path)
         {
             settings[name] = value.get<std::string>();
         }
+        else if (value.is_boolean())
+        {
+            // A switch: read back as the text "true" or "false".
+            settings[name] = value.get<bool>() ? "true" : "false";
+        }
         else
         {
             Log::Warning("Setting '" + name + "' in " + path + " is not a text; ignored");

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "localisation/LanguageCtrl.h"
+#include "platform/runtime/Object.h"
+#include "platform/ui/Label.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+class Runtime;
+}
+
+// A question for grown-ups before the app opens a page outside it or deletes an account: a sum
+// written in words in the interface language ("seven plus five"), answered by one of four numbers.
+// A child who cannot read yet cannot pass it by chance more than one time in four; a wrong answer
+// or the close button does nothing and closes the gate.
+class ParentalGate : public LanguageCtrl
+{
+public:
+    static constexpr int kChoiceCount = 4;
+
+    // Runs `action` at once when the setting is off or the scene has no gate; otherwise asks first
+    // and runs it only after the right answer.
+    static void Guard(engine::Runtime& runtime, std::function<void()> action);
+    // Shows a new question; `action` waits for the right answer.
+    void Ask(std::function<void()> action);
+    // Bound to the answer buttons, by position.
+    void Answer(int choice);
+    // Bound to the close button.
+    void Close();
+    // The number shown on each answer button, and the sum asked.
+    const std::array<int, kChoiceCount>& Choices() const { return m_choices; }
+    int Sum() const { return m_first + m_second; }
+    void LangSelect() override;
+
+    // The panel that holds the question (this component sits on it or above it).
+    engine::Ref<engine::Object> _gate_panel;
+    engine::Ref<engine::Label> _gate_title;
+    engine::Ref<engine::Label> _gate_question;
+    std::array<engine::Ref<engine::Label>, kChoiceCount> _gate_choices;
+
+private:
+    void NewQuestion();
+
+    std::function<void()> m_action;
+    int m_first { 7 };
+    int m_second { 5 };
+    std::array<int, kChoiceCount> m_choices { 12, 11, 13, 14 };
+    // A plain sequence: the question must change, not be unpredictable.
+    uint32_t m_state { 12345 };
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+
+namespace engine {
+
+// Lays its object's active children out in one row of equal cells, left to right from its
+// top-left corner, and sizes its own rectangle to fit them (so that its pivot decides where the
+// row sits). Runs in every late update, before the frame is drawn; Apply does it at once.
+class GridLayout : public Component
+{
+public:
+    Vector2 CellSize() const { return m_cellSize; }
+    void SetCellSize(Vector2 size) { m_cellSize = size; }
+    float Spacing() const { return m_spacing; }
+    void SetSpacing(float spacing) { m_spacing = spacing; }
+    void Apply();
+
+protected:
+    void LateUpdate() override { Apply(); }
+
+private:
+    Vector2 m_cellSize { 100, 100 };
+    float m_spacing { 0 };
+};
+
+} // namespace engine

@@ -1,0 +1,147 @@
+// The grown-ups' question before the menu opens a page outside the app or deletes the account,
+// with the setting on; with it off the pages open at once, as they always did.
+#include "classic_menu/ParentalGate.h"
+
+#include "MenuWorld.h"
+#include "core/AppSettings.h"
+#include "core/GB.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using menutest::MenuWorld;
+
+class ParentalGateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GB::G_ParentalGate = true;
+        world.EnterMenu();
+        world.ButtonAt("TalvoraWin/Card/ContinueButton").Press();
+    }
+    ParentalGate& Gate() { return *world.ObjectAt("ParentalGate").GetComponent<ParentalGate>(); }
+    // The answer button that holds the sum, or one that does not.
+    engine::Button& Choice(bool right)
+    {
+        for (int i = 0; i < ParentalGate::kChoiceCount; ++i)
+        {
+            if ((Gate().Choices()[static_cast<size_t>(i)] == Gate().Sum()) == right)
+            {
+                return world.ButtonAt("ParentalGate/Card/Choice" + std::to_string(i));
+            }
+        }
+        throw std::logic_error("no such answer");
+    }
+    const std::vector<std::string>& Opened() { return world.World().OpenedUrls(); }
+
+    MenuWorld world;
+};
+
+TEST_F(ParentalGateTest, TheTestMarkerPageOpensOnlyAfterTheRightAnswer)
+{
+    world.ButtonAt("ThemeScreen/TestMarkersButton").Press();
+    EXPECT_TRUE(world.IsShown("ParentalGate"));
+    EXPECT_TRUE(Opened().empty());
+    Choice(false).Press();
+    EXPECT_FALSE(world.IsShown("ParentalGate"));
+    EXPECT_TRUE(Opened().empty()) << "a wrong answer does nothing";
+
+    world.ButtonAt("ThemeScreen/TestMarkersButton").Press();
+    world.ButtonAt("ParentalGate/Card/CloseButton").Press();
+    EXPECT_FALSE(world.IsShown("ParentalGate"));
+    Choice(true).Press();
+    EXPECT_TRUE(Opened().empty()) << "a closed gate keeps no action";
+
+    world.ButtonAt("ThemeScreen/TestMarkersButton").Press();
+    Choice(true).Press();
+    EXPECT_EQ(Opened(), std::vector<std::string> { GB::G_TestImageURL });
+}
+
+TEST_F(ParentalGateTest, TheSisterAppsStorePageWaitsForTheGateToo)
+{
+    world.Menu().LessonButtonClick(111);
+    world.ButtonAt("ReadyLessonDialog/Card/VRButton").Press();
+    world.ButtonAt("ReadyLessonDialog/Card/ContinueButton").Press();
+    world.ButtonAt("TalvoraWin/Card/DiscoverButton").Press();
+    EXPECT_TRUE(world.IsShown("ParentalGate"));
+    EXPECT_TRUE(Opened().empty());
+    Choice(true).Press();
+    EXPECT_EQ(Opened(), std::vector<std::string> { GB::G_SisterAppStoreURL });
+}
+
+TEST_F(ParentalGateTest, TheQuestionIsASumInWordsOfTheInterfaceLanguageAndChangesEachTime)
+{
+    world.ButtonAt("ThemeScreen/TestMarkersButton").Press();
+    auto question = [&] {
+        return world.ObjectAt("ParentalGate/Card/Question").GetComponent<engine::Label>()->Text();
+    };
+    const std::string english = question();
+    EXPECT_EQ(english.find_first_of("0123456789"), std::string::npos) << english;
+    EXPECT_FALSE(english.empty());
+    const int firstSum = Gate().Sum();
+    int sameSums = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        world.ButtonAt("ParentalGate/Card/CloseButton").Press();
+        world.ButtonAt("ThemeScreen/TestMarkersButton").Press();
+        sameSums += Gate().Sum() == firstSum ? 1 : 0;
+        EXPECT_EQ(std::count(Gate().Choices().begin(), Gate().Choices().end(), Gate().Sum()), 1);
+    }
+    EXPECT_LT(sameSums, 4) << "the question changes";
+    GB::G_Lang = LanguageType::French;
+    Gate().LangSelect();
+    EXPECT_NE(question(), english);
+    EXPECT_EQ(question().find_first_of("0123456789"), std::string::npos) << question();
+}
+
+TEST_F(ParentalGateTest, TheAccountIsDeletedOnlyAfterTheRightAnswer)
+{
+    auto& server = world.UseServer();
+    server.SetReply("/Api/delUser", 200, R"({"errcode":0,"errmsg":"ok"})");
+    world.ButtonAt("ThemeScreen/DeleteAccountButton").Press();
+    world.ButtonAt("DeleteAccountMsg/Card/ConfirmButton").Press();
+    EXPECT_TRUE(world.IsShown("ParentalGate"));
+    Choice(false).Press();
+    world.World().Play(5);
+    EXPECT_TRUE(GB::Prefs().HasKey("Email")) << "nothing removed after a wrong answer";
+    EXPECT_EQ(server.RequestCount(), 0u);
+
+    world.ButtonAt("ThemeScreen/DeleteAccountButton").Press();
+    world.ButtonAt("DeleteAccountMsg/Card/ConfirmButton").Press();
+    Choice(true).Press();
+    EXPECT_FALSE(GB::Prefs().HasKey("Email"));
+    ASSERT_TRUE(world.PlayUntil([&] { return world.ActiveScene() == "02-Login"; }));
+    EXPECT_EQ(server.Requests().at(0).path, "/Api/delUser");
+}
+
+TEST(ParentalGateSetting, WithTheSettingOffThePagesOpenAtOnce)
+{
+    MenuWorld world;
+    world.EnterMenu();
+    world.ButtonAt("TalvoraWin/Card/ContinueButton").Press();
+    world.ButtonAt("ThemeScreen/TestMarkersButton").Press();
+    EXPECT_FALSE(world.IsShown("ParentalGate"));
+    EXPECT_EQ(world.World().OpenedUrls(), std::vector<std::string> { GB::G_TestImageURL });
+}
+
+TEST(ParentalGateSetting, SettingsJsonTurnsItOnAndItIsOffWithoutIt)
+{
+    engine::testing::TempFolder folder("gate-settings");
+    EXPECT_FALSE(AppSettings::Load(folder.Path().string()).parentalGate);
+    for (const auto& [text, on] : { std::pair { R"({ "ParentalGate": true })", true },
+                                    std::pair { R"({ "ParentalGate": false })", false },
+                                    std::pair { R"({ "ParentalGate": "yes" })", false } })
+    {
+        std::ofstream(folder / "settings.json") << text;
+        EXPECT_EQ(AppSettings::Load(folder.Path().string()).parentalGate, on) << text;
+    }
+}
+
+} // namespace

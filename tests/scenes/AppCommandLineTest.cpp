@@ -1,0 +1,108 @@
+// The app's command-line options for authors and tests, on the built program: the build order
+// printed by --list-scenes, and --scene opening a scene right after start-up.
+#include "platform/media/PngDecoder.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/testing/TempFolder.h"
+#include "scenes/BuildOrder.h"
+
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace {
+
+struct AppRun
+{
+    int exitCode { -1 };
+    std::string out;
+};
+
+// Runs the app with `arguments` (already quoted), its standard output captured and its log lines
+// (standard error) dropped. The child's leak report is off: the real audio and display libraries
+// keep allocations until exit, and the app's own code is checked for leaks by the tests in process.
+AppRun RunApp(const std::string& arguments)
+{
+    AppRun run;
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + SG_STORYGLASS_EXE + "' " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+    {
+        return run;
+    }
+    std::array<char, 4096> buffer {};
+    size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    {
+        run.out.append(buffer.data(), read);
+    }
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(AppCommandLine, ListScenesPrintsTheBuildOrderOneNameALine)
+{
+    engine::Runtime runtime(engine::RuntimeOptions { .logToFile = false, .silentAudio = true });
+    RegisterAppScenes(runtime.Scenes());
+    std::string expected;
+    for (int index = 0; index < runtime.Scenes().SceneCount(); ++index)
+    {
+        expected += runtime.Scenes().NameAt(index) + "\n";
+    }
+    const AppRun run = RunApp("--list-scenes");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.out.substr(0, 9), "00-Start\n") << "the start scene first";
+    EXPECT_NE(run.out.find("\n03-Main\n"), std::string::npos);
+}
+
+class AppScene : public ::testing::Test
+{
+protected:
+    // Three frames headless at the window's size; the last one as a picture.
+    engine::Texture Shot(const std::string& extra)
+    {
+        const auto file = folder / ("shot" + std::to_string(++m_shots) + ".png");
+        const AppRun run =
+            RunApp("--headless --frames 3 --data '" + (folder / "data").string() + "' --content '" +
+                   std::string(SG_BUILD_DIR) + "/content' --screenshot '" + file.string() + "' " + extra);
+        EXPECT_EQ(run.exitCode, 0) << extra;
+        auto decoded = engine::DecodePngFile(file);
+        EXPECT_TRUE(decoded.IsOk()) << extra;
+        return decoded.IsOk() ? std::move(decoded).Value() : engine::Texture {};
+    }
+    static std::array<int, 3> At(const engine::Texture& shot, double fx, double fy)
+    {
+        const size_t x = static_cast<size_t>(fx * shot.width);
+        const size_t y = static_cast<size_t>(fy * shot.height);
+        const size_t at = (y * static_cast<size_t>(shot.width) + x) * 4;
+        return { shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2] };
+    }
+    engine::testing::TempFolder folder { "app-scene" };
+
+private:
+    int m_shots { 0 };
+};
+
+TEST_F(AppScene, SceneOpensTheMainMenuAtOnceWithTheSisterAppPanelOverTheThemes)
+{
+    const engine::Texture start = Shot("");
+    const engine::Texture menu = Shot("--scene 03-Main");
+    ASSERT_GT(menu.width, 0);
+    ASSERT_EQ(menu.width, start.width);
+    // The panel's white card in the middle, the themes dimmed around it; the start scene has neither.
+    EXPECT_EQ(At(menu, 0.5, 0.583), (std::array<int, 3> { 255, 255, 255 }));
+    EXPECT_LT(At(menu, 0.03, 0.03)[0], 160);
+    EXPECT_NE(At(start, 0.5, 0.583), At(menu, 0.5, 0.583));
+}
+
+TEST(AppCommandLine, AnUnknownSceneIsRefusedWithoutStarting)
+{
+    engine::testing::TempFolder folder("app-scene");
+    const AppRun run =
+        RunApp("--headless --frames 1 --data '" + (folder / "data").string() + "' --scene NoSuchScene");
+    EXPECT_EQ(run.exitCode, 2);
+}
+
+} // namespace
