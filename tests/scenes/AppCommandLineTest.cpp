@@ -24,7 +24,8 @@ struct AppRun
 AppRun RunApp(const std::string& arguments)
 {
     AppRun run;
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + SG_STORYGLASS_EXE + "' " + arguments + " 2>/dev/null";
+    const std::string command =
+        std::string("ASAN_OPTIONS=detect_leaks=0 '") + SG_STORYGLASS_EXE + "' " + arguments + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
     {
@@ -55,6 +56,20 @@ TEST(AppCommandLine, ListScenesPrintsTheBuildOrderOneNameALine)
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.out.substr(0, 9), "00-Start\n") << "the start scene first";
     EXPECT_NE(run.out.find("\n03-Main\n"), std::string::npos);
+}
+
+TEST(AppCommandLine, MenuPanelPutsThePanelMenuAfterTheStartSceneAndAnUnknownMenuIsRefused)
+{
+    const AppRun panel = RunApp("--menu panel --list-scenes");
+    EXPECT_EQ(panel.exitCode, 0);
+    EXPECT_EQ(panel.out.substr(0, 23), "00-Start\nMainMenuScene\n") << "the start scene moves on to the menu";
+    for (const char* scene : { "\nPirateMap\n", "\nKingdomMap\n", "\nAnimalMap\n", "\n110\n", "\n334\n" })
+    {
+        EXPECT_NE(panel.out.find(scene), std::string::npos) << scene;
+    }
+    const AppRun unknown = RunApp("--menu pannel --list-scenes");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.out, "");
 }
 
 class AppScene : public ::testing::Test
