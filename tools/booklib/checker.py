@@ -258,6 +258,7 @@ def check(content, ids_file):
         check_shortcuts(resources, result)
         check_prints(resources, result)
         result.counts.lessons = lessons.check(resources, result.problems)
+        lessons.check_vr(resources, result.problems)
     check_texts_ids(content, ids_file, result)
     check_table_columns(content, result)
     return result

@@ -1,4 +1,4 @@
-"""Checks the lesson descriptions: what each AR lesson scene is built from.
+"""Checks the lesson descriptions: what each AR and VR lesson scene is built from.
 
 One JSON file per lesson code (authored in content/lessons, read by the app from the resource
 store's Lessons/ folder):
@@ -203,6 +203,104 @@ def check(resources, problems):
             problems.append(f"{LESSONS_FOLDER}/{code}.json: missing: lesson {code} has no description")
             continue
         checker.lesson(path, code, chapter, exercise)
-    for stray in sorted(p.name for p in folder.iterdir() if p.name not in known):
+    vr_names = {f"VR{name}" for name in known}
+    for stray in sorted(p.name for p in folder.iterdir() if p.name not in known and p.name not in vr_names):
         problems.append(f"{LESSONS_FOLDER}/{stray}: no lesson has this code")
     return len(known)
+
+
+# --- VR lessons -----------------------------------------------------------------------------------
+# One more JSON file per lesson code, "VR" + code, beside the AR one:
+#
+#     {"code": "110", "theme": "Pirate", "chapter": "Family", "exercise": "0", "setting": "deck",
+#      "steps": [{"kind": "LearningChar", "subject": "father"},
+#                {"kind": "SelectCtrl", "subject": "sister", "answers": ["aunt", "sister", "baby"], "right": "sister"},
+#                {"kind": "WrongRight", "subject": "grandfather", "picture": "grandmother", "right": "no"}, ...]}
+#
+# Step i speaks page i + 1 of the exercise and shows its word picture, so there is one step per
+# page, in page order, standing the same subject as the AR lesson's page, of the kind the page's
+# quiz gives: a page without a quiz names its subject (LearningChar), a choice page asks to pick
+# the right one among 2 to 4 answers (SelectCtrl), a yes/no page asks about a picture
+# (WrongRight). The page's audio asks the question, so the step's answers are its own.
+
+VR_PREFIX = "VR"
+VR_SETTINGS = {"Pirate": "deck", "Kingdom": "hall", "Animal": "clearing"}
+VR_KIND_OF_QUIZ = {None: "LearningChar", "choice": "SelectCtrl", "yes_no": "WrongRight"}
+VR_MAX_ANSWERS = 4
+
+
+def _check_vr_lesson(checker, path, code, chapter, exercise, ar_pages):
+    where = f"{LESSONS_FOLDER}/{path.name}"
+    problems = checker.problems
+    try:
+        data = json.loads(path.read_text(encoding="utf-8"))
+    except (OSError, UnicodeDecodeError, json.JSONDecodeError) as error:
+        problems.append(f"{where}: does not load ({error})")
+        return
+    if not isinstance(data, dict):
+        problems.append(f"{where}: top level must be an object")
+        return
+    expected = {"code": code, "theme": chapter.theme, "chapter": chapter.folder, "exercise": exercise,
+                "setting": VR_SETTINGS.get(chapter.theme)}
+    for key, value in expected.items():
+        if data.get(key) != value:
+            problems.append(f"{where}: \"{key}\" must be {value!r} for lesson {code}, not {data.get(key)!r}")
+    steps = data.get("steps")
+    if not isinstance(steps, list) or len(steps) != PAGES:
+        problems.append(f"{where}: \"steps\" must list {PAGES} steps, one per page")
+        return
+    for index, step in enumerate(steps):
+        at = f"{where}: step {index}"
+        if not isinstance(step, dict):
+            problems.append(f"{at}: must be an object")
+            continue
+        if not ar_pages:
+            # Without the AR description (reported on its own) only the step's own fields count.
+            checker.subject(at, "the subject", step.get("subject"))
+            if step.get("kind") not in VR_KIND_OF_QUIZ.values():
+                problems.append(f"{at}: unknown step kind {step.get('kind')!r}")
+            continue
+        page = ar_pages.get(str(index), {})
+        quiz = page.get("quiz") if isinstance(page.get("quiz"), dict) else None
+        kind = VR_KIND_OF_QUIZ.get(quiz.get("kind") if quiz else None)
+        if step.get("kind") != kind:
+            problems.append(f"{at}: page {index} makes a {kind} step, not {step.get('kind')!r}")
+            continue
+        checker.subject(at, "the subject", step.get("subject"))
+        # A page whose own subject is broken is reported with the AR description alone.
+        if checker.picture_exists(page.get("subject")) and step.get("subject") != page.get("subject"):
+            problems.append(f"{at}: stands {step.get('subject')!r} where page {index} shows {page.get('subject')!r}")
+        if kind == "SelectCtrl":
+            answers = step.get("answers")
+            if not isinstance(answers, list) or not 2 <= len(answers) <= VR_MAX_ANSWERS or len(set(map(str, answers))) != len(answers):
+                problems.append(f"{at}: a select step offers 2 to {VR_MAX_ANSWERS} different answers")
+                continue
+            for answer in answers:
+                checker.subject(at, "the answer", answer)
+            if step.get("right") not in answers:
+                problems.append(f"{at}: the right answer {step.get('right')!r} is not among its answers {answers}")
+        elif kind == "WrongRight":
+            checker.subject(at, "the question's picture", step.get("picture"))
+            if step.get("right") not in ("yes", "no"):
+                problems.append(f"{at}: a yes/no question's right answer is \"yes\" or \"no\", not {step.get('right')!r}")
+
+
+def check_vr(resources, problems):
+    """Checks the VR descriptions in resources/Lessons against the AR ones; returns the count checked."""
+    resources = Path(resources)
+    folder = resources / LESSONS_FOLDER
+    checker = _Checker(resources, problems)
+    count = 0
+    for code, chapter, exercise in codes():
+        path = folder / f"{VR_PREFIX}{code}.json"
+        if not path.is_file():
+            problems.append(f"{LESSONS_FOLDER}/{path.name}: missing: lesson {code} has no VR description")
+            continue
+        try:
+            ar = json.loads((folder / f"{code}.json").read_text(encoding="utf-8"))
+            ar_pages = {p.get("target"): p for p in ar.get("pages", []) if isinstance(p, dict)}
+        except (OSError, UnicodeDecodeError, json.JSONDecodeError, AttributeError):
+            ar_pages = {}
+        _check_vr_lesson(checker, path, code, chapter, exercise, ar_pages)
+        count += 1
+    return count

@@ -5,6 +5,7 @@
 #include "platform/scene3d/Camera.h"
 #include "platform/ui/Graphic.h"
 #include "platform/xr/Stereo.h"
+#include "platform/xr/ViewerDevice.h"
 #include "platform/xr/XRManagement.h"
 
 #include <algorithm>
@@ -87,6 +88,14 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
     const XRManagement* xr = runtime.GetFacility<XRManagement>();
     bool stereoOn = (stereo != nullptr && stereo->IsEnabled()) || (xr != nullptr && xr->IsRunning());
     float eyeSeparation = stereo != nullptr ? stereo->EyeSeparation() : Stereo::kDefaultEyeSeparation;
+    // A scanned viewer's lenses decide how far apart the eyes are and how wide each one sees.
+    std::optional<float> eyeFieldOfView;
+    if (const ViewerDevice* viewer = runtime.GetFacility<ViewerDevice>();
+        viewer != nullptr && viewer->HasStoredParameters())
+    {
+        eyeSeparation = viewer->Parameters().lensDistanceMeters;
+        eyeFieldOfView = viewer->Parameters().fieldOfViewDegrees;
+    }
     for (const Camera* camera : cameras)
     {
         Rect normalised = camera->ViewportRect();
@@ -97,12 +106,12 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
             Vector3 half = camera->GetObject().Right() * (eyeSeparation / 2);
             Rect left { viewport.x, viewport.y, viewport.width / 2, viewport.height };
             Rect right { viewport.x + viewport.width / 2, viewport.y, viewport.width / 2, viewport.height };
-            DrawCamera(*camera, painter, left, -half);
-            DrawCamera(*camera, painter, right, half);
+            DrawCamera(*camera, painter, left, -half, eyeFieldOfView);
+            DrawCamera(*camera, painter, right, half, eyeFieldOfView);
         }
         else
         {
-            DrawCamera(*camera, painter, viewport, {});
+            DrawCamera(*camera, painter, viewport, {}, std::nullopt);
         }
     }
     painter.SetClip({});
@@ -124,7 +133,8 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
     }
 }
 
-void FrameDrawer::DrawCamera(const Camera& camera, Painter& painter, Rect viewport, Vector3 eyeOffset)
+void FrameDrawer::DrawCamera(const Camera& camera, Painter& painter, Rect viewport, Vector3 eyeOffset,
+                             std::optional<float> eyeFieldOfView)
 {
     if (viewport.width <= 0 || viewport.height <= 0)
     {
@@ -155,7 +165,11 @@ void FrameDrawer::DrawCamera(const Camera& camera, Painter& painter, Rect viewpo
     const Object& object = camera.GetObject();
     Matrix4 view =
         Matrix4::TRS(object.WorldPosition() + eyeOffset, object.WorldRotation(), Vector3::One()).Inverse();
-    Matrix4 projection = camera.ProjectionMatrix(viewport.width / viewport.height);
+    float aspect = viewport.width / viewport.height;
+    Matrix4 projection =
+        eyeFieldOfView && !camera.IsOrthographic() && !camera.HasProjectionOverride()
+            ? Matrix4::Perspective(*eyeFieldOfView, aspect, camera.NearClipPlane(), camera.FarClipPlane())
+            : camera.ProjectionMatrix(aspect);
     m_projected.clear();
     for (size_t i = 0; i < m_meshes.size(); ++i)
     {

@@ -6,6 +6,7 @@
 #include "platform/scene3d/Renderer3D.h"
 #include "platform/ui/UiLayout.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -39,7 +40,9 @@ private:
         Vertex corners[3];
     };
 
-    void DrawCamera(const Camera& camera, Painter& painter, Rect viewport, Vector3 eyeOffset);
+    // `eyeFieldOfView`: a stereo eye's vertical field of view in place of the camera's own.
+    void DrawCamera(const Camera& camera, Painter& painter, Rect viewport, Vector3 eyeOffset,
+                    std::optional<float> eyeFieldOfView);
     void ProjectMesh(const WorldMesh& mesh, size_t index, const Matrix4& view, const Matrix4& projection,
                      float nearPlane, float farPlane, Rect viewport);
 

@@ -1,9 +1,9 @@
 #include "platform/physics/Physics.h"
 
-#include "platform/runtime/Object.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 
@@ -25,7 +25,34 @@ RaycastHit MakeHit(Collider& collider, const Ray& ray, const ColliderHit& found)
              .distance = found.distance };
 }
 
+struct NamedLayer
+{
+    std::string_view name;
+    int layer;
+};
+
+constexpr NamedLayer kLayers[] {
+    { "Default", 0 },
+    { "TransparentFX", 1 },
+    { "Ignore Raycast", Physics::kIgnoreRaycastLayer },
+    { "Water", 4 },
+    { "UI", 5 },
+    { "Interaction", 8 },
+};
+
 } // namespace
+
+int Physics::NameToLayer(std::string_view name)
+{
+    for (const NamedLayer& named : kLayers)
+    {
+        if (named.name == name)
+        {
+            return named.layer;
+        }
+    }
+    return -1;
+}
 
 std::optional<RaycastHit> Physics::Raycast(const Runtime& runtime, const Ray& ray, float maxDistance,
                                            LayerMask layerMask)

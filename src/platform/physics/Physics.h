@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -50,6 +51,10 @@ public:
         return layer >= 0 && layer < 32 ? LayerMask { 1 } << layer : 0;
     }
 
+    // The number of a named layer of the project, -1 for a name it does not have. The built-in
+    // layers ("Default", "TransparentFX", "Ignore Raycast", "Water", "UI") and the project's own
+    // ("Interaction": what a gaze may select) are fixed here, as a project's layer settings are.
+    static int NameToLayer(std::string_view name);
     // The nearest hit within `maxDistance` on a layer of the mask; empty when nothing is hit.
     static std::optional<RaycastHit> Raycast(const Runtime& runtime, const Ray& ray,
                                              float maxDistance = kInfinity,

@@ -21,6 +21,8 @@ struct PointerEvent
     Vector2 delta;
     // The object under the pointer when the event was sent; null when nothing is.
     Object* hovered { nullptr };
+    // Where a ray (a gaze) met the pressed object, in world space; zero for a screen pointer.
+    Vector3 worldPressPosition;
 };
 
 // Interfaces a component implements to hear about pointers over its object (or its children:

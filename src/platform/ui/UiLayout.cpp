@@ -122,4 +122,10 @@ void CollectUi(const Runtime& runtime, Vector2 screenSize, std::vector<UiItem>& 
     }
 }
 
+void CollectUiUnder(const Object& root, const UiSpace& space, std::vector<UiItem>& items)
+{
+    items.clear();
+    Walk(root, space, 1, true, items);
+}
+
 } // namespace engine

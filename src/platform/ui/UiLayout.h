@@ -48,5 +48,8 @@ std::vector<Canvas*> TopCanvases(const Runtime& runtime);
 // Every enabled graphic under the top canvases, in drawing order (canvas by canvas, depth-first,
 // children after their parent).
 void CollectUi(const Runtime& runtime, Vector2 screenSize, std::vector<UiItem>& items);
+// Every enabled graphic of `root` and the shown objects below it, `space` being root's own, in
+// drawing order (a canvas drawn somewhere else than over the screen).
+void CollectUiUnder(const Object& root, const UiSpace& space, std::vector<UiItem>& items);
 
 } // namespace engine

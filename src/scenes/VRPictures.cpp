@@ -1,0 +1,143 @@
+#include "scenes/VRPictures.h"
+
+#include "platform/runtime/Math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+
+namespace VRPictures {
+
+namespace {
+
+constexpr int kSide = 128;
+
+// Paints a white shape whose coverage at a point (x, y in -1..1, y up) the function gives,
+// sampled four times per pixel so that edges are smooth.
+engine::Sprite Paint(const char* name, const std::function<bool(float, float)>& inside)
+{
+    auto texture = std::make_shared<engine::Texture>();
+    texture->name = name;
+    texture->width = texture->height = kSide;
+    texture->pixels.assign(static_cast<size_t>(kSide * kSide * 4), 255);
+    for (int row = 0; row < kSide; ++row)
+    {
+        for (int column = 0; column < kSide; ++column)
+        {
+            int covered = 0;
+            for (int sample = 0; sample < 4; ++sample)
+            {
+                float x =
+                    (static_cast<float>(column) + 0.25f + 0.5f * static_cast<float>(sample % 2)) / kSide * 2 -
+                    1;
+                float y =
+                    1 - (static_cast<float>(row) + 0.25f + 0.5f * static_cast<float>(sample / 2)) / kSide * 2;
+                covered += inside(x, y) ? 1 : 0;
+            }
+            texture->pixels[static_cast<size_t>((row * kSide + column) * 4 + 3)] =
+                static_cast<uint8_t>(covered * 255 / 4);
+        }
+    }
+    return engine::Sprite::Whole(texture);
+}
+
+// Whether (x, y) lies left of every edge of a convex polygon given counter-clockwise.
+bool InPolygon(float x, float y, std::initializer_list<engine::Vector2> corners)
+{
+    const engine::Vector2* points = corners.begin();
+    size_t count = corners.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        engine::Vector2 a = points[i];
+        engine::Vector2 b = points[(i + 1) % count];
+        if ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) < 0)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ArrowShape(float x, float y)
+{
+    return InPolygon(x, y, { { -0.75f, -0.22f }, { 0.1f, -0.22f }, { 0.1f, 0.22f }, { -0.75f, 0.22f } }) ||
+           InPolygon(x, y, { { 0.05f, -0.65f }, { 0.8f, 0 }, { 0.05f, 0.65f } });
+}
+
+} // namespace
+
+const engine::Sprite& Disc()
+{
+    static const engine::Sprite sprite =
+        Paint("disc", [](float x, float y) { return x * x + y * y <= 0.96f; });
+    return sprite;
+}
+
+const engine::Sprite& Ring()
+{
+    static const engine::Sprite sprite = Paint("ring", [](float x, float y) {
+        float r = std::sqrt(x * x + y * y);
+        return r <= 0.98f && r >= 0.74f;
+    });
+    return sprite;
+}
+
+const engine::Sprite& Arrow(bool left)
+{
+    static const engine::Sprite right = Paint("arrow_right", ArrowShape);
+    static const engine::Sprite leftward =
+        Paint("arrow_left", [](float x, float y) { return ArrowShape(-x, y); });
+    return left ? leftward : right;
+}
+
+const engine::Sprite& Play()
+{
+    static const engine::Sprite sprite = Paint("play", [](float x, float y) {
+        return InPolygon(x, y, { { -0.45f, -0.6f }, { 0.65f, 0 }, { -0.45f, 0.6f } });
+    });
+    return sprite;
+}
+
+const engine::Sprite& Viewer()
+{
+    static const engine::Sprite sprite = Paint("viewer", [](float x, float y) {
+        bool body = std::abs(x) <= 0.85f && std::abs(y) <= 0.45f;
+        bool lens = (x + 0.4f) * (x + 0.4f) + y * y <= 0.08f || (x - 0.4f) * (x - 0.4f) + y * y <= 0.08f;
+        bool nose = InPolygon(x, y, { { -0.15f, -0.46f }, { 0.15f, -0.46f }, { 0, -0.2f } });
+        return body && !lens && !nose;
+    });
+    return sprite;
+}
+
+std::shared_ptr<const engine::AudioClip> SparkleSound()
+{
+    static const std::shared_ptr<const engine::AudioClip> clip = [] {
+        auto sound = std::make_shared<engine::AudioClip>();
+        sound->name = "sparkle";
+        sound->sampleRateHz = 22050;
+        constexpr float kSeconds = 0.45f;
+        const float notes[] { 1318.5f, 1568.0f, 2093.0f };
+        size_t frames = static_cast<size_t>(kSeconds * static_cast<float>(sound->sampleRateHz));
+        sound->samples.resize(frames);
+        for (size_t i = 0; i < frames; ++i)
+        {
+            float t = static_cast<float>(i) / static_cast<float>(sound->sampleRateHz);
+            float value = 0;
+            for (int note = 0; note < 3; ++note)
+            {
+                float start = 0.08f * static_cast<float>(note);
+                if (t >= start)
+                {
+                    float age = t - start;
+                    value += 0.18f * std::exp(-age * 9) * std::sin(2 * 3.14159265f * notes[note] * age);
+                }
+            }
+            sound->samples[i] = std::clamp(value, -1.0f, 1.0f);
+        }
+        return sound;
+    }();
+    return clip;
+}
+
+} // namespace VRPictures
