@@ -254,7 +254,7 @@ engine::Routine UIManager::UpdateServerProgress(const std::vector<Profile>& prof
         co_await engine::WaitForSeconds(kUploadSpacingSeconds);
         ++idx;
     }
-    GB::LoadSceneAfterLogin();
+    OpenSceneAfterLogin();
 }
 
 void UIManager::UpdateAddProgress(Profile profile)
@@ -293,7 +293,17 @@ void UIManager::TakeProfiles(const ProfileListOutcome& list)
 {
     engine::Log::Info(std::to_string(list.listed));
     GB::G_Profiles = list.info;
-    GB::LoadSceneAfterLogin();
+    OpenSceneAfterLogin();
+}
+
+void UIManager::OpenSceneAfterLogin()
+{
+    if (!GB::LoadSceneAfterLogin())
+    {
+        // Signed in, but the menu cannot open: the screen comes back with a way on.
+        SetLoadingPanel(false);
+        Screen().ShowStoredAccountError("scene_open_failed");
+    }
 }
 
 // --- Helpers

@@ -108,6 +108,8 @@ private:
     // Logs how many profiles the server listed, takes the list and changes scene.
     void TakeProfiles(const ProfileListOutcome& list);
     void SetLoadingPanel(bool shown) const;
+    // The scene after a sign-in; when it cannot open, the overlay goes and the error box says so.
+    void OpenSceneAfterLogin();
 
     // The slots GetProgress took from the local store while this scene lives.
     std::vector<Profile_Character> m_slotsTakenFromLocal;

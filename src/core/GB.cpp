@@ -109,19 +109,21 @@ void GB::RestoreInterfaceLanguage()
     G_Lang = LanguageTypeFromName(Prefs().GetText(Language, "")).value_or(LanguageType::English);
 }
 
-void GB::LoadSceneAfterLogin()
+bool GB::LoadSceneAfterLogin()
 {
     engine::Runtime& runtime = engine::Runtime::Current();
+    engine::SceneLoader& scenes = runtime.Scenes();
     const engine::Application& application = runtime.GetApplication();
-    if (application.Platform() == engine::PlatformKind::Android &&
-        application.DataPath().find(".obb") != std::string::npos)
+    const bool expansion = application.Platform() == engine::PlatformKind::Android &&
+                           application.DataPath().find(".obb") != std::string::npos;
+    const int next = expansion ? scenes.ActiveSceneBuildIndex() + 1 : scenes.BuildIndexOf(SceneNames::kMain);
+    if (next < 0 || next >= scenes.SceneCount())
     {
-        runtime.Scenes().LoadScene(runtime.Scenes().ActiveSceneBuildIndex() + 1);
+        engine::Log::Error("The scene after the sign-in cannot be opened: it is not in the build order");
+        return false;
     }
-    else
-    {
-        runtime.Scenes().LoadScene(std::string(SceneNames::kMain));
-    }
+    scenes.LoadScene(next);
+    return true;
 }
 
 engine::PreferenceStore& GB::Prefs()

@@ -92,7 +92,9 @@ public:
 
     // The expansion-file check that follows a skipped or successful sign-in: on Android with the
     // data path in an expansion file (".obb"), the next scene of the build order; else "03-Main".
-    static void LoadSceneAfterLogin();
+    // False, with an error line, when that scene is not in the build order: nothing changes, and
+    // the caller gives the screen back.
+    [[nodiscard]] static bool LoadSceneAfterLogin();
 
     // --- Local profile store: nine keys per slot, prefix G_Email + slot name + suffix.
     static void SaveProfile(const Profile& profile);

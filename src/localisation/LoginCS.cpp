@@ -12,7 +12,11 @@ void LoginCS::SkipLogin()
 engine::Routine LoginCS::SkipAfterDelay()
 {
     co_await engine::WaitForSeconds(2);
-    GB::LoadSceneAfterLogin();
+    if (!GB::LoadSceneAfterLogin())
+    {
+        // Still on the sign-in screen, which answers: a sign-in now must not count as skipped.
+        GB::isSkipLogin = false;
+    }
 }
 
 void LoginCS::Update()

@@ -246,11 +246,12 @@ void BuildReadyLessonDialog(Object& canvas, Layout& layout)
     const Box box = MakeBox(canvas, "ReadyLessonDialog", { 720, 520 });
     layout.menu->ReadyLessonDialogObj = box.root->SelfRef();
     DialogCtrl& dialog = box.root->AddComponent<DialogCtrl>();
-    engine::Label& title = Text(*box.card, "Title", kTop, { 0, -60 }, { 620, 70 }, 40);
+    // Clear of the close button in the corner; long chapter names take two lines.
+    engine::Label& title = Text(*box.card, "Title", kTop, { 0, -66 }, { 540, 96 }, 34);
     title.SetFontStyle(engine::FontStyle::Bold);
     title.SetRichText(true);
     layout.menu->LessonLabelTxt = RefTo(title);
-    dialog._dialog_description = RefTo(Text(*box.card, "Description", kTop, { 0, -130 }, { 620, 50 }, 28));
+    dialog._dialog_description = RefTo(Text(*box.card, "Description", kTop, { 0, -148 }, { 620, 44 }, 28));
 
     const Vector2 modeSize { 240, 150 };
     dialog._dialog_ar_active = MenuPictures::ButtonFace(modeSize, kOrange);

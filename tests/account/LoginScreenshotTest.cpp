@@ -1,4 +1,5 @@
 #include "LoginWorld.h"
+#include "core/GB.h"
 #include "localisation/LangaugeSelectManager.h"
 #include "platform/testing/Screenshot.h"
 #include "scenes/LoginWidgets.h"
@@ -86,6 +87,31 @@ TEST(LoginScreenshots, TheLanguageScreenTheSignInFormAndANotice)
     EXPECT_GT(CountNear(*shot, X(-210), Y(-84), X(210), Y(36), UiBuilder::Colors::kText, 70), 20)
         << "the notice";
     Save(*shot, "login-notice");
+}
+
+// A stored account whose server cannot be reached: the box with its two ways on, large and apart.
+TEST(LoginScreenshots, AStoredAccountThatCannotBeReachedOffersRetryAndSignOut)
+{
+    for (LanguageType language : { LanguageType::English, LanguageType::Espanol, LanguageType::French })
+    {
+        LoginWorld world;
+        GB::G_Lang = language;
+        ASSERT_TRUE(world.Prefs().SetInt("LangSelectCount", 1));
+        world.StoreSignedIn("kid@example.org", kStoredPassword);
+        world.UseClosedPort();
+        auto shot = Screenshot::Attach(world.World().GetRuntime(), kWidth, kHeight).Value();
+        world.EnterLogin();
+        ASSERT_TRUE(world.PlayAnswering([&] { return world.IsShown(world.Menu().LoginErrorMsg); }));
+        world.World().Play(1);
+        Save(*shot, "login-stored-account-" + std::string(NameOf(language)));
+        // Retry in the accent colour right of the centre, sign-out in the light one left of it,
+        // both below the card; each with its label drawn.
+        EXPECT_GT(CountNear(*shot, X(20), Y(-220), X(240), Y(-160), UiBuilder::Colors::kAccent, 20), 5000);
+        EXPECT_GT(CountNear(*shot, X(-240), Y(-220), X(-20), Y(-160), LoginWidgets::Colors::kSecondary, 20),
+                  5000);
+        EXPECT_GT(CountNear(*shot, X(40), Y(-210), X(220), Y(-170), UiBuilder::Colors::kButtonText, 60), 20);
+        EXPECT_GT(CountNear(*shot, X(-220), Y(-210), X(-40), Y(-170), UiBuilder::Colors::kText, 70), 20);
+    }
 }
 
 } // namespace

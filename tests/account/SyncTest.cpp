@@ -490,3 +490,35 @@ TEST_F(Sync, AConfirmationAfterTheSceneChangeStillCounts)
 }
 
 } // namespace
+
+namespace {
+
+// A build without the main menu: a sign-in or a skip must leave a screen that answers.
+TEST(SceneAfterLogin, AMenuThatCannotOpenGivesTheSignInScreenBackWithANotice)
+{
+    LoginWorld world(std::vector<std::string> {});
+    world.Server().SetReply("/Api/login", 200, SignInReply(kReplyEmail, "Zoë", "Núñez"));
+    world.Server().SetReply("/Api/get_progress", 200, ProgressReply(kAccountProgress));
+    world.Server().SetReply("/Api/get_profiles", 200, ProfileListReply(kServerList));
+    world.EnterLogin();
+    world.Menu().LoginEmailInput->SetText(kReplyEmail);
+    world.Menu().LoginPassIput->SetText(kTypedPassword);
+    world.ButtonAt("LoginPanel/LoginButton").Press();
+    ASSERT_TRUE(world.PlayAnswering([&] { return world.IsShown(world.Menu().LoginErrorMsg); }));
+    EXPECT_EQ(world.Menu().NotifyLoginMsgText->Text(), world.Text("scene_open_failed"));
+    EXPECT_FALSE(world.IsLoading());
+    EXPECT_TRUE(world.IsShown(world.Menu().SignOutBtnObj));
+    EXPECT_EQ(world.ActiveScene(), "02-Login");
+    EXPECT_TRUE(world.World().Log().Contains(
+        engine::Severity::Error,
+        "The scene after the sign-in cannot be opened: it is not in the build order"));
+
+    world.ButtonAt("LoginErrorMsg/SignOutButton").Press();
+    world.ButtonAt("LoginPanel/SkipButton").Press();
+    EXPECT_TRUE(GB::isSkipLogin);
+    world.World().PlaySeconds(2.5);
+    EXPECT_EQ(world.ActiveScene(), "02-Login");
+    EXPECT_FALSE(GB::isSkipLogin) << "a sign-in after this must not count as skipped";
+}
+
+} // namespace

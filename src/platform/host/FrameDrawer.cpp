@@ -119,8 +119,24 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
     CollectUi(runtime, size, m_items);
     UiPaint paint;
     paint.timeSeconds = runtime.GetTime().UnscaledTimeSeconds();
-    for (const UiItem& item : m_items)
+    // A screen under a later opaque full-screen fill (another screen's background) is not drawn:
+    // nothing of it would show.
+    size_t first = 0;
+    for (size_t i = m_items.size(); i-- > 0;)
     {
+        const UiItem& item = m_items[i];
+        const Rect& r = item.screenRect;
+        if (item.alpha >= 1 && item.graphic->IsOpaqueFill() && r.x <= 0 && r.y <= 0 && r.XMax() >= size.x &&
+            r.YMax() >= size.y)
+        {
+            first = i;
+            m_stats.uiHidden = static_cast<int>(i);
+            break;
+        }
+    }
+    for (size_t i = first; i < m_items.size(); ++i)
+    {
+        const UiItem& item = m_items[i];
         if (item.alpha <= 0)
         {
             continue;

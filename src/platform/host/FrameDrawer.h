@@ -21,6 +21,8 @@ struct FrameStats
     int cameraPasses { 0 };
     int triangles { 0 };
     int uiGraphics { 0 };
+    // UI graphics left out because an opaque full-screen fill drawn later covers them.
+    int uiHidden { 0 };
 };
 
 // Draws one frame of a runtime's loaded scenes into a painter: the cameras by depth (each

@@ -155,8 +155,8 @@ void RenderDevice::FillRect(Rect rect, Color color)
     {
         return;
     }
-    // An opaque colour covers what lies below whatever the mode, and the plain fill skips the
-    // per-pixel blend: full-screen grounds cost a fraction of a blended fill.
+    // An opaque colour replaces what is below: the same pixels as blending, without the per-pixel
+    // blend, which makes a full-screen background cost a fill instead of a frame's worth of work.
     SDL_SetRenderDrawBlendMode(m_renderer, color.A8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, color.R8(), color.G8(), color.B8(), color.A8());
     SDL_FRect target { rect.x, FlipY(rect.YMax()), rect.width, rect.height };

@@ -36,6 +36,9 @@ public:
     void SetRaycastTarget(bool target) { m_raycastTarget = target; }
 
     virtual void Paint(Painter& painter, const UiPaint& paint) = 0;
+    // Whether Paint covers its whole rectangle with one opaque colour (at full group opacity), so
+    // that nothing drawn before it under that rectangle shows.
+    virtual bool IsOpaqueFill() const { return false; }
     // Whether a screen point lies on the graphic drawn in `screenRect`.
     virtual bool HitTest(Vector2 point, Rect screenRect) const { return screenRect.Contains(point); }
 

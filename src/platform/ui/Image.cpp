@@ -101,6 +101,11 @@ Rect Image::DrawRect(Rect screenRect) const
     return fitted;
 }
 
+bool Image::IsOpaqueFill() const
+{
+    return m_type == ImageType::Simple && !m_sprite.HasTexture() && DrawnColor().A8() == 255;
+}
+
 void Image::Paint(Painter& painter, const UiPaint& paint)
 {
     Color color = DrawnColor();

@@ -40,6 +40,8 @@ public:
     explicit Image(Color color) : Graphic(color) {}
 
     const Sprite& GetSprite() const { return m_sprite; }
+    // A simple image without a sprite in an opaque colour.
+    bool IsOpaqueFill() const override;
     void SetSprite(Sprite sprite) { m_sprite = std::move(sprite); }
     ImageType Type() const { return m_type; }
     void SetType(ImageType type) { m_type = type; }
