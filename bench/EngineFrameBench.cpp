@@ -1,4 +1,6 @@
 // One frame of the engine with many components and routines, and the allocations it makes.
+// Frames are 1/60 s long, as on a display, so the fixed step and its walk of the tree run in most
+// of them as they do in the app.
 #include "AllocationCounter.h"
 #include "platform/testing/TestWorld.h"
 
@@ -20,8 +22,7 @@ engine::Routine WaitForever(double seconds)
     }
 }
 
-// Frames short enough that the fixed step and its callbacks do not enter the figure.
-constexpr float kFrame = 0.0001f;
+constexpr float kFrame = 1.0f / 60.0f;
 
 // Plays the measured frames and reports the allocations they made.
 void PlayMeasuredFrames(benchmark::State& state, engine::testing::TestWorld& world)
@@ -35,7 +36,7 @@ void PlayMeasuredFrames(benchmark::State& state, engine::testing::TestWorld& wor
     state.counters["allocs_per_frame"] = allocations / static_cast<double>(state.iterations());
 }
 
-void BM_ComponentUpdates(benchmark::State& state)
+void BM_Frame60Hz_ComponentUpdates(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     engine::testing::TestWorld world;
@@ -54,9 +55,9 @@ void BM_ComponentUpdates(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * count,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ComponentUpdates)->Arg(10000);
+BENCHMARK(BM_Frame60Hz_ComponentUpdates)->Arg(10000);
 
-void BM_RoutineResumes(benchmark::State& state)
+void BM_Frame60Hz_RoutineResumes(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     engine::testing::TestWorld world;
@@ -75,11 +76,11 @@ void BM_RoutineResumes(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * count,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RoutineResumes)->Arg(1000);
+BENCHMARK(BM_Frame60Hz_RoutineResumes)->Arg(1000);
 
-// The mix: 10,000 components updating and 1,000 routines waiting on seconds that are
-// not due (the common case: a wait of several seconds checked every frame).
-void BM_FrameWithComponentsAndWaitingRoutines(benchmark::State& state)
+// 10,000 components updating and 1,000 routines waiting several seconds each, checked every frame;
+// at 60 frames a second each routine comes due about once every 3 s of frames.
+void BM_Frame60Hz_ComponentsAndWaitingRoutines(benchmark::State& state)
 {
     engine::testing::TestWorld world;
     engine::Component* host = nullptr;
@@ -98,7 +99,7 @@ void BM_FrameWithComponentsAndWaitingRoutines(benchmark::State& state)
     world.Play(2, kFrame);
     PlayMeasuredFrames(state, world);
 }
-BENCHMARK(BM_FrameWithComponentsAndWaitingRoutines);
+BENCHMARK(BM_Frame60Hz_ComponentsAndWaitingRoutines);
 
 } // namespace
 

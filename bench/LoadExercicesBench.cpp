@@ -1,11 +1,13 @@
 // The classic lesson launch's content frame: LoadExercices waits one frame, then loads an
 // exercise's 12 page sounds (1 s, 22050 Hz mono WAV) and 12 page-text pictures (1024x256 PNG)
 // synchronously in one frame, with its log lines. Measured is that frame, in a headless world.
-//   WarmStore  every asset already kept by the store (the second launch of the same lesson)
-//   ColdDecode the store's assets released before each frame, so every file is decoded again
-//              (from the operating system's file cache)
-//   Memory     one load into a fresh world: the decoded sample and pixel bytes it holds, and the
-//              process's resident-set growth over the load (current and peak)
+//   WarmStore    every asset already kept by the store (the second launch of the same lesson)
+//   WarmOsCache  the store's assets released before each frame, so every file is decoded again,
+//                read from the operating system's file cache
+//   Cold         the same, with the files evicted from the file cache first, so they come from disk
+//   Memory       one load into a fresh world: the decoded sample and pixel bytes it holds, and the
+//                process's resident-set growth over the load (current and peak)
+// The load decodes on helper threads besides the main one: the frame figures are wall time.
 // With SG_BOOK_CONTENT naming a generated content folder (<build>/content/resources), the two frame
 // benchmarks also run on the sample book's exercise (spoken pages of their own lengths).
 #include "content/LessonLanguageManager.h"
@@ -13,6 +15,7 @@
 #include "platform/media/ResourceStore.h"
 #include "platform/runtime/Log.h"
 #include "platform/testing/ContentFixtures.h"
+#include "platform/testing/FileCache.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"
 
@@ -112,7 +115,17 @@ struct Menu
     Runner* runner { nullptr };
 };
 
-void RunLoadFrames(benchmark::State& state, bool warm, const char* bookContent = nullptr)
+enum class Start
+{
+    // The store keeps every asset.
+    WarmStore,
+    // The store keeps nothing; the operating system's file cache holds the files.
+    WarmOsCache,
+    // Nothing keeps anything: the files are read from disk.
+    Cold,
+};
+
+void RunLoadFrames(benchmark::State& state, Start start, const char* bookContent = nullptr)
 {
     std::optional<Menu> world;
     if (bookContent != nullptr)
@@ -130,16 +143,27 @@ void RunLoadFrames(benchmark::State& state, bool warm, const char* bookContent =
     {
         return;
     }
+    const std::string content = bookContent != nullptr ? std::string(bookContent) : Content().Path().string();
     for (auto _ : state)
     {
         state.PauseTiming();
-        if (warm)
+        if (start == Start::WarmStore)
         {
             LessonLanguageManager::INSTANCE().UnloadAll();
         }
         else
         {
             menu.ReleaseCurrent();
+        }
+        if (start == Start::Cold)
+        {
+            if (engine::Result<size_t> evicted =
+                    engine::testing::EvictFromFileCache(content + "/" + kExercise);
+                !evicted)
+            {
+                state.SkipWithError(evicted.Error().c_str());
+                break;
+            }
         }
         menu.world.Log().Clear();
         menu.StartLoad();
@@ -152,12 +176,17 @@ void RunLoadFrames(benchmark::State& state, bool warm, const char* bookContent =
 
 void BM_LoadExercicesFrame_WarmStore(benchmark::State& state)
 {
-    RunLoadFrames(state, true);
+    RunLoadFrames(state, Start::WarmStore);
 }
 
-void BM_LoadExercicesFrame_ColdDecode(benchmark::State& state)
+void BM_LoadExercicesFrame_WarmOsCache(benchmark::State& state)
 {
-    RunLoadFrames(state, false);
+    RunLoadFrames(state, Start::WarmOsCache);
+}
+
+void BM_LoadExercicesFrame_Cold(benchmark::State& state)
+{
+    RunLoadFrames(state, Start::Cold);
 }
 
 long ResidentKiB()
@@ -178,9 +207,12 @@ long PeakResidentKiB()
 
 void BM_LoadExercices_Memory(benchmark::State& state)
 {
+    // The content and the world (its data folder, its preference file) are written before the
+    // timed part: it measures the load, not the writing of what it loads.
+    Content();
+    Menu menu;
     for (auto _ : state)
     {
-        Menu menu;
         long residentBefore = ResidentKiB();
         long peakBefore = PeakResidentKiB();
         menu.StartLoad();
@@ -215,17 +247,23 @@ void BM_LoadExercices_Memory(benchmark::State& state)
 // First, and once: the first load in the process is the one whose growth says what an exercise
 // costs, before earlier benchmarks have raised the peak or left freed memory to reuse.
 BENCHMARK(BM_LoadExercices_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadExercicesFrame_WarmStore)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadExercicesFrame_ColdDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadExercicesFrame_WarmStore)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadExercicesFrame_WarmOsCache)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadExercicesFrame_Cold)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoadExercicesFrame_Book_WarmStore(benchmark::State& state, const char* book)
 {
-    RunLoadFrames(state, true, book);
+    RunLoadFrames(state, Start::WarmStore, book);
 }
 
-void BM_LoadExercicesFrame_Book_ColdDecode(benchmark::State& state, const char* book)
+void BM_LoadExercicesFrame_Book_WarmOsCache(benchmark::State& state, const char* book)
 {
-    RunLoadFrames(state, false, book);
+    RunLoadFrames(state, Start::WarmOsCache, book);
+}
+
+void BM_LoadExercicesFrame_Book_Cold(benchmark::State& state, const char* book)
+{
+    RunLoadFrames(state, Start::Cold, book);
 }
 
 int main(int argc, char** argv)
@@ -234,9 +272,14 @@ int main(int argc, char** argv)
     {
         benchmark::RegisterBenchmark("BM_LoadExercicesFrame_Book_WarmStore",
                                      BM_LoadExercicesFrame_Book_WarmStore, book)
+            ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_LoadExercicesFrame_Book_ColdDecode",
-                                     BM_LoadExercicesFrame_Book_ColdDecode, book)
+        benchmark::RegisterBenchmark("BM_LoadExercicesFrame_Book_WarmOsCache",
+                                     BM_LoadExercicesFrame_Book_WarmOsCache, book)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_LoadExercicesFrame_Book_Cold", BM_LoadExercicesFrame_Book_Cold, book)
+            ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);

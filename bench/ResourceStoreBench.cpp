@@ -3,10 +3,13 @@
 //   WarmStore    every asset already kept by the store
 //   WarmOsCache  the store's assets released each time, so every file is decoded again from
 //                the operating system's file cache
-// Arguments: 0 = page sounds in Ogg Vorbis, 1 = in WAV.
+//   Cold         the same, with the files evicted from the file cache before each load
+// Arguments: 0 = page sounds in Ogg Vorbis, 1 = in WAV. Loads on the store's workers report wall
+// time: the main thread's CPU time leaves out the work.
 #include "platform/media/ResourceStore.h"
 #include "platform/runtime/Log.h"
 #include "platform/testing/ContentFixtures.h"
+#include "platform/testing/FileCache.h"
 #include "platform/testing/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -108,8 +111,19 @@ void CheckLoaded(benchmark::State& state, const Pages& pages)
     }
 }
 
-void RunPages(benchmark::State& state, bool sounds, bool pictures, bool keep)
+enum class Cache
 {
+    // The store keeps the assets.
+    Store,
+    // Only the operating system's file cache keeps the files.
+    OsFiles,
+    // Nothing: the files are evicted before each load.
+    None,
+};
+
+void RunPages(benchmark::State& state, bool sounds, bool pictures, Cache cache)
+{
+    const bool keep = cache == Cache::Store;
     engine::ResourceStore store(Content().Path());
     const std::string base = Exercise(static_cast<int>(state.range(0)));
     // One load first: fills the operating system's file cache, and the store's when kept.
@@ -122,6 +136,17 @@ void RunPages(benchmark::State& state, bool sounds, bool pictures, bool keep)
     first = {};
     for (auto _ : state)
     {
+        if (cache == Cache::None)
+        {
+            state.PauseTiming();
+            engine::Result<size_t> evicted = engine::testing::EvictFromFileCache(Content() / base);
+            state.ResumeTiming();
+            if (!evicted)
+            {
+                state.SkipWithError(evicted.Error().c_str());
+                break;
+            }
+        }
         Pages pages = LoadPages(store, base, sounds, pictures);
         benchmark::DoNotOptimize(pages.sounds.data());
         benchmark::DoNotOptimize(pages.pictures.data());
@@ -135,22 +160,27 @@ void RunPages(benchmark::State& state, bool sounds, bool pictures, bool keep)
 
 void BM_Load24_WarmStore(benchmark::State& state)
 {
-    RunPages(state, true, true, true);
+    RunPages(state, true, true, Cache::Store);
 }
 
 void BM_Load24_WarmOsCache(benchmark::State& state)
 {
-    RunPages(state, true, true, false);
+    RunPages(state, true, true, Cache::OsFiles);
+}
+
+void BM_Load24_Cold(benchmark::State& state)
+{
+    RunPages(state, true, true, Cache::None);
 }
 
 void BM_Load12Sounds_WarmOsCache(benchmark::State& state)
 {
-    RunPages(state, true, false, false);
+    RunPages(state, true, false, Cache::OsFiles);
 }
 
 void BM_Load12Pictures_WarmOsCache(benchmark::State& state)
 {
-    RunPages(state, false, true, false);
+    RunPages(state, false, true, Cache::OsFiles);
 }
 
 // The same 24 files through asynchronous loads on the store's two workers, to the last Poll.
@@ -191,9 +221,10 @@ void SoundFormats(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_Load24_WarmStore)->ArgName("wav")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load24_WarmOsCache)->Apply(SoundFormats);
+BENCHMARK(BM_Load24_Cold)->Apply(SoundFormats);
 BENCHMARK(BM_Load12Sounds_WarmOsCache)->Apply(SoundFormats);
 BENCHMARK(BM_Load12Pictures_WarmOsCache)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load24Async_WarmOsCache)->Apply(SoundFormats);
+BENCHMARK(BM_Load24Async_WarmOsCache)->Apply(SoundFormats)->UseRealTime();
 
 } // namespace
 

@@ -63,22 +63,6 @@ FormFields ProfileRecord(const Profile& profile, WithPassword password)
     return fields;
 }
 
-// Posts the form and waits. Afterwards `reply` holds the reply text, unless the transport failed,
-// which `outcome` then records.
-engine::Routine Exchange(std::string action, FormFields fields, ActionOutcome& outcome,
-                         std::optional<std::string>& reply)
-{
-    auto request = Post(action, fields);
-    co_await engine::WaitFor(request);
-    if (request->Error().empty())
-    {
-        reply = request->Text();
-        co_return;
-    }
-    outcome.error = request->Error();
-    outcome.judgement = ReplyJudgement::TransportFailure;
-}
-
 // Reads a reply with `read`; a reply that cannot be read is judged so, with one line, instead of
 // ending the flow that waits for it.
 template <class Read> bool ReadReply(std::string_view action, ActionOutcome& outcome, Read&& read)
@@ -95,6 +79,32 @@ template <class Read> bool ReadReply(std::string_view action, ActionOutcome& out
         engine::Log::Error(std::string(action) + " reply cannot be read: " + outcome.error);
         return false;
     }
+}
+
+// How an action writes a transport failure to the log, given the failure's text; nothing when null.
+using FailureLine = void (*)(const std::string& error);
+
+// The plumbing every action shares: posts the form and waits, then hands the reply text to `take`;
+// on a transport failure records it in `outcome`, writes the action's failure line, and takes
+// nothing. A reply `take` cannot read is judged Unreadable (see ReadReply).
+template <class Take>
+engine::Routine Request(std::string action, FormFields fields, ActionOutcome& outcome, FailureLine logFailure,
+                        Take take)
+{
+    auto request = Post(action, fields);
+    co_await engine::WaitFor(request);
+    if (!request->Error().empty())
+    {
+        outcome.error = request->Error();
+        outcome.judgement = ReplyJudgement::TransportFailure;
+        if (logFailure != nullptr)
+        {
+            logFailure(outcome.error);
+        }
+        co_return;
+    }
+    const std::string reply = request->Text();
+    ReadReply(action, outcome, [&] { take(reply); });
 }
 
 // A text the server sent that must not be longer than `maxBytes`.
@@ -144,16 +154,27 @@ void JudgeSignIn(std::string_view text, SignInOutcome& outcome)
     outcome.judgement = ReplyJudgement::Success;
 }
 
+// What takes the reply of an action judged by its "errcode": when accepted, the reply is written
+// to the log after `tag` and `prefix`.
+auto JudgeByErrcode(ActionOutcome& outcome, const char* tag, const char* prefix)
+{
+    return [&outcome, tag, prefix](const std::string& reply) {
+        Conclude(outcome, reply, IsAccepted(Json::Parse(reply)));
+        if (outcome.IsSuccess())
+        {
+            GB::DebugLog(tag, prefix + reply);
+        }
+    };
+}
+
 // The actions whose replies are only logged: any reply that arrives is a success.
 engine::Routine PostAndLogReply(std::string action, FormFields fields, ActionOutcome& outcome)
 {
-    std::optional<std::string> reply;
-    co_await Exchange(std::move(action), std::move(fields), outcome, reply);
-    if (reply)
-    {
-        engine::Log::Info(*reply);
-        Conclude(outcome, *reply, true);
-    }
+    return Request(std::move(action), std::move(fields), outcome, nullptr,
+                   [&outcome](const std::string& reply) {
+                       engine::Log::Info(reply);
+                       Conclude(outcome, reply, true);
+                   });
 }
 
 } // namespace
@@ -163,14 +184,11 @@ engine::Routine PostAndLogReply(std::string action, FormFields fields, ActionOut
 engine::Routine AccountClient::Login(std::string email, std::string password, SignInOutcome& outcome)
 {
     FormFields fields { { "email", email }, { "password", password } };
-    std::optional<std::string> reply;
-    co_await Exchange("login", std::move(fields), outcome, reply);
-    if (!reply)
-    {
-        GB::DebugLog("SignInUser ->", "login Error : " + outcome.error);
-        co_return;
-    }
-    ReadReply("login", outcome, [&] { JudgeSignIn(*reply, outcome); });
+    return Request(
+        "login", std::move(fields), outcome,
+        // A fixed log line: spelled as the log has always had it, which its readers match.
+        [](const std::string& error) { GB::DebugLog("SignInUser ->", "login Error : " + error); },
+        [&outcome](const std::string& reply) { JudgeSignIn(reply, outcome); });
 }
 
 engine::Routine AccountClient::SocialLogin(std::string name, std::string email, SignInOutcome& outcome)
@@ -178,62 +196,36 @@ engine::Routine AccountClient::SocialLogin(std::string name, std::string email, 
     engine::Log::Info("name : " + name);
     engine::Log::Info("email : " + email);
     FormFields fields { { "name", name }, { "email", email } };
-    std::optional<std::string> reply;
-    co_await Exchange("socialLogin", std::move(fields), outcome, reply);
-    if (!reply)
-    {
-        engine::Log::Warning(outcome.error);
-        co_return;
-    }
-    ReadReply("socialLogin", outcome, [&] { JudgeSignIn(*reply, outcome); });
+    return Request(
+        "socialLogin", std::move(fields), outcome,
+        [](const std::string& error) { engine::Log::Warning(error); },
+        [&outcome](const std::string& reply) { JudgeSignIn(reply, outcome); });
 }
 
 engine::Routine AccountClient::RegUser(std::string fname, std::string email, std::string password,
                                        ActionOutcome& outcome)
 {
     FormFields fields { { "fname", fname }, { "lname", "" }, { "email", email }, { "password", password } };
-    std::optional<std::string> reply;
-    co_await Exchange("regUser", std::move(fields), outcome, reply);
-    if (!reply)
-    {
-        GB::DebugLog("RegisterUser", "RegisgerError");
-        co_return;
-    }
-    ReadReply("regUser", outcome, [&] { Conclude(outcome, *reply, IsAccepted(Json::Parse(*reply))); });
-    if (outcome.IsSuccess())
-    {
-        GB::DebugLog("RegisterUser", "Register Success :   " + *reply);
-    }
+    // "RegisgerError" is spelled as the log has always had it.
+    return Request(
+        "regUser", std::move(fields), outcome,
+        [](const std::string&) { GB::DebugLog("RegisterUser", "RegisgerError"); },
+        JudgeByErrcode(outcome, "RegisterUser", "Register Success :   "));
 }
 
 engine::Routine AccountClient::ForgetPWD(std::string email, ActionOutcome& outcome)
 {
     FormFields fields { { "email", email } };
-    std::optional<std::string> reply;
-    co_await Exchange("forgetPWD", std::move(fields), outcome, reply);
-    if (!reply)
-    {
-        co_return;
-    }
-    ReadReply("forgetPWD", outcome, [&] { Conclude(outcome, *reply, IsAccepted(Json::Parse(*reply))); });
-    if (outcome.IsSuccess())
-    {
-        GB::DebugLog("ForgetPassword", "Forget Pass Ok: " + *reply);
-    }
+    return Request("forgetPWD", std::move(fields), outcome, nullptr,
+                   JudgeByErrcode(outcome, "ForgetPassword", "Forget Pass Ok: "));
 }
 
 engine::Routine AccountClient::GetProgress(std::string email, ProgressOutcome& outcome)
 {
     FormFields fields { { "email", email } };
-    std::optional<std::string> reply;
-    co_await Exchange("get_progress", std::move(fields), outcome, reply);
-    if (!reply)
-    {
-        co_return;
-    }
-    engine::Log::Info(*reply);
-    ReadReply("get_progress", outcome, [&] {
-        const Json info = Json::Parse(*reply).Member("info");
+    return Request("get_progress", std::move(fields), outcome, nullptr, [&outcome](const std::string& reply) {
+        engine::Log::Info(reply);
+        const Json info = Json::Parse(reply).Member("info");
         ServerProgress read;
         read.pirate_chapter = info.Member("pirate_chapter").Int();
         read.pirate_lesson = info.Member("pirate_lesson").Int();
@@ -242,25 +234,21 @@ engine::Routine AccountClient::GetProgress(std::string email, ProgressOutcome& o
         read.animals_chapter = info.Member("animals_chapter").Int();
         read.animals_lesson = info.Member("animals_lesson").Int();
         outcome.info = read;
-        Conclude(outcome, *reply, true);
+        Conclude(outcome, reply, true);
     });
 }
 
 engine::Routine AccountClient::GetProfiles(std::string email, ProfileListOutcome& outcome)
 {
     FormFields fields { { "email", email } };
-    std::optional<std::string> reply;
-    co_await Exchange("get_profiles", std::move(fields), outcome, reply);
-    if (!reply)
-    {
-        engine::Log::Warning(outcome.error);
-        co_return;
-    }
-    engine::Log::Info(*reply);
-    ReadReply("get_profiles", outcome, [&] {
-        outcome.info = ReadProfileList(*reply, &outcome.listed);
-        Conclude(outcome, *reply, true);
-    });
+    return Request(
+        "get_profiles", std::move(fields), outcome,
+        [](const std::string& error) { engine::Log::Warning(error); },
+        [&outcome](const std::string& reply) {
+            engine::Log::Info(reply);
+            outcome.info = ReadProfileList(reply, &outcome.listed);
+            Conclude(outcome, reply, true);
+        });
 }
 
 engine::Routine AccountClient::ProgressUpdateAdd(Profile profile, ActionOutcome& outcome)
@@ -289,13 +277,9 @@ engine::Routine AccountClient::DelProfile(Profile_Character slot, ActionOutcome&
 engine::Routine AccountClient::DelUser(std::string email, ActionOutcome& outcome)
 {
     FormFields fields { { "email", email } };
-    std::optional<std::string> reply;
-    co_await Exchange("delUser", std::move(fields), outcome, reply);
-    if (reply)
-    {
-        ReadReply("delUser", outcome,
-                  [&] { Conclude(outcome, *reply, Json::Parse(*reply).Member("errmsg").Text() == "ok"); });
-    }
+    return Request("delUser", std::move(fields), outcome, nullptr, [&outcome](const std::string& reply) {
+        Conclude(outcome, reply, Json::Parse(reply).Member("errmsg").Text() == "ok");
+    });
 }
 
 std::string AccountClient::AccountEmail()

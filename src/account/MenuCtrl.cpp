@@ -143,6 +143,7 @@ void MenuCtrl::OnAppleCredential(const std::string& userId, const std::string& f
 {
     engine::PreferenceStore& prefs = GB::Prefs();
     Report(prefs.SetText(GB::AppleUserIdKey, userId));
+    // A fixed log line: spelled as the log has always had it, which its readers match.
     engine::Log::Info("1111 : " + familyName);
     GB::G_AppleName = familyName;
     GB::G_AppleEmail = email;
@@ -292,6 +293,22 @@ void MenuCtrl::DeleteSignUpNotifyMsg()
     EmptyLabel(NotifySignUpMsgText);
 }
 
+void MenuCtrl::DeleteForgetPassNotifyMsg()
+{
+    EmptyLabel(NotifyForgetpassMsgText);
+}
+
+void MenuCtrl::EmptySignInFields()
+{
+    EmptyField(LoginEmailInput);
+    EmptyField(LoginPassIput);
+}
+
+void MenuCtrl::ShowAccountCreated()
+{
+    SetShown(createAccountMsg, true);
+}
+
 void MenuCtrl::EmailAddressInit()
 {
     EmptyField(SignUpEmail);
@@ -324,6 +341,6 @@ void MenuCtrl::SetLoadingPanel(bool shown) const
 {
     if (UIManager* requests = uiManager.Get())
     {
-        SetShown(requests->loadingPanel, shown);
+        requests->SetLoadingPanel(shown);
     }
 }

@@ -76,11 +76,18 @@ public:
     // Sets the password-reset notice to the text of `id`.
     void SetForgetPassNotice(std::string_view id);
 
+    // Empties the sign-in e-mail and password fields.
+    void EmptySignInFields();
+    // Shows the box that says the account was created.
+    void ShowAccountCreated();
+
     // --- The delayed actions
     // Empties the login notice.
     void DeleteNotifyMsg();
     // Empties the sign-up notice.
     void DeleteSignUpNotifyMsg();
+    // Empties the password-reset notice.
+    void DeleteForgetPassNotifyMsg();
     // Empties the registration e-mail field.
     void EmailAddressInit();
     // Empties both registration password fields.
@@ -124,6 +131,7 @@ protected:
 
 private:
     UIManager& Requests() const;
+    // Through UIManager, which owns the overlay; nothing without one.
     void SetLoadingPanel(bool shown) const;
     void OnAppleCredential(const std::string& userId, const std::string& familyName,
                            const std::string& email);

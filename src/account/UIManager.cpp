@@ -58,8 +58,7 @@ void UIManager::ForgetPassword(const std::string& email)
 
 void UIManager::EmailandPassInit()
 {
-    EmptyField(Screen().LoginEmailInput);
-    EmptyField(Screen().LoginPassIput);
+    Screen().EmptySignInFields();
 }
 
 void UIManager::RetryStoredSignIn()
@@ -161,7 +160,7 @@ engine::Routine UIManager::RegisterUser(std::string fname, std::string email, st
     co_await AccountClient::RegUser(std::move(fname), std::move(email), std::move(pass), outcome);
     if (outcome.judgement == ReplyJudgement::Success)
     {
-        SetShown(Screen().createAccountMsg, true);
+        Screen().ShowAccountCreated();
     }
     else if (outcome.judgement == ReplyJudgement::Refused)
     {
@@ -189,7 +188,7 @@ engine::Routine UIManager::ForgetPass(std::string email)
 
 void UIManager::DeleteMsg()
 {
-    EmptyLabel(Screen().NotifyForgetpassMsgText);
+    Screen().DeleteForgetPassNotifyMsg();
 }
 
 // --- Synchronisation
@@ -204,40 +203,54 @@ engine::Routine UIManager::GetProgress(std::string email)
         SetLoadingPanel(false);
         co_return;
     }
-    GB::G_curPirateChapter = outcome.info.pirate_chapter;
-    GB::G_curPirateLesson = outcome.info.pirate_lesson;
-    GB::G_curRoyauteChapter = outcome.info.royaute_chapter;
-    GB::G_curRoyauteLesson = outcome.info.royaute_lesson;
-    GB::G_curAnimalsChapter = outcome.info.animals_chapter;
-    GB::G_curAnimalsLesson = outcome.info.animals_lesson;
-
+    TakeServerProgress(outcome.info);
     if (GB::G_Profiles.empty())
     {
-        engine::PreferenceStore& prefs = GB::Prefs();
-        const Profile first(Profile_Character::Mermaid, 0,
-                            prefs.GetText(GB::G_fname, "") + " " + prefs.GetText(GB::G_lastname, ""), true,
-                            GB::G_curPirateChapter, GB::G_curPirateLesson, GB::G_curRoyauteChapter,
-                            GB::G_curRoyauteLesson, GB::G_curAnimalsChapter, GB::G_curAnimalsLesson);
-        GB::G_Profiles.push_back(first);
-        GB::SaveProfile(first);
-        for (int32_t slot = 1; slot < GB::G_Profile_Count; ++slot)
+        TakeFirstSignInProfiles();
+    }
+    SyncProfiles();
+}
+
+void UIManager::TakeServerProgress(const ServerProgress& progress)
+{
+    GB::G_curPirateChapter = progress.pirate_chapter;
+    GB::G_curPirateLesson = progress.pirate_lesson;
+    GB::G_curRoyauteChapter = progress.royaute_chapter;
+    GB::G_curRoyauteLesson = progress.royaute_lesson;
+    GB::G_curAnimalsChapter = progress.animals_chapter;
+    GB::G_curAnimalsLesson = progress.animals_lesson;
+}
+
+void UIManager::TakeFirstSignInProfiles()
+{
+    engine::PreferenceStore& prefs = GB::Prefs();
+    const Profile first(Profile_Character::Mermaid, 0,
+                        prefs.GetText(GB::G_fname, "") + " " + prefs.GetText(GB::G_lastname, ""), true,
+                        GB::G_curPirateChapter, GB::G_curPirateLesson, GB::G_curRoyauteChapter,
+                        GB::G_curRoyauteLesson, GB::G_curAnimalsChapter, GB::G_curAnimalsLesson);
+    GB::G_Profiles.push_back(first);
+    GB::SaveProfile(first);
+    for (int32_t slot = 1; slot < GB::G_Profile_Count; ++slot)
+    {
+        const Profile local = GB::GetProfileData(static_cast<Profile_Character>(slot));
+        if (local.isAdded)
         {
-            const Profile local = GB::GetProfileData(static_cast<Profile_Character>(slot));
-            if (local.isAdded)
-            {
-                // Its keys stay until the server has confirmed the upload (ProfileUploads): removed
-                // before, a failed upload would lose the profile.
-                GB::G_Profiles.push_back(local);
-                m_slotsTakenFromLocal.push_back(local.profile_char);
-            }
+            // Its keys stay until the server has confirmed the upload (ProfileUploads): removed
+            // before, a failed upload would lose the profile.
+            GB::G_Profiles.push_back(local);
+            m_slotsTakenFromLocal.push_back(local.profile_char);
         }
     }
-    engine::Log::Info(std::to_string(GB::G_Profiles.size()));
+}
 
+void UIManager::SyncProfiles()
+{
+    // The bare count and the "--" line are what the log has always shown here.
+    engine::Log::Info(std::to_string(GB::G_Profiles.size()));
     if (GB::G_Profiles.size() > 1)
     {
         StartRoutine(UpdateServerProgress(GB::G_Profiles));
-        co_return;
+        return;
     }
     const std::string accountEmail = AccountClient::AccountEmail();
     engine::Log::Info("--" + accountEmail);
@@ -246,10 +259,12 @@ engine::Routine UIManager::GetProgress(std::string email)
 
 engine::Routine UIManager::UpdateServerProgress(const std::vector<Profile>& profiles)
 {
+    // A fixed log line: spelled as the log has always had it, which its readers match.
     engine::Log::Info("profile Count : " + std::to_string(profiles.size()));
     while (idx >= 0 && static_cast<size_t>(idx) < profiles.size())
     {
         UpdateAddProgress(profiles[static_cast<size_t>(idx)]);
+        // A fixed log line: spelled as the log has always had it, which its readers match.
         engine::Log::Info("ddd");
         co_await engine::WaitForSeconds(kUploadSpacingSeconds);
         ++idx;
@@ -291,6 +306,7 @@ void UIManager::ParsingProfiles(const std::string& reply)
 
 void UIManager::TakeProfiles(const ProfileListOutcome& list)
 {
+    // A fixed log line: the bare count of listed profiles, as the log has always had it.
     engine::Log::Info(std::to_string(list.listed));
     GB::G_Profiles = list.info;
     OpenSceneAfterLogin();

@@ -61,6 +61,8 @@ public:
     void ParseLoginData(const SignInOutcome& reply);
     // Empties the password-reset notice (a delayed action).
     void DeleteMsg();
+    // Shows or hides the loading overlay; the one place that does, for both sides of the screen.
+    void SetLoadingPanel(bool shown) const;
 
     // --- Routines of the flows
     engine::Routine SignInUser(std::string email, std::string pass);
@@ -105,9 +107,15 @@ protected:
 
 private:
     MenuCtrl& Screen() const;
+    // The steps of GetProgress once the progress has come.
+    void TakeServerProgress(const ServerProgress& progress);
+    // The first sign-in of the run: the account's own profile first, then every profile the local
+    // store holds, whose keys stay there until the server confirmed their upload.
+    void TakeFirstSignInProfiles();
+    // Several profiles: upload them all; else fetch the server's list.
+    void SyncProfiles();
     // Logs how many profiles the server listed, takes the list and changes scene.
     void TakeProfiles(const ProfileListOutcome& list);
-    void SetLoadingPanel(bool shown) const;
     // The scene after a sign-in; when it cannot open, the overlay goes and the error box says so.
     void OpenSceneAfterLogin();
 

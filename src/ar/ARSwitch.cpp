@@ -36,6 +36,7 @@ void ARSwitch::Awake()
 
 void ARSwitch::Start()
 {
+    // A fixed log line: spelled as the log has always had it, which its readers match.
     engine::Log::Info(std::string("isTable = ") + (IsTablet() ? "True" : "False"));
     ShowOnButton(_stereo);
     if (engine::Button* button = _switchButton.Get())

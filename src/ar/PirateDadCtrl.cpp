@@ -4,6 +4,7 @@
 
 void PirateDadCtrl::OnClickPirateHover()
 {
+    // A fixed log line: spelled as the log has always had it, which its readers match.
     engine::Log::Info("Pirate hover");
 }
 

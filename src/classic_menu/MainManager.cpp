@@ -77,6 +77,7 @@ void MainManager::Start()
 
 void MainManager::FullLessonName(int val)
 {
+    // A fixed log line: spelled as the log has always had it, which its readers match.
     engine::Log::Info("Val : " + std::to_string(val));
     if (const ChapterInfo* chapter = LessonCatalogue::FindChapter(GB::G_Theme, val))
     {

@@ -56,6 +56,7 @@ void SplashManager::Update()
 engine::Routine SplashManager::StartFirstScene()
 {
     co_await engine::WaitForSeconds(3);
+    // A fixed log line: spelled as the log has always had it, which its readers match.
     engine::Log::Info("--- Start First Scene---");
     auto& scenes = GetRuntime().Scenes();
     scenes.LoadScene(scenes.ActiveSceneBuildIndex() + 1);

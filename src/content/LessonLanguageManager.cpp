@@ -118,6 +118,7 @@ engine::Routine LessonLanguageManager::LoadExercices(std::string selectedThemeNa
                                                      std::string selectedLessonName, int selectedExercice)
 {
     co_await engine::NextFrame();
+    // A fixed log line: spelled as the log has always had it, which its readers match.
     engine::Log::Info("----LoadExercices------");
     std::string path = InterfaceLanguageFolder() + "/" + selectedThemeName + "/" + selectedLessonName + "/" +
                        std::to_string(selectedExercice);
@@ -175,11 +176,13 @@ engine::Routine LessonLanguageManager::LoadCommons()
 engine::Routine LessonLanguageManager::LoadAudioFileToList(bool isNext,
                                                            std::shared_ptr<engine::AudioClipRequest> request)
 {
+    // A fixed log line: spelled as the log has always had it, which its readers match.
     engine::Log::Info("1111111111");
     while (request && !request->IsDone())
     {
         co_await engine::EndOfFrame();
     }
+    // A fixed log line: spelled as the log has always had it, which its readers match.
     engine::Log::Info("222222222");
     AudioList(isNext).push_back(request ? request->Asset() : nullptr);
 }

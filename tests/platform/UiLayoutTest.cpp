@@ -1,4 +1,5 @@
 #include "UiFixtures.h"
+#include "platform/runtime/Rect.h"
 #include "platform/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,43 @@ TEST(UiLayoutTest, CanvasScaleAndLocalScaleReachTheScreen)
     EXPECT_EQ(child->ScreenRect(), (Rect { 180, 180, 60, 60 }));
     // Width twice the reference and the same height: matching half way gives sqrt(2).
     EXPECT_NEAR(canvasComponent->ScaleFactorFor({ 2560, 720 }), std::sqrt(2.0f), 1e-5);
+}
+
+// The one aspect fit that images and background pictures share: a picture in a frame of another
+// shape, each way round, and the empty frames and pictures that must not divide by zero.
+TEST(FitAspectTest, CentresThePictureInsideOrOverTheFrame)
+{
+    using engine::AspectFit;
+    using engine::Rect;
+    struct Case
+    {
+        const char* name;
+        Rect frame;
+        float aspect;
+        AspectFit fit;
+        Rect expected;
+    };
+    const Case cases[] = {
+        { "wide picture inside a square", { 10, 20, 100, 100 }, 2, AspectFit::Inside, { 10, 45, 100, 50 } },
+        { "wide picture over a square", { 10, 20, 100, 100 }, 2, AspectFit::Cover, { -40, 20, 200, 100 } },
+        { "tall picture inside a wide frame",
+          { 0, 0, 400, 100 },
+          0.5f,
+          AspectFit::Inside,
+          { 175, 0, 50, 100 } },
+        { "tall picture over a wide frame",
+          { 0, 0, 400, 100 },
+          0.5f,
+          AspectFit::Cover,
+          { 0, -350, 400, 800 } },
+        { "same shape", { 5, 5, 200, 100 }, 2, AspectFit::Inside, { 5, 5, 200, 100 } },
+        { "frame without height", { 5, 5, 200, 0 }, 2, AspectFit::Inside, { 5, 5, 200, 0 } },
+        { "picture without height", { 5, 5, 200, 100 }, 0, AspectFit::Cover, { 5, 5, 200, 100 } },
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(engine::FitAspect(c.frame, c.aspect, c.fit), c.expected) << c.name;
+    }
 }
 
 } // namespace

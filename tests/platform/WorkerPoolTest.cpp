@@ -1,9 +1,12 @@
 #include "platform/runtime/WorkerPool.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/UsableCores.h"
 
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -65,6 +68,31 @@ TEST(WorkerPoolTest, AFailingJobLeavesTheWorkerServing)
     EXPECT_TRUE(ranAfter.load());
     EXPECT_EQ(capture->Lines(), (std::vector<engine::LogLine> {
                                     { engine::Severity::Error, "Worker job failed: decoder exploded" } }));
+}
+
+// A container's CPU quota, as the kernel writes it, in whole cores the process may keep busy.
+TEST(UsableCoresTest, QuotasReadAsWholeCoresRoundedUp)
+{
+    struct Case
+    {
+        const char* cpuMax;
+        std::optional<size_t> cores;
+    };
+    const Case v2[] = {
+        { "200000 100000\n", 2 },         { "150000 100000", 2 },        { "50000 100000", 1 },
+        { "max 100000\n", std::nullopt }, { "", std::nullopt },          { "0 100000", std::nullopt },
+        { "200000", std::nullopt },       { "2x 100000", std::nullopt },
+    };
+    for (const Case& c : v2)
+    {
+        EXPECT_EQ(engine::detail::CoresOfCpuMax(c.cpuMax), c.cores) << '"' << c.cpuMax << '"';
+    }
+    EXPECT_EQ(engine::detail::CoresOfCfsQuota("400000\n", "100000\n"), 4u);
+    EXPECT_EQ(engine::detail::CoresOfCfsQuota("-1\n", "100000\n"), std::nullopt);
+    EXPECT_EQ(engine::detail::CoresOfCfsQuota("100000", "0"), std::nullopt);
+    // Whatever the machine, never more than the CPUs this process may run on, never none.
+    EXPECT_GE(engine::UsableCoreCount(), 1u);
+    EXPECT_LE(engine::UsableCoreCount(), std::max(1u, std::thread::hardware_concurrency()));
 }
 
 } // namespace

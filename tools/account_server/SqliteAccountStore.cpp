@@ -1,6 +1,7 @@
 #include "account_server/SqliteAccountStore.h"
 
 #include "account_server/StoreSql.h"
+#include "platform/storage/Sqlite.h"
 
 #include <cerrno>
 #include <cstring>
@@ -31,141 +32,29 @@ CREATE TABLE IF NOT EXISTS profiles (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
 )sql" SG_PROFILE_COLUMNS ") WITHOUT ROWID;\n";
 
-template <class T> engine::Result<T> Failed(sqlite3* db, std::string_view what)
+namespace sqlite = engine::sqlite;
+
+template <class T> engine::Result<T> Failed(std::string_view what, std::string_view error)
 {
-    return engine::Result<T>::Fail(std::string(what) + ": " + sqlite3_errmsg(db));
+    return engine::Result<T>::Fail(std::string(what) + ": " + std::string(error));
 }
 
-// One prepared statement; values are only ever bound, never spliced into the text.
-class Statement
+// Binds the profile's ten values from `first` on, in the order of the profiles table.
+sqlite::Statement& BindProfile(sqlite::Statement& statement, int first, const ProfileRecord& profile)
 {
-public:
-    Statement(sqlite3* db, const char* sql) : m_db(db)
+    statement.Bind(first, std::int64_t { profile.spriteIdx }).Bind(first + 1, profile.name);
+    statement.Bind(first + 2, std::int64_t { profile.isAdded });
+    const Progress& p = profile.progress;
+    const std::int32_t values[] = { p.pirateChapter, p.pirateLesson,   p.royauteChapter,
+                                    p.royauteLesson, p.animalsChapter, p.animalsLesson };
+    for (int i = 0; i < 6; ++i)
     {
-        m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+        statement.Bind(first + 3 + i, std::int64_t { values[i] });
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& Bind(int index, std::string_view text)
-    {
-        Check(sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    Statement& Bind(int index, std::int64_t value)
-    {
-        Check(sqlite3_bind_int64(m_stmt, index, value));
-        return *this;
-    }
-    // NULL for an empty optional.
-    Statement& BindOptional(int index, const std::optional<std::string>& text)
-    {
-        return text ? Bind(index, std::string_view(*text)) : BindNull(index);
-    }
-    Statement& BindNull(int index)
-    {
-        Check(sqlite3_bind_null(m_stmt, index));
-        return *this;
-    }
-    // Binds the profile's ten values from `first` on, in the order of the profiles table.
-    Statement& BindProfile(int first, const ProfileRecord& profile)
-    {
-        Bind(first, std::int64_t { profile.spriteIdx }).Bind(first + 1, profile.name);
-        Bind(first + 2, std::int64_t { profile.isAdded });
-        const Progress& p = profile.progress;
-        const std::int32_t values[] = { p.pirateChapter, p.pirateLesson,   p.royauteChapter,
-                                        p.royauteLesson, p.animalsChapter, p.animalsLesson };
-        for (int i = 0; i < 6; ++i)
-        {
-            Bind(first + 3 + i, std::int64_t { values[i] });
-        }
-        return *this;
-    }
-
-    // SQLITE_ROW, SQLITE_DONE, or the first error of preparing, binding or stepping.
-    int Step()
-    {
-        if (m_rc == SQLITE_OK || m_rc == SQLITE_ROW)
-        {
-            m_rc = sqlite3_step(m_stmt);
-        }
-        return m_rc;
-    }
-    // Runs a statement that returns no rows.
-    bool Run() { return Step() == SQLITE_DONE; }
-
-    std::string Text(int column) const
-    {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)))
-                    : std::string();
-    }
-    std::optional<std::string> OptionalText(int column) const
-    {
-        return sqlite3_column_type(m_stmt, column) == SQLITE_NULL ? std::nullopt
-                                                                  : std::optional(Text(column));
-    }
-    std::int64_t Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    std::int32_t Int32(int column) const { return sqlite3_column_int(m_stmt, column); }
-    int Changes() const { return sqlite3_changes(m_db); }
-
-private:
-    void Check(int rc)
-    {
-        if (m_rc == SQLITE_OK && rc != SQLITE_OK)
-        {
-            m_rc = rc;
-        }
-    }
-
-    sqlite3* m_db { nullptr };
-    sqlite3_stmt* m_stmt { nullptr };
-    int m_rc { SQLITE_OK };
-};
-
-enum class Lock
-{
-    Read,
-    // Taken up front, so that a second process on the same file waits at the start instead of
-    // failing half-way.
-    Write,
-};
-
-// BEGIN now, ROLLBACK unless committed.
-class Transaction
-{
-public:
-    Transaction(sqlite3* db, Lock lock) : m_db(db)
-    {
-        const char* begin = lock == Lock::Write ? "BEGIN IMMEDIATE" : "BEGIN";
-        m_open = sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Transaction()
-    {
-        if (m_open)
-        {
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-    }
-    bool IsOpen() const { return m_open; }
-    bool Commit()
-    {
-        m_open = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK;
-        return !m_open;
-    }
-
-private:
-    sqlite3* m_db;
-    bool m_open { false };
-};
-
-bool Exec(sqlite3* db, const char* sql)
-{
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return statement;
 }
 
-ProfileRecord ReadProfile(const Statement& row, int first)
+ProfileRecord ReadProfile(const sqlite::Statement& row, int first)
 {
     ProfileRecord profile;
     profile.profileNum = row.Int32(first);
@@ -179,41 +68,64 @@ ProfileRecord ReadProfile(const Statement& row, int first)
 
 using Outcome = engine::Result<StoreOutcome>;
 
+// Runs a write of one row: whether it changed one, or its failure.
+engine::Result<bool> Changed(sqlite::Statement& write)
+{
+    if (!write.Run())
+    {
+        return engine::Result<bool>::Fail(write.Error());
+    }
+    return engine::Result<bool>::Ok(write.Changes() == 1);
+}
+
+// Done when a write changed its row, `unchanged` when it did not, or its failure.
+Outcome Judge(std::string_view what, const engine::Result<bool>& changed, StoreOutcome unchanged)
+{
+    if (!changed)
+    {
+        return Failed<StoreOutcome>("cannot " + std::string(what), changed.Error());
+    }
+    return Outcome::Ok(changed.Value() ? StoreOutcome::Done : unchanged);
+}
+
 engine::Result<std::optional<std::int64_t>> FindAccountId(sqlite3* db, std::string_view email)
 {
-    Statement select(db, "SELECT id FROM accounts WHERE email = ?");
-    select.Bind(1, email);
-    const int rc = select.Step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    sqlite::Statement select(db, "SELECT id FROM accounts WHERE email = ?");
+    const sqlite::Step step = select.Bind(1, email).Next();
+    if (step == sqlite::Step::Failed)
     {
-        return Failed<std::optional<std::int64_t>>(db, "cannot read an account");
+        return Failed<std::optional<std::int64_t>>("cannot read an account", select.Error());
     }
-    return engine::Result<std::optional<std::int64_t>>::Ok(rc == SQLITE_ROW ? std::optional(select.Int(0))
-                                                                            : std::nullopt);
+    return engine::Result<std::optional<std::int64_t>>::Ok(
+        step == sqlite::Step::Row ? std::optional(select.Int(0)) : std::nullopt);
 }
 
 // Runs `write` with the account's id in one write transaction: NoSuchAccount when there is no
 // such account, else Done when `write` changed a row and `unchanged` when it did not. `write`
-// gives no value when its statement failed.
+// fails with its statement's error.
 Outcome WriteForAccount(sqlite3* db, std::string_view email, const std::string& what, StoreOutcome unchanged,
-                        const std::function<std::optional<bool>(std::int64_t)>& write)
+                        const std::function<engine::Result<bool>(std::int64_t)>& write)
 {
-    Transaction transaction(db, Lock::Write);
-    const auto id = FindAccountId(db, email);
-    if (!transaction.IsOpen() || !id)
+    sqlite::Transaction transaction(db, sqlite::Lock::Write);
+    if (!transaction.IsOpen())
     {
-        return Failed<StoreOutcome>(db, "cannot " + what);
+        return Failed<StoreOutcome>("cannot " + what, transaction.Error());
+    }
+    const auto id = FindAccountId(db, email);
+    if (!id)
+    {
+        return Failed<StoreOutcome>("cannot " + what, id.Error());
     }
     if (!id.Value())
     {
         return Outcome::Ok(StoreOutcome::NoSuchAccount);
     }
-    const std::optional<bool> changed = write(*id.Value());
-    if (!changed || !transaction.Commit())
+    const engine::Result<bool> changed = write(*id.Value());
+    if (changed && !transaction.Commit())
     {
-        return Failed<StoreOutcome>(db, "cannot " + what);
+        return Failed<StoreOutcome>("cannot " + what, transaction.Error());
     }
-    return Outcome::Ok(*changed ? StoreOutcome::Done : unchanged);
+    return Judge(what, changed, unchanged);
 }
 
 } // namespace
@@ -243,28 +155,36 @@ engine::Result<std::unique_ptr<AccountStore>> SqliteAccountStore::Open(const std
         return Opened::Fail("cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    Statement journal(db, "PRAGMA journal_mode=WAL");
-    if (journal.Step() != SQLITE_ROW || journal.Text(0) != "wal")
+    sqlite::Statement journal(db, "PRAGMA journal_mode=WAL");
+    if (journal.Next() != sqlite::Step::Row || journal.Text(0) != "wal")
     {
-        return Failed<std::unique_ptr<AccountStore>>(db, "cannot turn on write-ahead logging in " + path);
+        return Failed<std::unique_ptr<AccountStore>>("cannot turn on write-ahead logging in " + path,
+                                                     journal.Code() != 0 ? journal.Error() : journal.Text(0));
     }
-    if (!Exec(db, "PRAGMA synchronous=FULL") || !Exec(db, "PRAGMA foreign_keys=ON"))
+    for (const char* pragma : { "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON" })
     {
-        return Failed<std::unique_ptr<AccountStore>>(db, "cannot set up " + path);
+        if (engine::Status set = sqlite::Exec(db, pragma); !set)
+        {
+            return Failed<std::unique_ptr<AccountStore>>("cannot set up " + path, set.Error());
+        }
     }
-    Statement version(db, "PRAGMA user_version");
-    if (version.Step() != SQLITE_ROW)
+    sqlite::Statement version(db, "PRAGMA user_version");
+    if (version.Next() != sqlite::Step::Row)
     {
-        return Failed<std::unique_ptr<AccountStore>>(db, "cannot read " + path);
+        return Failed<std::unique_ptr<AccountStore>>("cannot read " + path, version.Error());
     }
     if (version.Int(0) > kSchemaVersion)
     {
         return Opened::Fail(path + " was written by a newer server (schema " +
                             std::to_string(version.Int(0)) + ")");
     }
-    if (!Exec(db, kSchema) || !Exec(db, "PRAGMA user_version=1"))
+    for (const char* sql : { kSchema, "PRAGMA user_version=1" })
     {
-        return Failed<std::unique_ptr<AccountStore>>(db, "cannot create the tables of " + path);
+        if (engine::Status created = sqlite::Exec(db, sql); !created)
+        {
+            return Failed<std::unique_ptr<AccountStore>>("cannot create the tables of " + path,
+                                                         created.Error());
+        }
     }
     return Opened::Ok(std::move(store));
 }
@@ -278,17 +198,16 @@ engine::Result<std::optional<Account>> SqliteAccountStore::FindAccount(std::stri
 {
     using Found = engine::Result<std::optional<Account>>;
     std::lock_guard lock(m_mutex);
-    Statement select(
+    sqlite::Statement select(
         m_db, "SELECT id, email, fname, lname, password_hash, reset_hash FROM accounts WHERE email = ?");
-    select.Bind(1, email);
-    const int rc = select.Step();
-    if (rc == SQLITE_DONE)
+    const sqlite::Step step = select.Bind(1, email).Next();
+    if (step == sqlite::Step::Done)
     {
         return Found::Ok(std::nullopt);
     }
-    if (rc != SQLITE_ROW)
+    if (step == sqlite::Step::Failed)
     {
-        return Failed<std::optional<Account>>(m_db, "cannot read an account");
+        return Failed<std::optional<Account>>("cannot read an account", select.Error());
     }
     return Found::Ok(Account { select.Int(0), select.Text(1), select.Text(2), select.Text(3),
                                select.OptionalText(4), select.OptionalText(5) });
@@ -297,58 +216,43 @@ engine::Result<std::optional<Account>> SqliteAccountStore::FindAccount(std::stri
 Outcome SqliteAccountStore::CreateAccount(const Account& account)
 {
     std::lock_guard lock(m_mutex);
-    Statement insert(m_db, "INSERT INTO accounts (email, fname, lname, password_hash) VALUES (?, ?, ?, ?) "
-                           "ON CONFLICT (email) DO NOTHING");
+    sqlite::Statement insert(m_db,
+                             "INSERT INTO accounts (email, fname, lname, password_hash) VALUES (?, ?, ?, ?) "
+                             "ON CONFLICT (email) DO NOTHING");
     insert.Bind(1, account.email)
         .Bind(2, account.fname)
         .Bind(3, account.lname)
         .BindOptional(4, account.passwordHash);
-    if (!insert.Run())
-    {
-        return Failed<StoreOutcome>(m_db, "cannot create an account");
-    }
-    return Outcome::Ok(insert.Changes() == 1 ? StoreOutcome::Done : StoreOutcome::EmailTaken);
+    return Judge("create an account", Changed(insert), StoreOutcome::EmailTaken);
 }
 
 Outcome SqliteAccountStore::SetResetHash(std::string_view email, const std::string& resetHash)
 {
     std::lock_guard lock(m_mutex);
-    Statement update(m_db, "UPDATE accounts SET reset_hash = ? WHERE email = ?");
+    sqlite::Statement update(m_db, "UPDATE accounts SET reset_hash = ? WHERE email = ?");
     update.Bind(1, resetHash).Bind(2, email);
-    if (!update.Run())
-    {
-        return Failed<StoreOutcome>(m_db, "cannot record a password reset");
-    }
-    return Outcome::Ok(update.Changes() == 1 ? StoreOutcome::Done : StoreOutcome::NoSuchAccount);
+    return Judge("record a password reset", Changed(update), StoreOutcome::NoSuchAccount);
 }
 
 Outcome SqliteAccountStore::SettlePassword(const Account& asRead, const std::string& newPasswordHash)
 {
     std::lock_guard lock(m_mutex);
-    Statement update(m_db, "UPDATE accounts SET password_hash = ?, reset_hash = NULL "
-                           "WHERE id = ? AND password_hash IS ? AND reset_hash IS ?");
+    sqlite::Statement update(m_db, "UPDATE accounts SET password_hash = ?, reset_hash = NULL "
+                                   "WHERE id = ? AND password_hash IS ? AND reset_hash IS ?");
     update.Bind(1, newPasswordHash)
         .Bind(2, asRead.id)
         .BindOptional(3, asRead.passwordHash)
         .BindOptional(4, asRead.resetHash);
-    if (!update.Run())
-    {
-        return Failed<StoreOutcome>(m_db, "cannot change a password");
-    }
-    return Outcome::Ok(update.Changes() == 1 ? StoreOutcome::Done : StoreOutcome::Changed);
+    return Judge("change a password", Changed(update), StoreOutcome::Changed);
 }
 
 Outcome SqliteAccountStore::DeleteAccount(std::string_view email)
 {
     std::lock_guard lock(m_mutex);
     // The profiles go with it through the foreign key's cascade, in the same statement.
-    Statement remove(m_db, "DELETE FROM accounts WHERE email = ?");
+    sqlite::Statement remove(m_db, "DELETE FROM accounts WHERE email = ?");
     remove.Bind(1, email);
-    if (!remove.Run())
-    {
-        return Failed<StoreOutcome>(m_db, "cannot delete an account");
-    }
-    return Outcome::Ok(remove.Changes() == 1 ? StoreOutcome::Done : StoreOutcome::NoSuchAccount);
+    return Judge("delete an account", Changed(remove), StoreOutcome::NoSuchAccount);
 }
 
 engine::Result<std::optional<std::vector<ProfileRecord>>> SqliteAccountStore::Profiles(std::string_view email)
@@ -356,28 +260,32 @@ engine::Result<std::optional<std::vector<ProfileRecord>>> SqliteAccountStore::Pr
     using Listed = engine::Result<std::optional<std::vector<ProfileRecord>>>;
     std::lock_guard lock(m_mutex);
     // One read transaction, so that the account and its profiles are seen at one moment.
-    Transaction transaction(m_db, Lock::Read);
-    const auto id = FindAccountId(m_db, email);
-    if (!transaction.IsOpen() || !id)
+    sqlite::Transaction transaction(m_db, sqlite::Lock::Read);
+    if (!transaction.IsOpen())
     {
-        return Failed<std::optional<std::vector<ProfileRecord>>>(m_db, "cannot list profiles");
+        return Failed<std::optional<std::vector<ProfileRecord>>>("cannot list profiles", transaction.Error());
+    }
+    const auto id = FindAccountId(m_db, email);
+    if (!id)
+    {
+        return Failed<std::optional<std::vector<ProfileRecord>>>("cannot list profiles", id.Error());
     }
     if (!id.Value())
     {
         return Listed::Ok(std::nullopt);
     }
-    Statement select(m_db, "SELECT profile_num, sprite_idx, name, is_added, " SG_PROGRESS_COLUMNS
-                           " FROM profiles WHERE account_id = ? ORDER BY profile_num");
+    sqlite::Statement select(m_db, "SELECT profile_num, sprite_idx, name, is_added, " SG_PROGRESS_COLUMNS
+                                   " FROM profiles WHERE account_id = ? ORDER BY profile_num");
     select.Bind(1, *id.Value());
     std::vector<ProfileRecord> profiles;
-    int rc = select.Step();
-    for (; rc == SQLITE_ROW; rc = select.Step())
+    sqlite::Step step = select.Next();
+    for (; step == sqlite::Step::Row; step = select.Next())
     {
         profiles.push_back(ReadProfile(select, 0));
     }
-    if (rc != SQLITE_DONE)
+    if (step == sqlite::Step::Failed)
     {
-        return Failed<std::optional<std::vector<ProfileRecord>>>(m_db, "cannot list profiles");
+        return Failed<std::optional<std::vector<ProfileRecord>>>("cannot list profiles", select.Error());
     }
     return Listed::Ok(std::move(profiles));
 }
@@ -389,33 +297,31 @@ Outcome SqliteAccountStore::WriteProfile(std::string_view email, const ProfileRe
     const StoreOutcome unchanged =
         mode == ProfileWrite::Insert ? StoreOutcome::SlotTaken : StoreOutcome::NoSuchProfile;
     std::lock_guard lock(m_mutex);
-    return WriteForAccount(
-        m_db, email, "write a profile", unchanged, [&](std::int64_t id) -> std::optional<bool> {
-            Statement write(m_db, sql);
-            write.BindProfile(1, profile).Bind(10, id).Bind(11, std::int64_t { profile.profileNum });
-            return write.Run() ? std::optional(write.Changes() == 1) : std::nullopt;
-        });
+    return WriteForAccount(m_db, email, "write a profile", unchanged, [&](std::int64_t id) {
+        sqlite::Statement write(m_db, sql);
+        BindProfile(write, 1, profile).Bind(10, id).Bind(11, std::int64_t { profile.profileNum });
+        return Changed(write);
+    });
 }
 
 Outcome SqliteAccountStore::DeleteProfile(std::string_view email, std::int32_t profileNum)
 {
     std::lock_guard lock(m_mutex);
-    return WriteForAccount(m_db, email, "delete a profile", StoreOutcome::NoSuchProfile,
-                           [&](std::int64_t id) -> std::optional<bool> {
-                               Statement remove(
-                                   m_db, "DELETE FROM profiles WHERE account_id = ? AND profile_num = ?");
-                               remove.Bind(1, id).Bind(2, std::int64_t { profileNum });
-                               return remove.Run() ? std::optional(remove.Changes() == 1) : std::nullopt;
-                           });
+    return WriteForAccount(
+        m_db, email, "delete a profile", StoreOutcome::NoSuchProfile, [&](std::int64_t id) {
+            sqlite::Statement remove(m_db, "DELETE FROM profiles WHERE account_id = ? AND profile_num = ?");
+            remove.Bind(1, id).Bind(2, std::int64_t { profileNum });
+            return Changed(remove);
+        });
 }
 
 engine::Result<std::string> SqliteAccountStore::IntegrityCheck()
 {
     std::lock_guard lock(m_mutex);
-    Statement check(m_db, "PRAGMA integrity_check");
-    if (check.Step() != SQLITE_ROW)
+    sqlite::Statement check(m_db, "PRAGMA integrity_check");
+    if (check.Next() != sqlite::Step::Row)
     {
-        return Failed<std::string>(m_db, "cannot check the database");
+        return Failed<std::string>("cannot check the database", check.Error());
     }
     return engine::Result<std::string>::Ok(check.Text(0));
 }

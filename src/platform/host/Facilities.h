@@ -12,6 +12,14 @@ class Runtime;
 // XR management, the audio mixer (silent when the options say so), and the resource store and shipped
 // files when the runtime's options name their folders. A store that cannot be opened is an
 // error the caller reports; the others cannot fail.
+//
+//   engine::Runtime runtime(options);
+//   if (engine::Status installed = engine::InstallStandardFacilities(runtime); !installed)
+//   {
+//       engine::Log::Error("Cannot start: " + installed.Error());
+//       return 1;
+//   }
+//   auto* prefs = runtime.GetFacility<engine::PreferenceStore>();
 Status InstallStandardFacilities(Runtime& runtime);
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/host/FrameDrawer.h"
 
+#include "platform/runtime/Rect.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene3d/BackgroundImage.h"
 #include "platform/scene3d/Camera.h"
@@ -53,25 +54,12 @@ int ClipNear(const CameraPoint (&in)[3], float nearPlane, CameraPoint (&out)[4])
 
 Rect FitRect(Rect viewport, const Texture& texture, BackgroundFit fit)
 {
-    if (fit == BackgroundFit::Stretch || texture.height <= 0 || viewport.height <= 0)
+    if (fit == BackgroundFit::Stretch || texture.height <= 0)
     {
         return viewport;
     }
-    float textureAspect = static_cast<float>(texture.width) / static_cast<float>(texture.height);
-    float viewAspect = viewport.width / viewport.height;
-    bool widthLeads = (textureAspect > viewAspect) == (fit == BackgroundFit::Fit);
-    Rect rect = viewport;
-    if (widthLeads)
-    {
-        rect.height = viewport.width / textureAspect;
-        rect.y += (viewport.height - rect.height) / 2;
-    }
-    else
-    {
-        rect.width = viewport.height * textureAspect;
-        rect.x += (viewport.width - rect.width) / 2;
-    }
-    return rect;
+    return FitAspect(viewport, static_cast<float>(texture.width) / static_cast<float>(texture.height),
+                     fit == BackgroundFit::Fit ? AspectFit::Inside : AspectFit::Cover);
 }
 
 } // namespace

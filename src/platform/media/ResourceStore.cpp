@@ -3,6 +3,7 @@
 #include "platform/media/AudioFileDecoder.h"
 #include "platform/media/PngDecoder.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/UsableCores.h"
 #include "platform/storage/FileText.h"
 #include "platform/storage/FolderPath.h"
 
@@ -230,8 +231,7 @@ void ResourceStore::Preload(const std::vector<std::string>& audioPaths,
             }
         }
     };
-    const size_t hardware = std::max<size_t>(1, std::thread::hardware_concurrency());
-    const size_t helpers = std::min({ hardware, jobs.size(), kMaxPreloadThreads }) - 1;
+    const size_t helpers = std::min({ UsableCoreCount(), jobs.size(), kMaxPreloadThreads }) - 1;
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     for (size_t i = 0; i < helpers; ++i)

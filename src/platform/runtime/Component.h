@@ -38,6 +38,29 @@ std::string_view LifecycleName(Lifecycle callback);
 // is first active) -> OnEnable -> Start (once, before its
 // first update) -> FixedUpdate / Update / LateUpdate each frame while enabled and its object is
 // active -> OnDisable -> OnDestroy. Override the callbacks you need; all do nothing by default.
+//
+//   class Blinker : public engine::Component
+//   {
+//   protected:
+//       void Start() override { StartRoutine(Blink()); }   // ends with the component
+//
+//   private:
+//       engine::Routine Blink()
+//       {
+//           engine::Ref<engine::Object> lamp = GetObject().FindChild("Lamp")->SelfRef();
+//           while (true)
+//           {
+//               co_await engine::WaitForSeconds(0.5);
+//               engine::Object* target = lamp.Get();   // looked up after every wait
+//               if (target == nullptr)
+//               {
+//                   co_return;                            // the lamp is gone
+//               }
+//               target->SetActive(!target->IsActiveSelf());
+//           }
+//       }
+//   };
+//   object.AddComponent<Blinker>();
 class Component : public std::enable_shared_from_this<Component>
 {
 public:

@@ -32,6 +32,12 @@ struct Transform
 // and the components attached to it. Created through `Scene::CreateObject`,
 // `Runtime::CreateObject` or `CreateChild`; destroyed by `Runtime::Destroy` at the end of the
 // frame, children with it.
+//
+//   engine::Object& player = scene.CreateObject("Player");
+//   player.CreateChild("Hat").AddComponent<engine::SpriteRenderer>();
+//   player.SetActive(false);                       // disables the whole subtree at once
+//   auto* hat = player.GetComponentInChildren<engine::SpriteRenderer>(engine::FindInactive::Include);
+//   engine::Ref<engine::Object> link = player.SelfRef();   // empty once the player is destroyed
 class Object : public std::enable_shared_from_this<Object>
 {
 public:

@@ -21,4 +21,16 @@ struct Rect
     bool operator==(const Rect&) const = default;
 };
 
+enum class AspectFit
+{
+    // The whole picture shows, with bars beside it where the shapes differ.
+    Inside,
+    // The frame is covered, the picture cut where the shapes differ.
+    Cover,
+};
+
+// The rectangle of `aspect` (width / height) centred in `frame` that fits inside it or covers it;
+// the frame itself when the frame or the aspect is empty.
+Rect FitAspect(Rect frame, float aspect, AspectFit fit);
+
 } // namespace engine

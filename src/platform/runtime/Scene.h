@@ -12,6 +12,13 @@ namespace engine {
 class Runtime;
 
 // One loaded scene: its name, its place in the build order and its root objects.
+// Scenes are built by the builder registered with the SceneLoader, each time they load:
+//
+//   void BuildWarning(engine::Scene& scene)
+//   {
+//       engine::Object& root = scene.CreateObject("WarningManager");
+//       root.AddComponent<WarningManager>();
+//   }
 class Scene
 {
 public:

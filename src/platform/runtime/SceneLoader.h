@@ -35,6 +35,13 @@ private:
 
 // The build order of scenes and the loads in flight. Every load is in single mode: the new
 // scene replaces every loaded object except those marked to survive scene loads.
+//
+//   runtime.Scenes().Register("00-Start", BuildStart);          // build index 0
+//   runtime.Scenes().Register("03-Main", BuildMain);            // build index 1
+//   runtime.Scenes().LoadScene("03-Main");                      // replaces the scene next frame
+//   auto load = runtime.Scenes().LoadSceneAsync(1);
+//   load->SetAllowSceneActivation(false);                       // holds at 0.9 until allowed
+//   co_await engine::WaitFor(load);                             // inside a routine
 class SceneLoader
 {
 public:

@@ -2,11 +2,11 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/storage/DurableFile.h"
+#include "platform/storage/Sqlite.h"
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
@@ -24,42 +24,9 @@ constexpr std::string_view kCompanions[] = { "-wal", "-shm", "-journal" };
 // Another connection of ours may hold the write lock for a checkpoint; a short wait rides that out.
 constexpr int kBusyTimeoutMs = 1000;
 
-enum StatementIndex : size_t
-{
-    kSelect,
-    kUpsert,
-    kDelete,
-    kDeleteAll,
-};
-
 // The value column has no declared type, so SQLite keeps each value as the kind it was bound as.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
-
-constexpr const char* kStatementTexts[] = {
-    "SELECT value FROM preferences WHERE key = ?1",
-    "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)",
-    "DELETE FROM preferences WHERE key = ?1",
-    "DELETE FROM preferences",
-};
-static_assert(std::size(kStatementTexts) == 4);
-
-// Leaves a cached statement ready for its next use, whichever way the call ends.
-class ResetOnExit
-{
-public:
-    explicit ResetOnExit(sqlite3_stmt* statement) : m_statement(statement) {}
-    ~ResetOnExit()
-    {
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
-    }
-    ResetOnExit(const ResetOnExit&) = delete;
-    ResetOnExit& operator=(const ResetOnExit&) = delete;
-
-private:
-    sqlite3_stmt* m_statement;
-};
 
 // Only these say that the file itself is not a database we can use; anything else (a lock, a full
 // disk, a missing folder, a file or folder we may not open) is no reason to move a possibly
@@ -108,28 +75,49 @@ std::optional<std::int32_t> ParseDecimalInt32(std::string_view text)
                     : static_cast<std::int32_t>(magnitude);
 }
 
-int BindText(sqlite3_stmt* statement, int index, std::string_view text)
+} // namespace
+
+struct detail::PreferenceStatements
 {
-    // SQLITE_STATIC: every statement is stepped and reset while the caller's text is alive.
-    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-}
+    explicit PreferenceStatements(sqlite3* db)
+        : select(db, "SELECT value FROM preferences WHERE key = ?1", sqlite::Reuse::Often),
+          upsert(db, "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)", sqlite::Reuse::Often),
+          remove(db, "DELETE FROM preferences WHERE key = ?1", sqlite::Reuse::Often),
+          removeAll(db, "DELETE FROM preferences", sqlite::Reuse::Often)
+    {}
+    // The first that failed to prepare, if any.
+    const sqlite::Statement* Unprepared() const
+    {
+        for (const sqlite::Statement* statement : { &select, &upsert, &remove, &removeAll })
+        {
+            if (statement->Code() != 0)
+            {
+                return statement;
+            }
+        }
+        return nullptr;
+    }
+
+    sqlite::Statement select;
+    sqlite::Statement upsert;
+    sqlite::Statement remove;
+    sqlite::Statement removeAll;
+};
+
+namespace {
 
 // A connection that passed every check, or the reason it did not.
 struct Attempt
 {
     sqlite3* db { nullptr };
-    std::array<sqlite3_stmt*, 4> statements {};
+    std::unique_ptr<detail::PreferenceStatements> statements;
     std::string error;
     bool fileAtFault { false };
 };
 
 void CloseAttempt(Attempt& attempt)
 {
-    for (sqlite3_stmt*& statement : attempt.statements)
-    {
-        sqlite3_finalize(statement);
-        statement = nullptr;
-    }
+    attempt.statements.reset();
     sqlite3_close_v2(attempt.db);
     attempt.db = nullptr;
 }
@@ -140,24 +128,6 @@ Attempt Failed(Attempt attempt, int code, std::string error)
     attempt.error = std::move(error);
     attempt.fileAtFault = IsFileAtFault(code);
     return attempt;
-}
-
-// Runs a pragma and returns its first result column of every row.
-int QueryRows(sqlite3* db, const char* sql, std::vector<std::string>& rows)
-{
-    sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (code != SQLITE_OK)
-    {
-        return code;
-    }
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW)
-    {
-        const unsigned char* text = sqlite3_column_text(statement, 0);
-        rows.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-    }
-    sqlite3_finalize(statement);
-    return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
 std::string Joined(const std::vector<std::string>& rows)
@@ -196,25 +166,34 @@ Attempt TryOpen(const std::string& path)
     HoldFileAsItIs(attempt.db, true);
     sqlite3_extended_result_codes(attempt.db, 1);
     sqlite3_busy_timeout(attempt.db, kBusyTimeoutMs);
-    auto fail = [&](int failedCode) {
-        std::string error = sqlite3_errmsg(attempt.db);
+    auto fail = [&](int failedCode, std::string error) {
         return Failed(std::move(attempt), failedCode, std::move(error));
     };
+    auto failExec = [&](const Status& failed) { return fail(sqlite::ErrorCode(attempt.db), failed.Error()); };
 
     // Reading first: switching the journal mode writes to the file.
+    // Each pragma in its own block: finalized before the next one changes the connection.
     std::vector<std::string> problems;
-    if ((code = QueryRows(attempt.db, "PRAGMA quick_check", problems)) != SQLITE_OK)
     {
-        return fail(code);
+        sqlite::Statement quickCheck(attempt.db, "PRAGMA quick_check");
+        problems = quickCheck.ReadAll(0);
+        if (quickCheck.Code() != 0)
+        {
+            return fail(quickCheck.Code(), quickCheck.Error());
+        }
     }
     if (problems.size() != 1 || problems.front() != "ok")
     {
-        return Failed(std::move(attempt), SQLITE_CORRUPT, "damaged: " + Joined(problems));
+        return fail(SQLITE_CORRUPT, "damaged: " + Joined(problems));
     }
     std::vector<std::string> journalMode;
-    if ((code = QueryRows(attempt.db, "PRAGMA journal_mode=WAL", journalMode)) != SQLITE_OK)
     {
-        return fail(code);
+        sqlite::Statement walMode(attempt.db, "PRAGMA journal_mode=WAL");
+        journalMode = walMode.ReadAll(0);
+        if (walMode.Code() != 0)
+        {
+            return fail(walMode.Code(), walMode.Error());
+        }
     }
     if (journalMode.empty() || journalMode.front() != "wal")
     {
@@ -222,22 +201,18 @@ Attempt TryOpen(const std::string& path)
         Log::Warning("Preference database " + path + " cannot use WAL (journal mode " +
                      (journalMode.empty() ? std::string("unknown") : journalMode.front()) + ")");
     }
-    if ((code = sqlite3_exec(attempt.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    if (Status synchronous = sqlite::Exec(attempt.db, "PRAGMA synchronous=FULL"); !synchronous)
     {
-        return fail(code);
+        return failExec(synchronous);
     }
-    if ((code = sqlite3_exec(attempt.db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    if (Status created = sqlite::Exec(attempt.db, kCreateTable); !created)
     {
-        return fail(code);
+        return failExec(created);
     }
-    for (size_t i = 0; i < attempt.statements.size(); ++i)
+    attempt.statements = std::make_unique<detail::PreferenceStatements>(attempt.db);
+    if (const sqlite::Statement* unprepared = attempt.statements->Unprepared())
     {
-        code = sqlite3_prepare_v3(attempt.db, kStatementTexts[i], -1, SQLITE_PREPARE_PERSISTENT,
-                                  &attempt.statements[i], nullptr);
-        if (code != SQLITE_OK)
-        {
-            return fail(code);
-        }
+        return fail(unprepared->Code(), unprepared->Error());
     }
     // The database and its WAL may have just been created: make their names durable too.
     if (Status synced = durable::SyncParentDirectory(path); !synced)
@@ -308,65 +283,57 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::string
     {
         return Opened::Fail("cannot open preference database " + path + ": " + attempt.error);
     }
-    return Opened::Ok(
-        std::unique_ptr<PreferenceStore>(new PreferenceStore(path, attempt.db, attempt.statements)));
+    return Opened::Ok(std::unique_ptr<PreferenceStore>(
+        new PreferenceStore(path, attempt.db, std::move(attempt.statements))));
 }
 
-PreferenceStore::PreferenceStore(std::string path, sqlite3* db, Statements statements)
-    : m_path(std::move(path)), m_db(db), m_statements(statements)
+PreferenceStore::PreferenceStore(std::string path, sqlite3* db,
+                                 std::unique_ptr<detail::PreferenceStatements> statements)
+    : m_path(std::move(path)), m_db(db), m_statements(std::move(statements))
 {}
 
 PreferenceStore::~PreferenceStore()
 {
-    for (sqlite3_stmt* statement : m_statements)
-    {
-        sqlite3_finalize(statement);
-    }
+    m_statements.reset();
     sqlite3_close_v2(m_db);
 }
 
-sqlite3_stmt* PreferenceStore::Find(std::string_view key)
+bool PreferenceStore::Find(std::string_view key)
 {
-    sqlite3_stmt* select = m_statements[kSelect];
-    int code = BindText(select, 1, key);
-    if (code == SQLITE_OK)
+    sqlite::Statement& select = m_statements->select;
+    // Uncopied: the select is reset before the caller's key goes.
+    switch (select.BindUncopied(1, key).Next())
     {
-        code = sqlite3_step(select);
+    case sqlite::Step::Row:
+        return true;
+    case sqlite::Step::Done:
+        return false;
+    case sqlite::Step::Failed:
+        break;
     }
-    if (code == SQLITE_ROW)
-    {
-        return select;
-    }
-    if (code != SQLITE_DONE)
-    {
-        Log::Warning("Cannot read preference " + std::string(key) + ": " + sqlite3_errmsg(m_db));
-    }
-    return nullptr;
+    Log::Warning("Cannot read preference " + std::string(key) + ": " + select.Error());
+    return false;
 }
 
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue)
 {
-    ResetOnExit reset(m_statements[kSelect]);
-    sqlite3_stmt* row = Find(key);
-    if (row == nullptr)
+    sqlite::Statement& select = m_statements->select;
+    sqlite::ResetOnExit reset(select);
+    if (!Find(key))
     {
         return defaultValue;
     }
-    switch (sqlite3_column_type(row, 0))
+    switch (select.TypeOf(0))
     {
-    case SQLITE_INTEGER:
+    case sqlite::Column::Integer:
     {
-        sqlite3_int64 value = sqlite3_column_int64(row, 0);
+        std::int64_t value = select.Int(0);
         bool fits = value >= std::numeric_limits<std::int32_t>::min() &&
                     value <= std::numeric_limits<std::int32_t>::max();
         return fits ? static_cast<std::int32_t>(value) : defaultValue;
     }
-    case SQLITE_TEXT:
-    {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        auto size = static_cast<size_t>(sqlite3_column_bytes(row, 0));
-        return ParseDecimalInt32(std::string_view(text, size)).value_or(defaultValue);
-    }
+    case sqlite::Column::Text:
+        return ParseDecimalInt32(select.Text(0)).value_or(defaultValue);
     default:
         return defaultValue;
     }
@@ -374,21 +341,18 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
 
 std::string PreferenceStore::GetText(std::string_view key, std::string_view defaultValue)
 {
-    ResetOnExit reset(m_statements[kSelect]);
-    sqlite3_stmt* row = Find(key);
-    if (row == nullptr)
+    sqlite::Statement& select = m_statements->select;
+    sqlite::ResetOnExit reset(select);
+    if (!Find(key))
     {
         return std::string(defaultValue);
     }
-    switch (sqlite3_column_type(row, 0))
+    switch (select.TypeOf(0))
     {
-    case SQLITE_INTEGER:
-        return std::to_string(sqlite3_column_int64(row, 0));
-    case SQLITE_TEXT:
-    {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-    }
+    case sqlite::Column::Integer:
+        return std::to_string(select.Int(0));
+    case sqlite::Column::Text:
+        return select.Text(0);
     default:
         return std::string(defaultValue);
     }
@@ -396,56 +360,64 @@ std::string PreferenceStore::GetText(std::string_view key, std::string_view defa
 
 bool PreferenceStore::HasKey(std::string_view key)
 {
-    ResetOnExit reset(m_statements[kSelect]);
-    return Find(key) != nullptr;
+    sqlite::ResetOnExit reset(m_statements->select);
+    return Find(key);
 }
 
 Status PreferenceStore::SetInt(std::string_view key, std::int32_t value)
 {
-    return Run(kUpsert, key, "write", sqlite3_bind_int(m_statements[kUpsert], 2, value));
+    sqlite::Statement& upsert = m_statements->upsert;
+    sqlite::ResetOnExit reset(upsert);
+    upsert.BindUncopied(1, key).Bind(2, std::int64_t { value });
+    return Finish(upsert, key, "write");
 }
 
 Status PreferenceStore::SetText(std::string_view key, std::string_view value)
 {
-    return Run(kUpsert, key, "write", BindText(m_statements[kUpsert], 2, value));
+    sqlite::Statement& upsert = m_statements->upsert;
+    sqlite::ResetOnExit reset(upsert);
+    upsert.BindUncopied(1, key).BindUncopied(2, value);
+    return Finish(upsert, key, "write");
 }
 
 Status PreferenceStore::DeleteKey(std::string_view key)
 {
-    return Run(kDelete, key, "delete", SQLITE_OK);
+    sqlite::Statement& remove = m_statements->remove;
+    sqlite::ResetOnExit reset(remove);
+    remove.BindUncopied(1, key);
+    return Finish(remove, key, "delete");
 }
 
 Status PreferenceStore::DeleteAll()
 {
-    ResetOnExit reset(m_statements[kDeleteAll]);
-    if (sqlite3_step(m_statements[kDeleteAll]) != SQLITE_DONE)
+    sqlite::Statement& removeAll = m_statements->removeAll;
+    sqlite::ResetOnExit reset(removeAll);
+    if (!removeAll.Run())
     {
-        return Status::Fail("cannot delete the preferences in " + m_path + ": " + sqlite3_errmsg(m_db));
+        return Status::Fail("cannot delete the preferences in " + m_path + ": " + removeAll.Error());
     }
     return Status::Ok();
 }
 
-Status PreferenceStore::Run(size_t statement, std::string_view key, std::string_view what, int valueBound)
+Status PreferenceStore::Finish(sqlite::Statement& write, std::string_view key, std::string_view what)
 {
-    sqlite3_stmt* write = m_statements[statement];
-    ResetOnExit reset(write);
     // Outside an explicit transaction each statement commits by itself; with synchronous=FULL the
-    // commit has reached the disk when step returns.
-    if (valueBound != SQLITE_OK || BindText(write, 1, key) != SQLITE_OK || sqlite3_step(write) != SQLITE_DONE)
+    // commit has reached the disk when the step returns.
+    if (!write.Run())
     {
         return Status::Fail("cannot " + std::string(what) + " preference " + std::string(key) + ": " +
-                            sqlite3_errmsg(m_db));
+                            write.Error());
     }
     return Status::Ok();
 }
 
 Status PreferenceStore::CheckIntegrity()
 {
-    std::vector<std::string> problems;
-    int code = QueryRows(m_db, "PRAGMA integrity_check", problems);
-    if (code != SQLITE_OK)
+    sqlite::Statement check(m_db, "PRAGMA integrity_check");
+    std::vector<std::string> problems = check.ReadAll(0);
+    if (check.Code() != 0)
     {
-        return Status::Fail("cannot check preference database " + m_path + ": " + sqlite3_errmsg(m_db));
+        return Status::Fail("cannot check preference database " + m_path + ": " + check.Error());
     }
     if (problems.size() != 1 || problems.front() != "ok")
     {

@@ -2,16 +2,22 @@
 
 #include "platform/runtime/Result.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace engine {
+
+namespace sqlite {
+class Statement;
+}
+namespace detail {
+// The store's cached statements, prepared once at open and reset after every use.
+struct PreferenceStatements;
+} // namespace detail
 
 // The persistent key-value store of 32-bit ints and texts, one SQLite file per data folder.
 //
@@ -75,21 +81,16 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
-    static constexpr size_t kStatementCount = 4;
-    using Statements = std::array<sqlite3_stmt*, kStatementCount>;
-
-    PreferenceStore(std::string path, sqlite3* db, Statements statements);
-    // Binds and steps the cached select; the statement, on the value's row, when the key has one.
-    // The caller resets it.
-    sqlite3_stmt* Find(std::string_view key);
-    // Binds `key` to a write statement whose value binding gave `valueBound`, steps it to its commit
-    // and resets it.
-    Status Run(size_t statement, std::string_view key, std::string_view what, int valueBound);
+    PreferenceStore(std::string path, sqlite3* db, std::unique_ptr<detail::PreferenceStatements> statements);
+    // Steps the cached select for `key`: true when it stands on the key's row (a failed read logs
+    // a warning). The caller resets it.
+    bool Find(std::string_view key);
+    // Steps a write statement, bound already, to its commit.
+    Status Finish(sqlite::Statement& write, std::string_view key, std::string_view what);
 
     std::string m_path;
     sqlite3* m_db { nullptr };
-    // Prepared once at open, reset after every use.
-    Statements m_statements {};
+    std::unique_ptr<detail::PreferenceStatements> m_statements;
 };
 
 } // namespace engine

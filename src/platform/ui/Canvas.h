@@ -17,6 +17,11 @@ enum class CanvasScaleMode
 // The root of a UI tree drawn over the whole screen, after every camera. Its rectangle is the
 // screen in canvas units; the UI objects below it are drawn depth-first, children after their
 // parent, and canvases by sorting order (equal orders in the order they are found).
+//
+//   engine::Object& root = scene.CreateObject("Canvas");
+//   root.AddComponent<engine::Canvas>().SetScaleWithScreenSize({ 1920, 1080 }, 0.5f);
+//   root.AddComponent<engine::EventSystem>();        // one per scene turns input into UI events
+//   engine::Object& title = root.CreateChild("Title"); // fills the canvas until a RectTransform places it
 class Canvas : public Component
 {
 public:

@@ -8,6 +8,10 @@ namespace engine {
 // interactable off its selectables take no input; with blocksRaycasts off pointers pass
 // through its graphics to whatever lies below. Nested groups combine (alpha multiplies, a
 // false wins) unless a group ignores its parents.
+//
+//   auto& group = panel.AddComponent<engine::CanvasGroup>();
+//   group.SetAlpha(0.5f);                            // the whole panel half faded
+//   group.SetInteractable(false);                    // and its buttons asleep
 class CanvasGroup : public Component
 {
 public:

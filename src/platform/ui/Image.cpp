@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/runtime/Rect.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,25 +82,13 @@ std::vector<Vertex> Image::RadialFill(Rect rect, Rect uv, Color color, float amo
 
 Rect Image::DrawRect(Rect screenRect) const
 {
-    if (!m_preserveAspect || !m_sprite.HasTexture() || screenRect.width <= 0 || screenRect.height <= 0)
+    if (!m_preserveAspect || !m_sprite.HasTexture() || m_sprite.RegionHeight() <= 0)
     {
         return screenRect;
     }
-    float spriteAspect =
-        static_cast<float>(m_sprite.RegionWidth()) / static_cast<float>(m_sprite.RegionHeight());
-    float rectAspect = screenRect.width / screenRect.height;
-    Rect fitted = screenRect;
-    if (spriteAspect > rectAspect)
-    {
-        fitted.height = screenRect.width / spriteAspect;
-        fitted.y += (screenRect.height - fitted.height) / 2;
-    }
-    else
-    {
-        fitted.width = screenRect.height * spriteAspect;
-        fitted.x += (screenRect.width - fitted.width) / 2;
-    }
-    return fitted;
+    return FitAspect(screenRect,
+                     static_cast<float>(m_sprite.RegionWidth()) / static_cast<float>(m_sprite.RegionHeight()),
+                     AspectFit::Inside);
 }
 
 bool Image::IsOpaqueFill() const

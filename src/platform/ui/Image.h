@@ -33,6 +33,12 @@ enum class FillOrigin
 
 // A sprite (or a plain colour when it has none) in the object's rectangle, tinted by the
 // colour; a filled image shows only the fill amount's part of it.
+//
+//   auto& image = object.AddComponent<engine::Image>();
+//   image.SetSprite(sprite);
+//   image.SetPreserveAspect(true);                  // centred, whole, in the rectangle
+//   image.SetType(engine::ImageType::Filled);
+//   image.SetFillAmount(0.5f);
 class Image : public Graphic
 {
 public:

@@ -22,6 +22,12 @@ enum class ContentType
 // it, Left, Right, Home and End move it, Return ends the edit. Losing the selection ends the
 // edit too. Its text label shows the text (dots for a password) and the caret; the placeholder
 // shows while the text is empty.
+//
+//   auto& field = object.AddComponent<engine::InputField>();
+//   field.SetTextComponent(&text);                  // a Label child shows the text and caret
+//   field.SetPlaceholder(&hint);
+//   field.SetContentType(engine::ContentType::Password);
+//   field.OnEndEdit().AddPersistent([&](const std::string& typed) { menu.CheckPasswordValid(); });
 class InputField : public Selectable,
                    public PointerClickHandler,
                    public SelectHandler,

@@ -10,6 +10,11 @@ namespace engine {
 // A text in the object's rectangle: plain, or rich text with <b>, <i>, <color=#RRGGBB[AA]>,
 // <size=N>, "\n" and <br> (see RichText.h). Lines wrap at spaces to the rectangle's width
 // unless wrapping is off; the block is aligned in the rectangle by the alignment.
+//
+//   auto& label = object.AddComponent<engine::Label>();
+//   label.SetText("<b>Hello</b>\nworld");
+//   label.SetFontSize(32);
+//   label.SetAlignment(engine::TextAnchor::MiddleCenter);
 class Label : public Graphic
 {
 public:

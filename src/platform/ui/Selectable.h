@@ -20,6 +20,9 @@ struct ColorBlock
 // The base of the UI controls: an interactable flag (and-ed with the canvas groups above) and
 // the colour-tint look of its state. The tint is applied in the late update, so the frame
 // drawn right after a press shows it.
+//
+//   button.SetTargetGraphic(&background);            // tinted normal, highlighted, pressed, disabled
+//   button.SetInteractable(false);                   // takes no input and shows the disabled tint
 class Selectable : public Component,
                    public PointerEnterHandler,
                    public PointerExitHandler,

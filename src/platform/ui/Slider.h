@@ -9,6 +9,11 @@ namespace engine {
 // A value between a minimum and a maximum, set from left to right by pressing or dragging over
 // the slider's rectangle. The fill rectangle's right anchor and the handle's anchors follow the
 // value.
+//
+//   slider.SetRange(0, 10);
+//   slider.SetWholeNumbers(true);
+//   slider.SetValueWithoutNotify(prefs.GetInt("Speed", 5));      // the stored value, silently
+//   slider.OnValueChanged().AddPersistent([&](float value) { (void)prefs.SetInt("Speed", int(value)); });
 class Slider : public Selectable, public DragHandler
 {
 public:

@@ -6,6 +6,10 @@
 namespace engine {
 
 // An on/off control: a click flips it; its graphic (a check mark) is enabled while it is on.
+//
+//   toggle.SetGraphic(&checkMark);
+//   toggle.SetIsOnWithoutNotify(prefs.GetInt("Sound", 1) == 1);   // the stored state, silently
+//   toggle.OnValueChanged().AddPersistent([&](bool on) { (void)prefs.SetInt("Sound", on ? 1 : 0); });
 class Toggle : public Selectable, public PointerClickHandler
 {
 public:
