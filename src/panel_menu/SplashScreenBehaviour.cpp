@@ -70,6 +70,12 @@ void SplashScreenBehaviour::Update()
         }
         return;
     }
+    // A frame longer than the fade would leave the first screen opaque over the second; whatever
+    // the frames, the first screen is gone once its fade time is over.
+    if (engine::CanvasGroup* first = SplashScreen.Get())
+    {
+        first->SetAlpha(0);
+    }
     FillFromTable(TitleText);
     FillFromTable(MainText);
     splashFaded = true;

@@ -84,10 +84,10 @@ TEST(PanelNavigationTest, TheSplashHoldsFadesShowsItsSecondScreenThenTheLoginPan
     playTo(195);
     EXPECT_NEAR(first.Alpha(), (0.1f - 3 * dt) * 0.5f, 1e-6);
     EXPECT_FALSE(splash.splashFaded);
-    // The fade is over: the second screen, which keeps the first's last opacity over it.
+    // The fade is over: the second screen, the first one cleared from over it.
     playTo(196);
     EXPECT_TRUE(splash.splashFaded);
-    EXPECT_NEAR(first.Alpha(), (0.1f - 3 * dt) * 0.5f, 1e-6);
+    EXPECT_FLOAT_EQ(first.Alpha(), 0);
     EXPECT_EQ(splash.TitleText->Text(), LanguageSelector::Instance().GetText("TitleText"));
     // 3 s of reading, then the splash hides itself without a fade and the login panel comes.
     playTo(292);
@@ -102,6 +102,21 @@ TEST(PanelNavigationTest, TheSplashHoldsFadesShowsItsSecondScreenThenTheLoginPan
     EXPECT_TRUE(MainMenuBehaviour::previousPanels.empty());
     panel.Menu().ReturnToPreviousPanel();
     EXPECT_EQ(panel.CurrentPanel(), "LoginPanel");
+}
+
+TEST(PanelNavigationTest, AFrameLongerThanTheFadeStillUncoversTheSecondScreen)
+{
+    PanelWorld panel;
+    panel.World().Load("MainMenuScene", 0.25f);
+    auto& splash = *panel.At(PanelPath("Splashscreen")).GetComponent<SplashScreenBehaviour>();
+    // 24 frames (the load's and 23 more) hold the 6 s; the 25th, longer than the whole fade, ends
+    // the first screen.
+    panel.World().Play(23, 0.25f);
+    EXPECT_FALSE(splash.splashFaded);
+    EXPECT_FLOAT_EQ(splash.SplashScreen->Alpha(), 1);
+    panel.World().Play(1, 0.25f);
+    EXPECT_TRUE(splash.splashFaded);
+    EXPECT_FLOAT_EQ(splash.SplashScreen->Alpha(), 0);
 }
 
 TEST(PanelNavigationTest, TheStackRemembersWhereTheChildCameFrom)
