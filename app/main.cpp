@@ -7,6 +7,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/tracking/CameraSetup.h"
 #include "scenes/BuildOrder.h"
 
 #include <cstdlib>
@@ -62,6 +63,10 @@ int SystemLanguageCode()
 //   --server-url U the account server's base URL (ends in "Api/"), over settings.json's
 //   --menu M       "classic" (the default) or "panel", over settings.json's "Menu"
 //   --ca FILE      a certificate the account server's is checked against, besides the system's
+//   --camera N     the AR lessons watch webcam N ("virtual": the virtual camera); default: webcam 0
+//                  when there is one, else the virtual camera
+//   --camera-file PATH    ... a video file, played round and round
+//   --camera-folder DIR   ... the pictures of a folder, one per frame
 //   --list-scenes  print the build order, one scene name a line, and exit
 //   --scene NAME   open that scene right after start-up instead of the start scene; with nobody
 //                  signed in it plays as the default profile, as after a skipped sign-in
@@ -74,6 +79,7 @@ int main(int argc, char** argv)
     std::string serverUrl;
     std::string extraCaFile;
     std::string menu;
+    engine::CameraChoice camera;
     std::string firstScene;
     bool listScenes = false;
     for (int i = 1; i < argc; ++i)
@@ -110,6 +116,21 @@ int main(int argc, char** argv)
         else if (arg == "--ca" && i + 1 < argc)
         {
             extraCaFile = argv[++i];
+        }
+        else if (arg == "--camera" && i + 1 < argc)
+        {
+            std::string_view which = argv[++i];
+            camera.kind =
+                which == "virtual" ? engine::CameraChoice::Kind::Virtual : engine::CameraChoice::Kind::Webcam;
+            camera.webcam = std::atoi(argv[i]);
+        }
+        else if (arg == "--camera-file" && i + 1 < argc)
+        {
+            camera = { engine::CameraChoice::Kind::VideoFile, 0, argv[++i] };
+        }
+        else if (arg == "--camera-folder" && i + 1 < argc)
+        {
+            camera = { engine::CameraChoice::Kind::ImageFolder, 0, argv[++i] };
         }
         else if (arg == "--list-scenes")
         {
@@ -177,6 +198,12 @@ int main(int argc, char** argv)
         engine::Log::Error("Cannot draw anything: " + window.Error());
         return 1;
     }
+    // Headless runs are checked frame by frame: each frame then waits for the recogniser's result
+    // on the frame before, so that what a run shows does not depend on the machine's speed.
+    engine::CameraTrackerSettings tracking;
+    tracking.delivery = windowOptions.mode == engine::WindowMode::Headless ? engine::FrameDelivery::Lockstep
+                                                                           : engine::FrameDelivery::Latest;
+    engine::UseCamera(runtime, camera, tracking);
     RegisterAppScenes(runtime.Scenes(), menuKind);
     if (firstScene.empty())
     {

@@ -5,7 +5,8 @@
 //                the operating system's file cache
 //   Cold         the same, with the files evicted from the file cache before each load
 // Arguments: 0 = page sounds in Ogg Vorbis, 1 = in WAV. Loads on the store's workers report wall
-// time: the main thread's CPU time leaves out the work.
+// time: the main thread's CPU time leaves out the work. So do cold loads, whose waits for the disk
+// take no CPU time.
 #include "platform/media/ResourceStore.h"
 #include "platform/runtime/Log.h"
 #include "platform/testing/ContentFixtures.h"
@@ -221,7 +222,7 @@ void SoundFormats(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_Load24_WarmStore)->ArgName("wav")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load24_WarmOsCache)->Apply(SoundFormats);
-BENCHMARK(BM_Load24_Cold)->Apply(SoundFormats);
+BENCHMARK(BM_Load24_Cold)->Apply(SoundFormats)->UseRealTime();
 BENCHMARK(BM_Load12Sounds_WarmOsCache)->Apply(SoundFormats);
 BENCHMARK(BM_Load12Pictures_WarmOsCache)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load24Async_WarmOsCache)->Apply(SoundFormats)->UseRealTime();

@@ -16,3 +16,9 @@ rm -rf "$build/content/resources/Lessons"
 mkdir -p "$build/content/resources"
 cp -a content/lessons "$build/content/resources/Lessons"
 tools/generate_book "$build/content/resources"
+# The page recogniser's training of every page, cached beside the book (only changed pictures are
+# trained again). The tool comes with the build; a build without it trains when a lesson starts.
+recognise="$build/tools/recognise/storyglass-recognise"
+if [[ -x "$recognise" ]]; then
+    "$recognise" --train "$build/content/resources/Book" --threads "${SG_JOBS:-$(nproc)}"
+fi

@@ -210,6 +210,7 @@ engine::Routine AccountClient::RegUser(std::string fname, std::string email, std
     return Request(
         "regUser", std::move(fields), outcome,
         [](const std::string&) { GB::DebugLog("RegisterUser", "RegisgerError"); },
+        // Three spaces before the reply, as the log has always had them.
         JudgeByErrcode(outcome, "RegisterUser", "Register Success :   "));
 }
 

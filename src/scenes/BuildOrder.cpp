@@ -1,5 +1,6 @@
 #include "scenes/BuildOrder.h"
 
+#include "scenes/ARPreviewScene.h"
 #include "scenes/LoginScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/PanelMenuScene.h"
@@ -22,4 +23,5 @@ void RegisterAppScenes(engine::SceneLoader& scenes, MenuKind menu)
     {
         RegisterPanelScenes(scenes);
     }
+    scenes.Register("AR-Preview", BuildARPreviewScene);
 }

@@ -399,9 +399,13 @@ void BuildTalvora(Object& canvas, Layout& layout)
     title.SetFontStyle(engine::FontStyle::Bold);
     title.SetRichText(true);
     ad._talvora_ad_title = RefTo(title);
-    engine::Label& text = Text(*box.card, "Text", kTop, { 0, -190 }, { 680, 150 }, 28);
+    engine::Label& text = Text(*box.card, "Text", kTop, { 0, -180 }, { 680, 130 }, 28);
     text.SetRichText(true);
     ad._talvora_ad_txt = RefTo(text);
+    engine::Image& picture =
+        UiBuilder::MakePanel(*box.card, "Picture", kTop, { 0, -318 }, { 260, 130 }, Color::White());
+    picture.SetSprite(MenuPictures::SisterApp());
+    picture.SetRaycastTarget(false);
     ButtonParts discover =
         FaceButton(*box.card, "DiscoverButton", kBottom, { 170, 80 }, { 300, 96 }, kGo, 32);
     ad._talvora_ad_discover_btn = RefTo(*discover.label);

@@ -328,6 +328,45 @@ const engine::Sprite& Tick()
     return tick;
 }
 
+const engine::Sprite& SisterApp()
+{
+    static const engine::Sprite viewer = [] {
+        // Twice as wide as tall: x runs to 2.
+        VectorPicture p(320, 160);
+        const Color purple = Color::Rgba8(126, 87, 194);
+        const Color strap = Color::Rgba8(94, 60, 160);
+        const Color lens = Color::Rgba8(92, 200, 214);
+        const Color star = Color::Rgba8(255, 196, 0);
+        p.RoundRect({ 0.12f, 0.36f }, { 1.88f, 0.5f }, 0.06f, strap);
+        p.RoundRect({ 0.42f, 0.16f }, { 1.58f, 0.84f }, 0.2f, purple);
+        p.RoundRect({ 0.46f, 0.2f }, { 1.54f, 0.36f }, 0.12f, Color::Rgba8(160, 125, 220));
+        for (float x : { 0.74f, 1.26f })
+        {
+            p.Circle({ x, 0.52f }, 0.19f, kWhite);
+            p.Circle({ x, 0.52f }, 0.15f, lens);
+            p.Circle({ x - 0.05f, 0.46f }, 0.045f, kWhite);
+        }
+        // The nose notch.
+        p.Ellipse({ 1.0f, 0.86f }, { 0.1f, 0.08f }, kWhite);
+        for (const auto& [x, y, r] :
+             { std::tuple { 0.18f, 0.16f, 0.07f }, std::tuple { 1.84f, 0.14f, 0.06f },
+               std::tuple { 1.8f, 0.82f, 0.05f }, std::tuple { 0.22f, 0.8f, 0.045f } })
+        {
+            p.Polygon({ { x, y - r * 1.6f },
+                        { x + r * 0.45f, y - r * 0.45f },
+                        { x + r * 1.6f, y },
+                        { x + r * 0.45f, y + r * 0.45f },
+                        { x, y + r * 1.6f },
+                        { x - r * 0.45f, y + r * 0.45f },
+                        { x - r * 1.6f, y },
+                        { x - r * 0.45f, y - r * 0.45f } },
+                      star);
+        }
+        return p.ToSprite("sister-app");
+    }();
+    return viewer;
+}
+
 const engine::Sprite& EditIcon()
 {
     static const engine::Sprite icon = [] {

@@ -22,6 +22,8 @@ const engine::Sprite& ThemeCard(Theme theme);
 const engine::Sprite& Lock();
 // A green disc with a white tick, on a completed lesson.
 const engine::Sprite& Tick();
+// A child's stereo viewer with stars around it, on the sister-app panel (its lessons are in VR).
+const engine::Sprite& SisterApp();
 // A pencil, on the button that edits a profile.
 const engine::Sprite& EditIcon();
 // A bin, on the button that deletes a profile.

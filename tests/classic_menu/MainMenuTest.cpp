@@ -116,6 +116,27 @@ TEST(MainMenu, TheFirstLessonOfAThemeShowsTheTutorialAndLoadsOnlyAfterPlay)
     ASSERT_TRUE(world.World().PlayUntil([&] { return world.ActiveScene() == "AR110"; }, 20));
 }
 
+// The first lesson of each theme opens its tutorial first; any other lesson loads at once.
+TEST(MainMenu, OnlyTheFirstLessonOfEachThemeHasTheTutorialFirst)
+{
+    for (const auto& [code, tutorial] :
+         { std::pair { 110, true }, std::pair { 210, true }, std::pair { 310, true },
+           std::pair { 111, false }, std::pair { 220, false }, std::pair { 340, false } })
+    {
+        MenuWorld world;
+        const std::string scene = "AR" + std::to_string(code);
+        world.RegisterLesson(scene);
+        world.EnterMenu();
+        world.Menu().LessonButtonClick(code);
+        world.ButtonAt("ReadyLessonDialog/Card/ARButton").Press();
+        world.ButtonAt("ReadyLessonDialog/Card/ContinueButton").Press();
+        EXPECT_EQ(world.IsShown("ARTutorial"), tutorial) << code;
+        EXPECT_EQ(world.IsShown("Loading"), !tutorial) << code;
+        world.World().Play(10);
+        EXPECT_EQ(world.ActiveScene(), tutorial ? "03-Main" : scene) << code;
+    }
+}
+
 // Every lesson scene that cannot be opened leaves a menu that answers, and says so.
 TEST(MainMenu, ALessonSceneThatDoesNotExistLeavesTheMenuUsableWithANotice)
 {

@@ -57,9 +57,10 @@ TEST_P(MenuScreenshots, TheThemesALessonMapTheDialogAndTheSisterAppPanel)
     world.EnterMenu();
     world.World().Play(1);
     Save(*shot, "menu-talvora-" + language);
-    // The panel's card is white over the dimmed themes.
-    EXPECT_TRUE(At(*shot, 640, 420).Near(Pixel::Of(engine::Color::White()), 4))
-        << ToString(At(*shot, 640, 420));
+    // The panel's card is white over the dimmed themes, the sister app's purple viewer on it.
+    EXPECT_TRUE(At(*shot, 300, 420).Near(Pixel::Of(engine::Color::White()), 4))
+        << ToString(At(*shot, 300, 420));
+    EXPECT_GT(CountNear(*shot, 510, 353, 770, 483, Pixel::Of(engine::Color::Rgba8(126, 87, 194)), 12), 4000);
     EXPECT_LT(At(*shot, 20, 20).r, 160);
     world.ButtonAt("TalvoraWin/Card/ContinueButton").Press();
     world.World().PlaySeconds(0.2);
@@ -109,5 +110,44 @@ INSTANTIATE_TEST_SUITE_P(Languages, MenuScreenshots,
                          ::testing::Values(LanguageType::English, LanguageType::Espanol,
                                            LanguageType::French),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
+
+// The smaller 4:3 screen shows the same screens whole: the canvas scales to fit its height.
+TEST(MenuScreenshotsSmall, AtEightHundredBySixHundredTheScreensFit)
+{
+    MenuWorld world;
+    auto shot = Screenshot::Attach(world.World().GetRuntime(), 800, 600).Value();
+    // Pixels near `colour` in a region given from the top left of the 800 x 600 screen.
+    auto count = [&](int x0, int y0, int x1, int y1, engine::Color colour) {
+        int found = 0;
+        for (int y = y0; y < y1; ++y)
+        {
+            for (int x = x0; x < x1; ++x)
+            {
+                found += shot->At(x, 600 - 1 - y).Near(Pixel::Of(colour), 24) ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    GB::G_Profiles = { Profile(Profile_Character::Mermaid, 0, "Léo", true, 2, 3, 1, 1, 1, 1),
+                       Profile(Profile_Character::Moneky, 3, "Mia", true, 1, 1, 1, 1, 1, 1) };
+    world.EnterMenu();
+    world.ButtonAt("TalvoraWin/Card/ContinueButton").Press();
+    world.World().PlaySeconds(0.2);
+    EXPECT_TRUE(shot->SavePng(Screenshot::OutputPath(SG_BUILD_DIR, "menu-small-profiles")).IsOk());
+    // The mermaid's red hair and the monkey's brown fur, both items whole in the middle.
+    EXPECT_GT(count(280, 150, 380, 250, engine::Color::Rgba8(226, 72, 60)), 800);
+    EXPECT_GT(count(420, 150, 520, 250, engine::Color::Rgba8(150, 96, 56)), 800);
+    world.ObjectAt("ProfileSel/ListArea/Viewport/Items").Child(0).GetComponent<engine::Button>()->Press();
+    world.ButtonAt("ProfileSelectMsg/Card/PlayButton").Press();
+    world.ButtonAt("ThemeScreen/PirateTheme").Press();
+    world.World().Play(2);
+    EXPECT_TRUE(shot->SavePng(Screenshot::OutputPath(SG_BUILD_DIR, "menu-small-map")).IsOk());
+    // The first and the fifth lesson of the chapter both on the screen, in the Pirate blue, and
+    // four ticks over the first four.
+    const engine::Color blue = engine::Color::Rgba8(33, 118, 204);
+    EXPECT_GT(count(55, 330, 165, 400, blue), 4000);
+    EXPECT_GT(count(635, 330, 745, 400, blue), 4000);
+    EXPECT_GT(count(130, 270, 620, 330, engine::Color::Rgba8(60, 180, 90)), 4 * 500);
+}
 
 } // namespace

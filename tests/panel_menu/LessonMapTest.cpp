@@ -30,6 +30,11 @@ struct MapWorld
     void Enter(std::string_view scene)
     {
         panel.Enter(scene);
+        WaitForLayout(scene);
+    }
+
+    void WaitForLayout(std::string_view scene)
+    {
         EXPECT_TRUE(panel.World().PlayUntil(
             [&] {
                 auto* map = panel.World().GetRuntime().FindFirstObjectOfType<LessonPathBehaviour>(
@@ -189,7 +194,7 @@ TEST(LessonMapTest, AnExerciseRunAddsAStarThatTheMapAndTheStoreKeep)
     EXPECT_EQ(map.panel.ActiveScene(), "110");
     map.panel.World().PlaySeconds(0.2);
     ASSERT_EQ(map.panel.ActiveScene(), "PirateMap");
-    map.panel.World().Play(1);
+    map.WaitForLayout("PirateMap");
     EXPECT_NEAR(map.Fill(0, 0), 1.0f / 3, 1e-6);
     EXPECT_TRUE(map.IsOpen(0, 1));
 

@@ -106,10 +106,11 @@ TEST_F(AppScene, SceneOpensTheMainMenuAtOnceWithTheSisterAppPanelOverTheThemes)
     const engine::Texture menu = Shot("--scene 03-Main");
     ASSERT_GT(menu.width, 0);
     ASSERT_EQ(menu.width, start.width);
-    // The panel's white card in the middle, the themes dimmed around it; the start scene has neither.
-    EXPECT_EQ(At(menu, 0.5, 0.583), (std::array<int, 3> { 255, 255, 255 }));
+    // The panel's white card left of the middle, the themes dimmed around it; the start scene has
+    // neither.
+    EXPECT_EQ(At(menu, 0.234, 0.583), (std::array<int, 3> { 255, 255, 255 }));
     EXPECT_LT(At(menu, 0.03, 0.03)[0], 160);
-    EXPECT_NE(At(start, 0.5, 0.583), At(menu, 0.5, 0.583));
+    EXPECT_NE(At(start, 0.234, 0.583), At(menu, 0.234, 0.583));
 }
 
 TEST(AppCommandLine, AnUnknownSceneIsRefusedWithoutStarting)

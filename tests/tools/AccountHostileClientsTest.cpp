@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <latch>
@@ -77,6 +78,9 @@ class HostileClientsTest : public ServerTest
 protected:
     void SetUp() override
     {
+        // The TLS clients write through OpenSSL's socket writes, which raise SIGPIPE once the
+        // server has cut them off; a cut-off client is what these tests expect, not a crash.
+        std::signal(SIGPIPE, SIG_IGN);
         ServerTest::SetUp();
         ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);
         m_peakBefore = PeakResidentBytes();

@@ -9,6 +9,9 @@
 #include "platform/storage/CredentialStore.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/xr/XRManagement.h"
+#include "platform/tracking/ScriptedTracker.h"
+#include "platform/tracking/TargetTracker.h"
+#include "platform/tracking/VirtualCamera.h"
 
 #include <filesystem>
 
@@ -61,6 +64,16 @@ Status InstallStandardFacilities(Runtime& runtime)
         auto resources = std::make_shared<ResourceStore>(runtime.Options().contentPath);
         runtime.AddPoller(resources);
         runtime.SetFacility<ResourceStore>(resources);
+    }
+    // Until a lesson asks for the camera (`CameraTracker`), the tracker sees nothing but what a
+    // script tells it.
+    auto tracker = std::make_shared<TargetTracker>(runtime.GetTime(), std::make_shared<ScriptedTracker>());
+    runtime.AddPoller(tracker);
+    runtime.SetFacility<TargetTracker>(tracker);
+    if (!runtime.Options().contentPath.empty())
+    {
+        runtime.SetFacility<VirtualCamera>(
+            std::make_shared<VirtualCamera>(std::filesystem::path(runtime.Options().contentPath) / "Book"));
     }
     if (!runtime.Options().shippedFilesPath.empty())
     {

@@ -59,6 +59,10 @@ std::optional<Key> MapKey(SDL_Keycode key)
         return Key::Tab;
     case SDLK_SPACE:
         return Key::Space;
+    case SDLK_PAGEUP:
+        return Key::PageUp;
+    case SDLK_PAGEDOWN:
+        return Key::PageDown;
     default:
         return std::nullopt;
     }
@@ -353,6 +357,9 @@ void Window::Poll(std::vector<InputEvent>& events)
                       .position =
                           ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) });
             }
+            break;
+        case SDL_MOUSEWHEEL:
+            events.push_back({ .kind = Kind::Wheel, .position = { 0, static_cast<float>(event.wheel.y) } });
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -41,6 +41,7 @@ void Input::BeginFrame()
         touch.phase = TouchPhase::Stationary;
         touch.deltaPosition = {};
     }
+    m_wheel = 0;
     for (auto& state : m_keys)
     {
         state.down = state.up = false;
@@ -91,6 +92,9 @@ void Input::Apply(const InputEvent& event)
         break;
     case Kind::MouseMove:
         m_mousePosition = event.position;
+        break;
+    case Kind::Wheel:
+        m_wheel += event.position.y;
         break;
     case Kind::MouseUp:
         m_mousePosition = event.position;

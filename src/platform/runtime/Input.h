@@ -37,6 +37,8 @@ enum class Key
     End,
     Tab,
     Space,
+    PageUp,
+    PageDown,
     Count,
 };
 
@@ -63,6 +65,8 @@ struct InputEvent
         MouseUp,
         KeyDown,
         KeyUp,
+        // A mouse wheel turned: `position.y` notches, positive away from the user.
+        Wheel,
         Text,
         ViewerButtonDown,
         ViewerButtonUp,
@@ -91,6 +95,8 @@ public:
     bool GetMouseButton() const { return m_mouseHeld; }
     bool GetMouseButtonUp() const { return m_mouseUp; }
     Vector2 MousePosition() const { return m_mousePosition; }
+    // Mouse wheel notches turned this frame, positive away from the user.
+    float WheelDelta() const { return m_wheel; }
 
     // Keys
     bool GetKeyDown(Key key) const { return m_keys[Index(key)].down; }
@@ -127,6 +133,7 @@ private:
     std::vector<Key> m_keysPressed;
     std::string m_text;
     Vector2 m_mousePosition;
+    float m_wheel { 0 };
     bool m_mouseDown { false };
     bool m_mouseHeld { false };
     bool m_mouseUp { false };

@@ -120,6 +120,12 @@ public:
         auto found = m_facilities.find(std::type_index(typeid(T)));
         return found == m_facilities.end() ? nullptr : static_cast<T*>(found->second.get());
     }
+    // Shared ownership, for facilities that hand a facility to a worker; null when none was set.
+    template <class T> std::shared_ptr<T> GetFacilityShared() const
+    {
+        auto found = m_facilities.find(std::type_index(typeid(T)));
+        return found == m_facilities.end() ? nullptr : std::static_pointer_cast<T>(found->second);
+    }
 
     // --- Used by the tree, routines and scene loader
     detail::RoutineScheduler& Routines() { return m_routines; }

@@ -5,6 +5,9 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/testing/ScriptedInput.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/tracking/ScriptedTracker.h"
+#include "platform/tracking/TargetTracker.h"
+#include "platform/tracking/VirtualCamera.h"
 
 #include <filesystem>
 #include <memory>
@@ -53,6 +56,12 @@ public:
     const std::vector<std::string>& OpenedUrls() const { return m_openedUrls; }
     // The silent mixer: its Plays() say what was played, when.
     AudioMixer& Audio() { return *m_runtime->GetFacility<AudioMixer>(); }
+    // The image-target tracker; its backend is a `ScriptedTracker` unless the test set another.
+    TargetTracker& Tracker() { return *m_runtime->GetFacility<TargetTracker>(); }
+    // The scripted backend (found and lost on command); null once the test set another backend.
+    ScriptedTracker* ScriptedTargets() { return Tracker().BackendAs<ScriptedTracker>(); }
+    // The virtual camera over the content's "Book" folder; null without a content path.
+    VirtualCamera* Camera() { return m_runtime->GetFacility<VirtualCamera>(); }
 
     // Loads a registered scene and plays the one frame that applies the load.
     void Load(std::string_view sceneName, float deltaSeconds = 1.0f / 60);

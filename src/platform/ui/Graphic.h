@@ -21,6 +21,17 @@ struct UiPaint
 };
 
 // A UI component that draws in its object's rectangle and can be hit by pointers.
+//
+//   class Swatch : public engine::Graphic
+//   {
+//   public:
+//       void Paint(engine::Painter& painter, const engine::UiPaint& paint) override
+//       {
+//           engine::Color color = DrawnColor();
+//           color.a *= paint.alpha; // the canvas groups' opacity
+//           painter.FillRect(paint.screenRect, color);
+//       }
+//   };
 class Graphic : public Component
 {
 public:

@@ -25,6 +25,15 @@ struct PointerEvent
     Vector3 worldPressPosition;
 };
 
+// A component hears a pointer by implementing the handler, on an object with a graphic that
+// pointers hit (an Image, say):
+//
+//   class PageTap : public engine::Component, public engine::PointerClickHandler
+//   {
+//   public:
+//       void OnPointerClick(const engine::PointerEvent& event) override { ... event.position ... }
+//   };
+//
 // Interfaces a component implements to hear about pointers over its object (or its children:
 // enter and exit reach every object from the one under the pointer up to the root; the other
 // events reach the nearest object, from the one under the pointer upwards, that handles them).

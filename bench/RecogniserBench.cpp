@@ -1,0 +1,255 @@
+// The page recogniser on camera-like views of the book, against the plain ORB recogniser it must
+// beat. Each evaluation benchmark runs its fixed set of views once and reports, as counters,
+// recall per kind of view, wrong pages, corner error (share of the page's diagonal) and the
+// median and 95th percentile of the per-view time; "cold" means every view is recognised on its
+// own, with nothing followed from a frame before.
+//
+// Needs the generated book: scripts/generate-content.sh BUILD (the benchmark reads
+// BUILD/content/resources/Book, or the folder in SG_BOOK).
+//   build-bench/bench/RecogniserBench                       # all cores
+//   taskset -c 0,1 build-bench/bench/RecogniserBench        # two cores
+#include "platform/testing/TempFolder.h"
+#include "platform/tracking/EvaluationViews.h"
+#include "platform/tracking/PageRecogniser.h"
+#include "platform/tracking/PlainOrbRecogniser.h"
+#include "platform/tracking/TargetSet.h"
+#include "platform/tracking/VirtualCamera.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+
+namespace {
+
+std::filesystem::path Book()
+{
+    const char* chosen = std::getenv("SG_BOOK");
+    return chosen != nullptr ? std::filesystem::path(chosen)
+                             : std::filesystem::path(SG_BUILD_DIR) / "content/resources/Book";
+}
+
+constexpr const char* kChapter = "Pirate/Family";
+// Views of each kind for our recogniser; the plain one, at a second or more a view, gets fewer.
+constexpr int kViewsPerKind = 40;
+
+int Cores()
+{
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The views of one chapter's pages; with `bookWide`, named as targets of the whole book, and the
+// other chapters' pages in them count as pages of the set.
+const std::vector<engine::EvaluationView>& Views(bool bookWide, int perKind)
+{
+    static std::map<std::pair<bool, int>, std::vector<engine::EvaluationView>> made;
+    auto& views = made[{ bookWide, perKind }];
+    if (views.empty())
+    {
+        engine::EvaluationPlan plan;
+        plan.bookFolder = Book();
+        plan.setFolder = kChapter;
+        if (bookWide)
+        {
+            plan.namesFrom = std::filesystem::path();
+        }
+        plan.seed = 11;
+        for (engine::ViewKind kind :
+             { engine::ViewKind::Tilt0To30, engine::ViewKind::Tilt30To45, engine::ViewKind::Tilt45To55,
+               engine::ViewKind::Hand, engine::ViewKind::Stranger, engine::ViewKind::TwoPages,
+               engine::ViewKind::NoPage })
+        {
+            plan.counts[kind] = perKind;
+        }
+        views = engine::MakeEvaluationViews(plan);
+    }
+    return views;
+}
+
+using RecogniseView = std::function<std::vector<engine::RecognisedPage>(const engine::Texture&)>;
+
+void Evaluate(benchmark::State& state, const std::vector<engine::EvaluationView>& views,
+              const RecogniseView& recognise)
+{
+    if (views.empty())
+    {
+        state.SkipWithError("no views: generate the book first (scripts/generate-content.sh)");
+        return;
+    }
+    std::vector<double> ms;
+    std::vector<std::vector<engine::RecognisedPage>> found;
+    for (auto _ : state)
+    {
+        ms.clear();
+        found.clear();
+        for (const auto& view : views)
+        {
+            auto start = std::chrono::steady_clock::now();
+            found.push_back(recognise(view.frame));
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    engine::EvaluationScore score = engine::ScoreViews(views, found);
+    std::sort(ms.begin(), ms.end());
+    state.counters["views"] = double(views.size());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["wrong"] = score.wrong;
+    if (!score.wrongViews.empty())
+    {
+        state.SetLabel("first wrong: " + score.wrongViews[0]);
+    }
+    state.counters["corner_err_pct"] = score.meanCornerError * 100;
+    for (const auto& [kind, counts] : score.kinds)
+    {
+        if (counts.pages > 0)
+        {
+            state.counters["recall_" + std::string(engine::ViewKindName(kind))] = counts.Recall() * 100;
+        }
+    }
+}
+
+std::shared_ptr<const engine::TargetSet> CachedSet(const std::filesystem::path& folder, int threads)
+{
+    return engine::TargetSet::Load(folder, { engine::TargetSet::CacheBesideBook(folder), threads });
+}
+
+// Ours, cold frames, one thread for the frame (range 0) or all cores; 60 or 660 targets.
+void BM_OursColdViews(benchmark::State& state, bool bookWide)
+{
+    const int threads = state.range(0) == 0 ? 1 : Cores();
+    auto set = CachedSet(bookWide ? Book() : Book() / kChapter, Cores());
+    engine::PageRecogniser recogniser(set, { .threads = threads });
+    state.counters["targets"] = double(set->Size());
+    state.counters["threads"] = threads;
+    Evaluate(state, Views(bookWide, kViewsPerKind),
+             [&](const engine::Texture& frame) { return recogniser.Recognise(frame); });
+}
+BENCHMARK_CAPTURE(BM_OursColdViews, chapter60, false)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_OursColdViews, book660, true)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+// The floor: one thread (OpenCV's own threads inside matching left as they are; see the note).
+void BM_PlainOrbColdViews(benchmark::State& state, bool bookWide)
+{
+    engine::PlainOrbRecogniser floor(bookWide ? Book() : Book() / kChapter);
+    state.counters["targets"] = double(floor.Size());
+    Evaluate(state, Views(bookWide, int(state.range(0))),
+             [&](const engine::Texture& frame) { return floor.Recognise(frame); });
+}
+BENCHMARK_CAPTURE(BM_PlainOrbColdViews, chapter60, false)
+    ->Arg(10)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_PlainOrbColdViews, book660, true)
+    ->Arg(2)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+// Following a found page on a still camera: time per frame, and how far the corners wander.
+void BM_FollowStillCamera(benchmark::State& state, bool bookWide)
+{
+    engine::VirtualCamera camera(Book());
+    if (!camera.ShowPage(std::string(kChapter) + "/2/5",
+                         { .tiltDegrees = 30, .turnDegrees = 15, .distance = 1.2f }))
+    {
+        state.SkipWithError("the page cannot be shown");
+        return;
+    }
+    auto set = CachedSet(bookWide ? Book() : Book() / kChapter, Cores());
+    engine::PageRecogniser recogniser(set, { .threads = 1, .searchEveryFrames = 1 << 30 });
+    std::vector<engine::Texture> frames;
+    for (int i = 0; i < 32; ++i)
+    {
+        frames.push_back(*camera.Read(i / 30.0).Value().image);
+    }
+    auto first = recogniser.Follow(frames[0]);
+    if (first.size() != 1)
+    {
+        state.SkipWithError("the page was not found in the first frame");
+        return;
+    }
+    auto settled = recogniser.Follow(frames[1]);
+    float wander = 0;
+    size_t next = 2;
+    for (auto _ : state)
+    {
+        auto pages = recogniser.Follow(frames[next]);
+        next = next + 1 < frames.size() ? next + 1 : 2;
+        if (pages.size() != 1 || !pages[0].followed)
+        {
+            state.SkipWithError("the page was lost or searched for");
+            return;
+        }
+        for (size_t c = 0; c < 4; ++c)
+        {
+            wander = std::max(wander, (pages[0].pose.corners[c] - settled[0].pose.corners[c]).Length());
+        }
+    }
+    state.counters["corner_wander_px"] = wander;
+}
+BENCHMARK_CAPTURE(BM_FollowStillCamera, chapter60, false)->Unit(benchmark::kMillisecond);
+
+// Training one page picture (cold: nothing cached), one thread.
+void BM_TrainPageCold(benchmark::State& state)
+{
+    auto pages = engine::ListPagePictures(Book() / kChapter);
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        engine::testing::TempFolder root("train-bench");
+        std::filesystem::copy_file(pages[next].second, root.Path() / "page.png");
+        next = (next + 1) % pages.size();
+        state.ResumeTiming();
+        auto set = engine::TargetSet::Load(root.Path());
+        benchmark::DoNotOptimize(set);
+    }
+}
+BENCHMARK(BM_TrainPageCold)->Unit(benchmark::kMillisecond);
+
+// Building the whole book's cache from nothing, on all cores (wall time), and the memory each
+// trained target holds for recognition.
+void BM_TrainBookCold(benchmark::State& state)
+{
+    size_t targets = 0;
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        engine::testing::TempFolder cache("book-cache");
+        auto built = engine::TargetSet::BuildCache(Book(), { cache.Path(), Cores() });
+        state.PauseTiming();
+        auto set = engine::TargetSet::Load(Book(), { cache.Path(), Cores() });
+        targets = set->Size();
+        bytes = set->MemoryBytes();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(built);
+    }
+    state.counters["targets"] = double(targets);
+    state.counters["kib_per_target"] = targets == 0 ? 0 : double(bytes) / 1024.0 / double(targets);
+    engine::PlainOrbRecogniser floor(Book() / kChapter);
+    state.counters["plain_kib_per_target"] =
+        double(floor.MemoryBytes()) / 1024.0 / double(std::max<size_t>(1, floor.Size()));
+}
+BENCHMARK(BM_TrainBookCold)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,226 @@
+#include "platform/tracking/CameraTracker.h"
+
+#include "platform/runtime/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+std::filesystem::path CacheFor(const std::filesystem::path& folder, const std::filesystem::path& configured)
+{
+    return configured.empty() ? TargetSet::CacheBesideBook(folder) : configured;
+}
+
+} // namespace
+
+CameraTracker::CameraTracker(std::shared_ptr<CameraSource> camera, std::shared_ptr<CameraSource> fallback,
+                             CameraTrackerSettings settings)
+    : m_settings(std::move(settings)), m_camera(std::move(camera)), m_fallback(std::move(fallback))
+{
+    if (!m_camera)
+    {
+        m_camera = m_fallback;
+    }
+    m_worker = std::jthread([this](std::stop_token stop) { Work(stop); });
+}
+
+CameraTracker::~CameraTracker()
+{
+    m_worker.request_stop();
+    m_wake.notify_all();
+    if (m_worker.joinable())
+    {
+        m_worker.join();
+    }
+}
+
+void CameraTracker::UseTargets(const std::filesystem::path& folder)
+{
+    m_names.clear();
+    for (const auto& [name, file] : ListPagePictures(folder))
+    {
+        m_names.insert(name);
+    }
+    m_sightings.clear();
+    m_lastPages.clear();
+    std::lock_guard lock(m_mutex);
+    m_pendingFolder = folder;
+}
+
+bool CameraTracker::HasTarget(std::string_view name) const
+{
+    return m_names.contains(name);
+}
+
+std::string CameraTracker::CameraName() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_camera ? m_camera->Describe() : "no camera";
+}
+
+void CameraTracker::Work(std::stop_token stop)
+{
+    std::shared_ptr<const TargetSet> set;
+    std::unique_ptr<PageRecogniser> recogniser;
+    while (true)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_wake.wait(lock, stop, [&] { return m_request.has_value(); }))
+        {
+            return;
+        }
+        Request request = *m_request;
+        m_request.reset();
+        std::optional<std::filesystem::path> folder = std::move(m_pendingFolder);
+        m_pendingFolder.reset();
+        std::shared_ptr<CameraSource> camera = m_camera;
+        lock.unlock();
+
+        if (folder)
+        {
+            // Pictures are read from the training cache when it is up to date; a new or changed
+            // picture is trained here, on the worker, once.
+            set = TargetSet::Load(
+                *folder, { CacheFor(*folder, m_settings.cacheFolder), m_settings.recogniser.threads });
+            recogniser = std::make_unique<PageRecogniser>(set, m_settings.recogniser);
+        }
+        Outcome outcome;
+        outcome.timeSeconds = request.timeSeconds;
+        if (camera)
+        {
+            Result<CameraFrame> frame = camera->Read(request.timeSeconds);
+            if (!frame)
+            {
+                outcome.cameraError = frame.Error();
+                outcome.failedCamera = camera->Describe();
+                lock.lock();
+                m_camera = (m_fallback && m_fallback != camera) ? m_fallback : nullptr;
+                outcome.fallbackName = m_camera ? m_camera->Describe() : "";
+                lock.unlock();
+                if (recogniser)
+                {
+                    recogniser->Reset();
+                }
+            }
+            else if (frame.Value().image)
+            {
+                outcome.frame = frame.Value().image;
+                if (recogniser)
+                {
+                    outcome.pages = recogniser->Follow(*outcome.frame);
+                }
+            }
+        }
+        lock.lock();
+        m_outcome = std::move(outcome);
+        m_inFlight = false;
+        lock.unlock();
+        m_wake.notify_all();
+    }
+}
+
+void CameraTracker::Poll(double nowSeconds, TrackerPoll& out)
+{
+    std::optional<Outcome> outcome;
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_settings.delivery == FrameDelivery::Lockstep && m_inFlight)
+        {
+            m_wake.wait(lock, [&] { return !m_inFlight; });
+        }
+        outcome = std::move(m_outcome);
+        m_outcome.reset();
+        if (!m_inFlight)
+        {
+            m_request = Request { nowSeconds };
+            m_inFlight = true;
+        }
+    }
+    m_wake.notify_all();
+    if (outcome)
+    {
+        Judge(*outcome, out);
+    }
+}
+
+void CameraTracker::Judge(const Outcome& outcome, TrackerPoll& out)
+{
+    if (!outcome.cameraError.empty())
+    {
+        std::string next =
+            outcome.fallbackName.empty() ? "no camera is left" : outcome.fallbackName + " takes over";
+        Log::Error("Camera '" + outcome.failedCamera + "' stopped: " + outcome.cameraError + "; " + next);
+        out.notices.push_back(outcome.fallbackName.empty()
+                                  ? "The camera stopped."
+                                  : "The camera stopped. Showing the practice book instead.");
+    }
+    if (outcome.frame)
+    {
+        out.frame = outcome.frame;
+    }
+    m_lastPages = outcome.pages;
+    const double now = outcome.timeSeconds;
+    std::vector<TrackerUpdate> finds;
+    for (const RecognisedPage& page : outcome.pages)
+    {
+        if (!m_names.contains(page.target))
+        {
+            continue; // from a set dropped since the frame was taken
+        }
+        Sighting& sighting = m_sightings[page.target];
+        ++sighting.streak;
+        sighting.lastSeen = now;
+        if (sighting.found)
+        {
+            finds.push_back(TrackerUpdate { TargetChange::Moved, page.target, page.pose });
+        }
+        else if (sighting.streak >= std::max(1, m_settings.confirmFrames))
+        {
+            sighting.found = true;
+            finds.push_back(TrackerUpdate { TargetChange::Found, page.target, page.pose });
+        }
+    }
+    for (auto& [name, sighting] : m_sightings)
+    {
+        if (sighting.lastSeen == now)
+        {
+            continue;
+        }
+        sighting.streak = 0;
+        if (sighting.found && now - sighting.lastSeen > m_settings.lostAfterSeconds)
+        {
+            sighting.found = false;
+            out.updates.push_back(TrackerUpdate { TargetChange::Lost, name, {} });
+        }
+    }
+    out.updates.insert(out.updates.end(), finds.begin(), finds.end());
+}
+
+// --- Sequences --------------------------------------------------------------------------------
+
+FrameSequence::FrameSequence(std::vector<std::shared_ptr<const Texture>> frames, std::string failure)
+    : m_frames(std::move(frames)), m_failure(std::move(failure))
+{}
+
+Result<CameraFrame> FrameSequence::Read(double nowSeconds)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_frames.empty() || (m_next >= m_frames.size() && !m_failure.empty()))
+    {
+        ++m_next;
+        return Result<CameraFrame>::Fail(m_failure.empty() ? "no frames" : m_failure);
+    }
+    auto frame = m_frames[m_next % m_frames.size()];
+    ++m_next;
+    return Result<CameraFrame>::Ok(CameraFrame { std::move(frame), nowSeconds });
+}
+
+size_t FrameSequence::ReadCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_next;
+}
+
+} // namespace engine

@@ -1,0 +1,436 @@
+#include "platform/tracking/PageRecogniser.h"
+
+#include "platform/tracking/TargetTraining.h"
+#include "platform/tracking/ViewSynthesis.h"
+
+#include <algorithm>
+#include <map>
+#include <opencv2/calib3d.hpp>
+#include <opencv2/features2d.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
+
+namespace engine {
+
+namespace {
+
+using tracking::TrainedTarget;
+
+// Frame features: enough that a page filling a third of the frame still gets a few hundred.
+constexpr int kFrameFeatures = 1500;
+// Hamming distances (of 256 bits) for a match to count, and the ratio against the nearest
+// descriptor of another page: features every page shares (the border, the text panel) match
+// several pages equally well and so vote for none.
+constexpr int kMaxDistance = 64;
+constexpr int kMaxDistanceAlone = 48;
+constexpr float kRatio = 0.8f;
+// Few votes and inliers are enough for a steep or small page, as long as the picture itself is
+// seen where the homography puts it: the likeness check is what keeps wrong pages out.
+constexpr int kMinVotes = 6;
+constexpr int kMinInliers = 10;
+constexpr float kMinLikeness = 0.6f;
+// Following: points per page, and when a followed page is given up.
+constexpr int kFollowPoints = 120;
+constexpr int kMinFollowPoints = 12;
+constexpr int kRecheckEveryFrames = 6;
+constexpr float kMinFollowLikeness = 0.4f;
+
+struct Candidate
+{
+    int target { 0 };
+    cv::Matx33d homography;
+    int inliers { 0 };
+    float likeness { 0 };
+};
+
+struct Followed
+{
+    int target { 0 };
+    cv::Matx33d homography;
+    std::vector<cv::Point2f> framePoints;
+    std::vector<cv::Point2f> picturePoints;
+    int seeded { 0 };
+    int age { 0 };
+    float likeness { 0 };
+};
+
+cv::Mat Grey(const Texture& frame)
+{
+    cv::Mat rgba(frame.height, frame.width, CV_8UC4, const_cast<uint8_t*>(frame.pixels.data()));
+    cv::Mat grey;
+    cv::cvtColor(rgba, grey, cv::COLOR_RGBA2GRAY);
+    return grey;
+}
+
+std::vector<cv::Point2f> Corners(const TrainedTarget& target, const cv::Matx33d& h)
+{
+    const float w = float(target.pictureSize.width);
+    const float ht = float(target.pictureSize.height);
+    std::vector<cv::Point2f> corners { { 0, 0 }, { w, 0 }, { w, ht }, { 0, ht } };
+    std::vector<cv::Point2f> seen;
+    cv::perspectiveTransform(corners, seen, cv::Mat(h));
+    return seen;
+}
+
+// Share of the smaller quad covered by the other.
+double Overlap(const std::vector<cv::Point2f>& a, const std::vector<cv::Point2f>& b)
+{
+    std::vector<cv::Point2f> common;
+    float area = cv::intersectConvexConvex(a, b, common, true);
+    double smaller = std::min(cv::contourArea(a), cv::contourArea(b));
+    return smaller <= 0 ? 0.0 : area / smaller;
+}
+
+RecognisedPage ToPage(const TrainedTarget& target, const cv::Matx33d& h, cv::Size frame, float fieldOfView)
+{
+    RecognisedPage page;
+    page.target = target.name;
+    std::array<double, 9> values;
+    for (int i = 0; i < 9; ++i)
+    {
+        values[size_t(i)] = h.val[i] / h.val[8];
+    }
+    page.pose = MakeTargetPose(values, target.pictureSize.width, target.pictureSize.height, frame.width,
+                               frame.height, fieldOfView);
+    return page;
+}
+
+} // namespace
+
+struct PageRecogniser::State
+{
+    cv::Ptr<cv::ORB> detector =
+        cv::ORB::create(kFrameFeatures, 1.2f, 8, 15, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
+    std::vector<Followed> followed;
+    cv::Mat previousGrey;
+    int framesSinceSearch { 0 };
+
+    std::vector<Candidate> Search(const TargetSet::Data& set, const cv::Mat& grey,
+                                  const std::vector<int>& skip, const RecogniserSettings& settings);
+    void Seed(const TrainedTarget& target, const Candidate& found, const cv::Mat& grey);
+    bool Advance(const TrainedTarget& target, Followed& page, const cv::Mat& grey);
+};
+
+std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set, const cv::Mat& grey,
+                                                     const std::vector<int>& skip,
+                                                     const RecogniserSettings& settings)
+{
+    std::vector<Candidate> accepted;
+    if (!set.index || set.targets.empty())
+    {
+        return accepted;
+    }
+    std::vector<cv::KeyPoint> keypoints;
+    cv::Mat descriptors;
+    detector->detectAndCompute(grey, cv::noArray(), keypoints, descriptors);
+    if (keypoints.size() < size_t(kMinVotes))
+    {
+        return accepted;
+    }
+    std::vector<tracking::HammingIndex::Neighbours> neighbours(size_t(descriptors.rows));
+    const int stripes = std::max(1, settings.threads);
+    cv::parallel_for_(
+        cv::Range(0, stripes),
+        [&](const cv::Range& range) {
+            for (int s = range.start; s < range.end; ++s)
+            {
+                set.index->Search(descriptors, descriptors.rows * s / stripes,
+                                  descriptors.rows * (s + 1) / stripes, neighbours);
+            }
+        },
+        stripes);
+
+    // Votes: each frame feature for at most one page.
+    std::map<int, std::pair<std::vector<cv::Point2f>, std::vector<cv::Point2f>>> votes;
+    for (int q = 0; q < descriptors.rows; ++q)
+    {
+        const auto& near = neighbours[size_t(q)];
+        if (near[0].row < 0)
+        {
+            continue;
+        }
+        int owner = set.owners[size_t(near[0].row)];
+        int other = -1;
+        for (size_t k = 1; k < near.size(); ++k)
+        {
+            if (near[k].row >= 0 && set.owners[size_t(near[k].row)] != owner)
+            {
+                other = near[k].distance;
+                break;
+            }
+        }
+        const int best = near[0].distance;
+        bool distinct = other < 0 ? best <= kMaxDistanceAlone : best <= kMaxDistance && best < kRatio * other;
+        if (!distinct || std::find(skip.begin(), skip.end(), owner) != skip.end())
+        {
+            continue;
+        }
+        auto& [from, to] = votes[owner];
+        from.push_back(set.targets[size_t(owner)].points[size_t(set.pointOf[size_t(near[0].row)])]);
+        to.push_back(keypoints[size_t(q)].pt);
+    }
+    std::vector<std::pair<int, int>> ranked; // (votes, target)
+    for (const auto& [target, pairs] : votes)
+    {
+        if (int(pairs.first.size()) >= kMinVotes)
+        {
+            ranked.emplace_back(int(pairs.first.size()), target);
+        }
+    }
+    std::sort(ranked.rbegin(), ranked.rend());
+    ranked.resize(std::min<size_t>(ranked.size(), size_t(settings.maxPages) * 2 + 2));
+
+    std::vector<Candidate> candidates(ranked.size());
+    cv::parallel_for_(
+        cv::Range(0, int(ranked.size())),
+        [&](const cv::Range& range) {
+            for (int c = range.start; c < range.end; ++c)
+            {
+                const auto& [from, to] = votes[ranked[size_t(c)].second];
+                const TrainedTarget& target = set.targets[size_t(ranked[size_t(c)].second)];
+                Candidate& candidate = candidates[size_t(c)];
+                candidate.target = ranked[size_t(c)].second;
+                std::vector<uchar> mask;
+                cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, mask, 1500, 0.995);
+                if (h.empty())
+                {
+                    continue;
+                }
+                std::vector<cv::Point2f> inFrom, inTo;
+                for (size_t i = 0; i < mask.size(); ++i)
+                {
+                    if (mask[i])
+                    {
+                        inFrom.push_back(from[i]);
+                        inTo.push_back(to[i]);
+                    }
+                }
+                if (int(inFrom.size()) < kMinInliers)
+                {
+                    continue;
+                }
+                cv::Mat refined = cv::findHomography(inFrom, inTo, 0);
+                cv::Matx33d homography = refined.empty() ? cv::Matx33d(h) : cv::Matx33d(refined);
+                if (!tracking::IsPlausiblePage(target, homography, grey.size()))
+                {
+                    continue;
+                }
+                candidate.homography = homography;
+                candidate.inliers = int(inFrom.size());
+                candidate.likeness = tracking::Likeness(grey, target, homography);
+            }
+        },
+        std::max(1, settings.threads));
+
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.inliers > b.inliers; });
+    for (const Candidate& candidate : candidates)
+    {
+        if (candidate.inliers < kMinInliers || candidate.likeness < kMinLikeness ||
+            int(accepted.size()) >= settings.maxPages)
+        {
+            continue;
+        }
+        auto quad = Corners(set.targets[size_t(candidate.target)], candidate.homography);
+        bool clash = std::any_of(accepted.begin(), accepted.end(), [&](const Candidate& other) {
+            return Overlap(quad, Corners(set.targets[size_t(other.target)], other.homography)) > 0.3;
+        });
+        if (!clash)
+        {
+            accepted.push_back(candidate);
+        }
+    }
+    return accepted;
+}
+
+void PageRecogniser::State::Seed(const TrainedTarget& target, const Candidate& found, const cv::Mat& grey)
+{
+    Followed page;
+    page.target = found.target;
+    page.homography = found.homography;
+    page.likeness = found.likeness;
+    // Points well inside the page: its edges move against the table.
+    auto quad = Corners(target, found.homography);
+    cv::Point2f centre = (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f;
+    std::vector<cv::Point> inner;
+    for (const cv::Point2f& corner : quad)
+    {
+        inner.emplace_back(centre + (corner - centre) * 0.9f);
+    }
+    cv::Mat mask(grey.size(), CV_8U, cv::Scalar(0));
+    cv::fillConvexPoly(mask, inner, cv::Scalar(255));
+    cv::goodFeaturesToTrack(grey, page.framePoints, kFollowPoints, 0.01, 7, mask, 5);
+    if (int(page.framePoints.size()) < kMinFollowPoints)
+    {
+        return;
+    }
+    cv::perspectiveTransform(page.framePoints, page.picturePoints, cv::Mat(found.homography.inv()));
+    page.seeded = int(page.framePoints.size());
+    followed.push_back(std::move(page));
+}
+
+bool PageRecogniser::State::Advance(const TrainedTarget& target, Followed& page, const cv::Mat& grey)
+{
+    std::vector<cv::Point2f> moved;
+    std::vector<uchar> status;
+    std::vector<float> error;
+    cv::calcOpticalFlowPyrLK(previousGrey, grey, page.framePoints, moved, status, error, cv::Size(15, 15), 3,
+                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
+    std::vector<cv::Point2f> from, to;
+    for (size_t i = 0; i < status.size(); ++i)
+    {
+        if (status[i] && moved[i].x >= 0 && moved[i].y >= 0 && moved[i].x < grey.cols &&
+            moved[i].y < grey.rows)
+        {
+            from.push_back(page.picturePoints[i]);
+            to.push_back(moved[i]);
+        }
+    }
+    if (int(from.size()) < std::max(kMinFollowPoints, page.seeded / 3))
+    {
+        return false;
+    }
+    std::vector<uchar> mask;
+    cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 3.0, mask, 500, 0.995);
+    if (h.empty())
+    {
+        return false;
+    }
+    page.framePoints.clear();
+    page.picturePoints.clear();
+    for (size_t i = 0; i < mask.size(); ++i)
+    {
+        if (mask[i])
+        {
+            page.picturePoints.push_back(from[i]);
+            page.framePoints.push_back(to[i]);
+        }
+    }
+    if (int(page.framePoints.size()) < std::max(kMinFollowPoints, page.seeded / 3))
+    {
+        return false;
+    }
+    page.homography = cv::Matx33d(h);
+    if (!tracking::IsPlausiblePage(target, page.homography, grey.size()))
+    {
+        return false;
+    }
+    if (++page.age % kRecheckEveryFrames == 0)
+    {
+        page.likeness = tracking::Likeness(grey, target, page.homography);
+        if (page.likeness < kMinFollowLikeness)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+PageRecogniser::PageRecogniser(std::shared_ptr<const TargetSet> targets, RecogniserSettings settings)
+    : m_targets(std::move(targets)), m_settings(settings), m_state(std::make_unique<State>())
+{}
+
+PageRecogniser::~PageRecogniser() = default;
+
+void PageRecogniser::Reset()
+{
+    m_state->followed.clear();
+    m_state->previousGrey.release();
+}
+
+std::vector<RecognisedPage> PageRecogniser::Recognise(const Texture& frame)
+{
+    std::vector<RecognisedPage> pages;
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.pixels.size() != size_t(frame.width) * frame.height * 4)
+    {
+        return pages;
+    }
+    cv::setNumThreads(std::max(1, m_settings.threads));
+    const TargetSet::Data& set = m_targets->Internals();
+    cv::Mat grey = Grey(frame);
+    for (const Candidate& found : m_state->Search(set, grey, {}, m_settings))
+    {
+        RecognisedPage page = ToPage(set.targets[size_t(found.target)], found.homography, grey.size(),
+                                     m_settings.fieldOfViewDegrees);
+        page.inliers = found.inliers;
+        page.likeness = found.likeness;
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+std::vector<RecognisedPage> PageRecogniser::Follow(const Texture& frame)
+{
+    std::vector<RecognisedPage> pages;
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.pixels.size() != size_t(frame.width) * frame.height * 4)
+    {
+        Reset();
+        return pages;
+    }
+    cv::setNumThreads(std::max(1, m_settings.threads));
+    const TargetSet::Data& set = m_targets->Internals();
+    cv::Mat grey = Grey(frame);
+    State& state = *m_state;
+    if (!state.previousGrey.empty() && state.previousGrey.size() == grey.size())
+    {
+        std::erase_if(state.followed, [&](Followed& page) {
+            return !state.Advance(set.targets[size_t(page.target)], page, grey);
+        });
+    }
+    else
+    {
+        state.followed.clear();
+    }
+    ++state.framesSinceSearch;
+    if (int(state.followed.size()) < m_settings.maxPages &&
+        (state.followed.empty() || state.framesSinceSearch >= m_settings.searchEveryFrames))
+    {
+        state.framesSinceSearch = 0;
+        std::vector<int> skip;
+        for (const Followed& page : state.followed)
+        {
+            skip.push_back(page.target);
+        }
+        for (const Candidate& found : state.Search(set, grey, skip, m_settings))
+        {
+            auto quad = Corners(set.targets[size_t(found.target)], found.homography);
+            bool covered =
+                std::any_of(state.followed.begin(), state.followed.end(), [&](const Followed& page) {
+                    return Overlap(quad, Corners(set.targets[size_t(page.target)], page.homography)) > 0.3;
+                });
+            if (!covered && int(state.followed.size()) < m_settings.maxPages)
+            {
+                state.Seed(set.targets[size_t(found.target)], found, grey);
+                if (!state.followed.empty() && state.followed.back().target == found.target)
+                {
+                    state.followed.back().age = 0;
+                }
+                RecognisedPage page = ToPage(set.targets[size_t(found.target)], found.homography, grey.size(),
+                                             m_settings.fieldOfViewDegrees);
+                page.inliers = found.inliers;
+                page.likeness = found.likeness;
+                pages.push_back(std::move(page));
+            }
+        }
+    }
+    for (const Followed& page : state.followed)
+    {
+        if (std::any_of(pages.begin(), pages.end(), [&](const RecognisedPage& p) {
+                return p.target == set.targets[size_t(page.target)].name;
+            }))
+        {
+            continue; // found by this frame's search: reported with its matches
+        }
+        RecognisedPage result = ToPage(set.targets[size_t(page.target)], page.homography, grey.size(),
+                                       m_settings.fieldOfViewDegrees);
+        result.likeness = page.likeness;
+        result.followed = true;
+        pages.push_back(std::move(result));
+    }
+    state.previousGrey = grey;
+    return pages;
+}
+
+} // namespace engine

@@ -1,0 +1,303 @@
+#include "platform/tracking/TargetTraining.h"
+
+#include "platform/tracking/ViewSynthesis.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <opencv2/features2d.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine::tracking {
+
+namespace {
+
+// Pictures are trained at this size (longer side): a page in a 640x480 frame is at most about
+// this large, and ORB's pyramid covers the smaller ones.
+constexpr int kTrainingSide = 320;
+constexpr int kThumbnailWidth = 48;
+constexpr int kCells = 4;
+
+struct TrainingView
+{
+    float tiltDegrees;
+    float turnDegrees;
+    int features;
+};
+
+// Seen straight on, tilted 45 degrees four ways, and steeper from the two ends of the page, so
+// that steep views still find descriptors computed on a similarly squashed picture.
+constexpr TrainingView kViews[] = {
+    { 0, 0, 500 },    { 40, 0, 200 }, { 40, 90, 200 },  { 40, 180, 200 },
+    { 40, 270, 200 }, { 62, 0, 200 }, { 62, 180, 200 },
+};
+
+cv::Ptr<cv::ORB> TrainingDetector(int features)
+{
+    return cv::ORB::create(features, 1.25f, 7, 15, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
+}
+
+} // namespace
+
+cv::Mat DecodeGrey(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.empty())
+    {
+        return {};
+    }
+    try
+    {
+        return cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+    }
+    catch (const cv::Exception&)
+    {
+        return {};
+    }
+}
+
+uint64_t HashBytes(const std::vector<uint8_t>& bytes)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (uint8_t byte : bytes)
+    {
+        hash = (hash ^ byte) * 1099511628211ull;
+    }
+    return hash;
+}
+
+TrainedTarget Train(const std::string& name, const cv::Mat& grey)
+{
+    TrainedTarget target;
+    target.name = name;
+    target.pictureSize = grey.size();
+    double scale = double(kTrainingSide) / std::max(grey.cols, grey.rows);
+    cv::Mat base;
+    cv::resize(grey, base, cv::Size(), scale, scale, cv::INTER_AREA);
+
+    std::vector<cv::Mat> descriptorBlocks;
+    for (const TrainingView& view : kViews)
+    {
+        cv::Mat toView = cv::Mat::eye(3, 3, CV_64F);
+        cv::Mat seen = base;
+        if (view.tiltDegrees != 0 || view.turnDegrees != 0)
+        {
+            // The canvas is large enough for the page turned any way round.
+            int side = int(std::hypot(base.cols, base.rows)) + 8;
+            cv::Size canvas(side, side);
+            SpreadView spread { view.tiltDegrees, view.turnDegrees, 1.0f };
+            Quad quad = LayOutSpread({ base.size() }, spread, canvas)[0];
+            const cv::Point2f from[4] = { { 0, 0 },
+                                          { float(base.cols), 0 },
+                                          { float(base.cols), float(base.rows) },
+                                          { 0, float(base.rows) } };
+            toView = cv::getPerspectiveTransform(from, quad.data());
+            cv::warpPerspective(base, seen, toView, canvas, cv::INTER_AREA, cv::BORDER_CONSTANT,
+                                cv::Scalar(0));
+        }
+        std::vector<cv::KeyPoint> keypoints;
+        cv::Mat descriptors;
+        TrainingDetector(view.features)->detectAndCompute(seen, cv::noArray(), keypoints, descriptors);
+        if (keypoints.empty())
+        {
+            continue;
+        }
+        std::vector<cv::Point2f> seenPoints;
+        cv::KeyPoint::convert(keypoints, seenPoints);
+        std::vector<cv::Point2f> basePoints;
+        cv::perspectiveTransform(seenPoints, basePoints, toView.inv());
+        for (const cv::Point2f& point : basePoints)
+        {
+            target.points.push_back(point * float(1.0 / scale));
+        }
+        descriptorBlocks.push_back(descriptors);
+    }
+    if (!descriptorBlocks.empty())
+    {
+        cv::vconcat(descriptorBlocks, target.descriptors);
+    }
+    int thumbnailHeight = std::max(1, int(std::lround(kThumbnailWidth * double(grey.rows) / grey.cols)));
+    cv::resize(grey, target.thumbnail, cv::Size(kThumbnailWidth, thumbnailHeight), 0, 0, cv::INTER_AREA);
+    cv::GaussianBlur(target.thumbnail, target.thumbnail, cv::Size(), 0.8);
+    return target;
+}
+
+// --- Cache files: magic, version, picture hash, picture size, points, descriptors, thumbnail.
+
+namespace {
+
+constexpr char kMagic[8] = { 'S', 'G', 'T', 'A', 'R', 'G', 'E', 'T' };
+
+template <class T> void Put(std::ostream& out, const T& value)
+{
+    out.write(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+template <class T> bool Get(std::istream& in, T& value)
+{
+    return bool(in.read(reinterpret_cast<char*>(&value), sizeof(T)));
+}
+
+} // namespace
+
+bool ReadCached(const std::filesystem::path& file, uint64_t pictureHash, TrainedTarget& target)
+{
+    std::ifstream in(file, std::ios::binary);
+    char magic[8];
+    uint32_t version = 0;
+    uint64_t hash = 0;
+    int32_t width = 0, height = 0, points = 0, thumbWidth = 0, thumbHeight = 0;
+    if (!in.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 || !Get(in, version) ||
+        version != kTrainingVersion || !Get(in, hash) || hash != pictureHash || !Get(in, width) ||
+        !Get(in, height) || !Get(in, points) || points < 0 || points > 100000 || width <= 0 || height <= 0)
+    {
+        return false;
+    }
+    target.pictureSize = cv::Size(width, height);
+    target.points.resize(size_t(points));
+    target.descriptors.create(points, 32, CV_8U);
+    if (!in.read(reinterpret_cast<char*>(target.points.data()),
+                 std::streamsize(points * sizeof(cv::Point2f))) ||
+        !in.read(reinterpret_cast<char*>(target.descriptors.data), std::streamsize(points) * 32) ||
+        !Get(in, thumbWidth) || !Get(in, thumbHeight) || thumbWidth <= 0 || thumbHeight <= 0 ||
+        thumbWidth > 1024 || thumbHeight > 1024)
+    {
+        return false;
+    }
+    target.thumbnail.create(thumbHeight, thumbWidth, CV_8U);
+    return bool(
+        in.read(reinterpret_cast<char*>(target.thumbnail.data), std::streamsize(thumbWidth) * thumbHeight));
+}
+
+bool WriteCached(const std::filesystem::path& file, uint64_t pictureHash, const TrainedTarget& target)
+{
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    // Written beside under a name of this writer's own and renamed, so that a reader never sees
+    // half a file, and two programs training the same page at once do not mix their bytes.
+    static std::atomic<uint64_t> writes { 0 };
+    std::filesystem::path temporary = file;
+    temporary += "." + std::to_string(::getpid()) + "-" + std::to_string(writes++) + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(kMagic, sizeof kMagic);
+        Put(out, kTrainingVersion);
+        Put(out, pictureHash);
+        Put(out, int32_t(target.pictureSize.width));
+        Put(out, int32_t(target.pictureSize.height));
+        Put(out, int32_t(target.points.size()));
+        out.write(reinterpret_cast<const char*>(target.points.data()),
+                  std::streamsize(target.points.size() * sizeof(cv::Point2f)));
+        cv::Mat descriptors =
+            target.descriptors.isContinuous() ? target.descriptors : target.descriptors.clone();
+        out.write(reinterpret_cast<const char*>(descriptors.data), std::streamsize(descriptors.total()));
+        cv::Mat thumbnail = target.thumbnail.isContinuous() ? target.thumbnail : target.thumbnail.clone();
+        Put(out, int32_t(thumbnail.cols));
+        Put(out, int32_t(thumbnail.rows));
+        out.write(reinterpret_cast<const char*>(thumbnail.data), std::streamsize(thumbnail.total()));
+        if (!out)
+        {
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error)
+    {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+// --- Checks of a candidate pose
+
+float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::Matx33d& homography)
+{
+    const cv::Mat& thumb = target.thumbnail;
+    cv::Matx33d fromThumb(double(target.pictureSize.width) / thumb.cols, 0, 0, 0,
+                          double(target.pictureSize.height) / thumb.rows, 0, 0, 0, 1);
+    cv::Matx33d thumbToFrame = homography * fromThumb;
+    cv::Mat patch;
+    cv::Mat inside;
+    cv::warpPerspective(frameGrey, patch, thumbToFrame, thumb.size(), cv::INTER_AREA | cv::WARP_INVERSE_MAP,
+                        cv::BORDER_CONSTANT, cv::Scalar(0));
+    cv::Mat ones(frameGrey.size(), CV_8U, cv::Scalar(255));
+    cv::warpPerspective(ones, inside, thumbToFrame, thumb.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
+                        cv::BORDER_CONSTANT, cv::Scalar(0));
+    cv::GaussianBlur(patch, patch, cv::Size(), 0.8);
+    int counted = 0;
+    int good = 0;
+    for (int cy = 0; cy < kCells; ++cy)
+    {
+        for (int cx = 0; cx < kCells; ++cx)
+        {
+            cv::Rect cell(cx * thumb.cols / kCells, cy * thumb.rows / kCells, thumb.cols / kCells,
+                          thumb.rows / kCells);
+            cv::Scalar thumbMean, thumbDev;
+            cv::meanStdDev(thumb(cell), thumbMean, thumbDev);
+            if (thumbDev[0] < 10)
+            {
+                continue; // a flat cell says nothing about which page this is
+            }
+            ++counted;
+            if (cv::countNonZero(inside(cell)) < cell.area() * 9 / 10)
+            {
+                continue;
+            }
+            cv::Mat result;
+            cv::matchTemplate(patch(cell), thumb(cell), result, cv::TM_CCOEFF_NORMED);
+            if (result.at<float>(0, 0) > 0.45f)
+            {
+                ++good;
+            }
+        }
+    }
+    return counted == 0 ? 0.0f : float(good) / float(counted);
+}
+
+bool IsPlausiblePage(const TrainedTarget& target, const cv::Matx33d& h, cv::Size frameSize)
+{
+    const float w = float(target.pictureSize.width);
+    const float ht = float(target.pictureSize.height);
+    std::vector<cv::Point2f> corners { { 0, 0 }, { w, 0 }, { w, ht }, { 0, ht } };
+    std::vector<cv::Point2f> seen;
+    cv::perspectiveTransform(corners, seen, cv::Mat(h));
+    // Every corner in front of the camera, with the same turning sense (convex, not mirrored).
+    for (const cv::Point2f& corner : corners)
+    {
+        if (h(2, 0) * corner.x + h(2, 1) * corner.y + h(2, 2) <= 0)
+        {
+            return false;
+        }
+    }
+    double sign = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        cv::Point2f a = seen[(i + 1) % 4] - seen[i];
+        cv::Point2f b = seen[(i + 2) % 4] - seen[(i + 1) % 4];
+        double cross = double(a.x) * b.y - double(a.y) * b.x;
+        if (cross <= 0 || (sign != 0 && (cross > 0) != (sign > 0)))
+        {
+            return false;
+        }
+        sign = cross;
+        double side = std::hypot(a.x, a.y);
+        if (side < 20 || side > 6.0 * std::max(frameSize.width, frameSize.height))
+        {
+            return false;
+        }
+    }
+    // Opposite sides of a page seen up to about 60 degrees stay within a factor of a few.
+    auto length = [&](int i) {
+        return std::hypot(seen[(i + 1) % 4].x - seen[i].x, seen[(i + 1) % 4].y - seen[i].y);
+    };
+    double ratioA = length(0) / std::max(1e-6, double(length(2)));
+    double ratioB = length(1) / std::max(1e-6, double(length(3)));
+    return ratioA < 4 && ratioA > 0.25 && ratioB < 4 && ratioB > 0.25 && cv::contourArea(seen) > 1500;
+}
+
+} // namespace engine::tracking

@@ -1,0 +1,64 @@
+#pragma once
+
+// What a trained target holds and how a picture is trained; OpenCV types, so only the tracking
+// code includes this.
+
+#include "platform/tracking/HammingIndex.h"
+#include "platform/tracking/TargetSet.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <opencv2/core.hpp>
+#include <string>
+#include <vector>
+
+namespace engine::tracking {
+
+// Bump when training changes, so that old cache files are trained again.
+inline constexpr uint32_t kTrainingVersion = 4;
+
+struct TrainedTarget
+{
+    std::string name;
+    // The picture's own size; feature points are in its pixels.
+    cv::Size pictureSize;
+    std::vector<cv::Point2f> points;
+    // One ORB descriptor (32 bytes) per point.
+    cv::Mat descriptors;
+    // A small grey copy of the picture for the photometric check.
+    cv::Mat thumbnail;
+};
+
+// Features of a picture seen straight on and tilted several ways, mapped back to the picture.
+TrainedTarget Train(const std::string& name, const cv::Mat& grey);
+// Grey picture from encoded file bytes; empty when they do not decode.
+cv::Mat DecodeGrey(const std::vector<uint8_t>& bytes);
+uint64_t HashBytes(const std::vector<uint8_t>& bytes);
+
+// The cache file of one picture: valid only for the same picture bytes and training version.
+bool ReadCached(const std::filesystem::path& file, uint64_t pictureHash, TrainedTarget& target);
+bool WriteCached(const std::filesystem::path& file, uint64_t pictureHash, const TrainedTarget& target);
+
+// How alike the frame is to the target's picture where `homography` (picture to frame) puts it:
+// the share of textured cells of a grid over the picture whose correlation with the frame is good,
+// 0 to 1; 0 when too little of the page is in the frame.
+float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::Matx33d& homography);
+
+// Whether a homography puts the picture in the frame as a plausible page: convex, not folded,
+// not tiny, not absurdly stretched.
+bool IsPlausiblePage(const TrainedTarget& target, const cv::Matx33d& homography, cv::Size frameSize);
+
+} // namespace engine::tracking
+
+struct engine::TargetSet::Data
+{
+    std::vector<tracking::TrainedTarget> targets;
+    // Every target's descriptors in one matrix, with the target and point of each row.
+    cv::Mat descriptors;
+    std::vector<int> owners;
+    std::vector<int> pointOf;
+    std::unique_ptr<tracking::HammingIndex> index;
+    int trained { 0 };
+};

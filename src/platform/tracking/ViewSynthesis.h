@@ -1,0 +1,56 @@
+#pragma once
+
+// Drawing pages on a table as a camera would see them: the virtual camera's frames and the
+// evaluation views share it. OpenCV types: only the tracking code includes this.
+
+#include <array>
+#include <cstdint>
+#include <opencv2/core.hpp>
+#include <vector>
+
+namespace engine::tracking {
+
+using Quad = std::array<cv::Point2f, 4>;
+
+struct SpreadView
+{
+    float tiltDegrees { 0 };
+    float turnDegrees { 0 };
+    float distance { 1 };
+    // Where the spread's centre lies, as a fraction of the frame from its centre.
+    float shiftX { 0 };
+    float shiftY { 0 };
+    float fieldOfViewDegrees { 50 };
+};
+
+// The corners (top-left, top-right, bottom-right, bottom-left) of a row of pages of the given
+// sizes, laid side by side on the table and seen under `view`, in a frame of `frameSize`.
+std::vector<Quad> LayOutSpread(const std::vector<cv::Size>& pageSizes, const SpreadView& view,
+                               cv::Size frameSize);
+
+// A table top: wood, cloth or plain, deterministic for a seed.
+enum class TableKind
+{
+    Wood,
+    Cloth,
+    Plain,
+};
+cv::Mat MakeTable(cv::Size size, uint32_t seed, TableKind kind);
+
+// Draws `picture` (BGR) onto `frame` so that its corners land on `quad`, smoothly at the edges.
+void DrawPicture(cv::Mat& frame, const cv::Mat& picture, const Quad& quad);
+
+// Camera faults, each in place on a BGR frame.
+void AddNoise(cv::Mat& frame, double sigma, uint64_t seed);
+void Blur(cv::Mat& frame, double sigma);
+void MotionBlur(cv::Mat& frame, int lengthPixels, double angleDegrees);
+// Light falling from one side: gain from `low` to `high` across the frame at `angleDegrees`.
+void UnevenLight(cv::Mat& frame, double low, double high, double angleDegrees);
+void ColourCast(cv::Mat& frame, cv::Scalar gains);
+void JpegLoss(cv::Mat& frame, int quality);
+
+// BGR to the engine's RGBA texture layout and back.
+void ToRgba(const cv::Mat& bgr, std::vector<uint8_t>& pixels);
+cv::Mat FromRgba(const uint8_t* pixels, int width, int height);
+
+} // namespace engine::tracking

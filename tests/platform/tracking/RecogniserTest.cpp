@@ -1,0 +1,148 @@
+#include "platform/runtime/Log.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestWorld.h"
+#include "platform/tracking/EvaluationViews.h"
+#include "platform/tracking/PageRecogniser.h"
+#include "platform/tracking/TargetSet.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::filesystem::path kBook = std::filesystem::path(SG_BUILD_DIR) / "content/resources/Book";
+
+// A few views of each kind, with the twelve pages of one exercise as targets: the suite's
+// share of the recogniser's evaluation (the benchmark runs the large one).
+TEST(RecogniserTest, FindsThePagesOfAFixedSetOfViewsAndNoWrongOne)
+{
+    ASSERT_TRUE(std::filesystem::exists(kBook / "Pirate/Family/0/3.png"))
+        << "run scripts/generate-content.sh";
+    engine::testing::TempFolder cache("target-cache");
+    auto set = engine::TargetSet::Load(kBook / "Pirate/Family/0", { cache.Path() });
+    ASSERT_EQ(set->Size(), 12u);
+
+    engine::EvaluationPlan plan;
+    plan.bookFolder = kBook;
+    plan.setFolder = "Pirate/Family/0";
+    plan.strangers = { "Pirate/Family/1/3", "Kingdom/Family/0/3", "Animal/Actions/1/7" };
+    plan.seed = 5;
+    for (engine::ViewKind kind :
+         { engine::ViewKind::Tilt0To30, engine::ViewKind::Tilt30To45, engine::ViewKind::Tilt45To55,
+           engine::ViewKind::Hand, engine::ViewKind::Stranger, engine::ViewKind::TwoPages,
+           engine::ViewKind::NoPage })
+    {
+        plan.counts[kind] = 2;
+    }
+    auto views = engine::MakeEvaluationViews(plan);
+    ASSERT_EQ(views.size(), 14u);
+
+    engine::PageRecogniser recogniser(set);
+    std::vector<std::vector<engine::RecognisedPage>> found;
+    for (const auto& view : views)
+    {
+        found.push_back(recogniser.Recognise(view.frame));
+    }
+    engine::EvaluationScore score = engine::ScoreViews(views, found);
+    EXPECT_EQ(score.wrong, 0) << (score.wrongViews.empty() ? "" : score.wrongViews[0]);
+    int pages = 0;
+    int recalled = 0;
+    for (const auto& [kind, counts] : score.kinds)
+    {
+        pages += counts.pages;
+        recalled += counts.found;
+        if (kind == engine::ViewKind::Tilt0To30 || kind == engine::ViewKind::TwoPages ||
+            kind == engine::ViewKind::Stranger)
+        {
+            EXPECT_EQ(counts.found, counts.pages) << engine::ViewKindName(kind);
+        }
+    }
+    EXPECT_GE(recalled, pages - 2) << "at most two of the steep or covered pages missed";
+    EXPECT_LT(score.meanCornerError, 0.02);
+}
+
+TEST(RecogniserTest, TheFollowedPageStaysPutOnAStillCamera)
+{
+    engine::VirtualCamera camera(kBook);
+    ASSERT_TRUE(
+        camera.ShowPage("Pirate/Family/0/3", { .tiltDegrees = 30, .turnDegrees = 20, .distance = 1.3f }));
+    engine::testing::TempFolder cache("target-cache");
+    engine::PageRecogniser recogniser(engine::TargetSet::Load(kBook / "Pirate/Family/0", { cache.Path() }));
+    std::vector<engine::RecognisedPage> first = recogniser.Follow(*camera.Read(0).Value().image);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].target, "3");
+    EXPECT_FALSE(first[0].followed);
+    auto settled = first[0].pose.corners;
+    for (int frame = 1; frame < 8; ++frame)
+    {
+        // The camera's noise differs from frame to frame; the corners must not.
+        auto pages = recogniser.Follow(*camera.Read(frame / 60.0).Value().image);
+        ASSERT_EQ(pages.size(), 1u) << "frame " << frame;
+        EXPECT_TRUE(pages[0].followed || frame % recogniser.Settings().searchEveryFrames == 0);
+        if (frame == 1)
+        {
+            settled = pages[0].pose.corners;
+        }
+        for (size_t c = 0; c < 4; ++c)
+        {
+            EXPECT_LT((pages[0].pose.corners[c] - settled[c]).Length(), 1.0f)
+                << "frame " << frame << " corner " << c;
+        }
+    }
+}
+
+TEST(TargetSetTest, TrainsOnceCachesAndRetrainsWhatChanged)
+{
+    engine::testing::TempFolder root("book");
+    std::filesystem::path pages = root.Path() / "Book/Pirate/Family/0";
+    std::filesystem::create_directories(pages);
+    std::filesystem::copy_file(kBook / "Pirate/Family/0/3.png", pages / "3.png");
+    std::filesystem::copy_file(kBook / "Pirate/Family/0/4.png", pages / "4.png");
+    std::filesystem::path cache = engine::TargetSet::CacheBesideBook(pages);
+    EXPECT_EQ(cache, root.Path() / "TargetCache");
+
+    EXPECT_EQ(engine::TargetSet::Load(pages, { cache })->TrainedCount(), 2);
+    EXPECT_TRUE(std::filesystem::exists(cache / "Pirate/Family/0/3.target"))
+        << "cached by its path in the book";
+    auto again = engine::TargetSet::Load(root.Path() / "Book/Pirate", { cache });
+    EXPECT_EQ(again->TrainedCount(), 0) << "a wider set cut from the same book reads the same files";
+    EXPECT_TRUE(again->Has("Family/0/3"));
+
+    std::filesystem::copy_file(kBook / "Pirate/Family/0/5.png", pages / "4.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(engine::TargetSet::Load(pages, { cache })->TrainedCount(), 1) << "the changed picture only";
+
+    // A cache file cut short is trained again, not trusted.
+    std::filesystem::resize_file(cache / "Pirate/Family/0/3.target", 100);
+    EXPECT_EQ(engine::TargetSet::Load(pages, { cache })->TrainedCount(), 1);
+}
+
+TEST(TargetSetTest, DamagedPicturesAreSkippedWithOneWarningAndAnEmptySetFindsNothing)
+{
+    engine::testing::TestWorld world; // captures the log
+    engine::testing::TempFolder root("book");
+    std::filesystem::copy_file(kBook / "Pirate/Family/0/3.png", root.Path() / "3.png");
+    std::ofstream(root.Path() / "4.png") << "\x89PNG but not really";
+    std::filesystem::copy_file(kBook / "Pirate/Family/0/5.png", root.Path() / "5.png");
+    std::filesystem::resize_file(root.Path() / "5.png", 300);
+    auto set = engine::TargetSet::Load(root.Path());
+    ASSERT_EQ(set->Size(), 1u);
+    EXPECT_EQ(set->NameAt(0), "3");
+    size_t warnings = 0;
+    for (const std::string& text : world.Log().Texts())
+    {
+        warnings += text.find("cannot be read; the page is left out") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 2u);
+
+    auto empty = engine::TargetSet::Load(root.Path() / "no such folder");
+    EXPECT_TRUE(empty->IsEmpty());
+    engine::VirtualCamera camera(kBook);
+    ASSERT_TRUE(camera.ShowPage("Pirate/Family/0/3"));
+    engine::PageRecogniser idle(empty);
+    EXPECT_TRUE(idle.Recognise(*camera.Read(0).Value().image).empty());
+    EXPECT_TRUE(idle.Follow(*camera.Read(0).Value().image).empty());
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// storyglass-views make --book BOOK --set Pirate/Family --out DIR [--per-kind N] [--seed S]
+//   writes camera-like views of the set's pages (DIR/<id>.png) and their truth (DIR/truth.json)
+// storyglass-views score --truth DIR/truth.json RESULTS
+//   scores the output lines of storyglass-recognise run on those views (targets named as in
+//   the set) and prints recall per kind of view, wrong pages and corner error.
+
+#include "platform/tracking/EvaluationViews.h"
+#include "platform/tracking/FramePictures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+int Usage()
+{
+    std::cerr << "usage: storyglass-views make --book BOOK --set FOLDER --out DIR [--per-kind N] [--seed S]\n"
+                 "       storyglass-views score --truth TRUTH.json RESULTS.jsonl\n";
+    return 2;
+}
+
+const engine::ViewKind kKinds[] = { engine::ViewKind::Tilt0To30,  engine::ViewKind::Tilt30To45,
+                                    engine::ViewKind::Tilt45To55, engine::ViewKind::Hand,
+                                    engine::ViewKind::Stranger,   engine::ViewKind::TwoPages,
+                                    engine::ViewKind::NoPage };
+
+int Make(const std::map<std::string, std::string>& options)
+{
+    engine::EvaluationPlan plan;
+    plan.bookFolder = options.at("--book");
+    plan.setFolder = options.at("--set");
+    int perKind = options.contains("--per-kind") ? std::atoi(options.at("--per-kind").c_str()) : 20;
+    plan.seed = options.contains("--seed") ? uint32_t(std::atoi(options.at("--seed").c_str())) : 1;
+    for (engine::ViewKind kind : kKinds)
+    {
+        plan.counts[kind] = perKind;
+    }
+    std::filesystem::path out = options.at("--out");
+    std::filesystem::create_directories(out);
+    nlohmann::json truth = nlohmann::json::array();
+    for (const auto& view : engine::MakeEvaluationViews(plan))
+    {
+        std::string file = view.id + ".png";
+        if (auto written = engine::WriteFramePicture(view.frame, out / file); !written)
+        {
+            std::cerr << written.Error() << "\n";
+            return 1;
+        }
+        nlohmann::json pages = nlohmann::json::array();
+        for (const auto& page : view.pages)
+        {
+            nlohmann::json corners = nlohmann::json::array();
+            for (const auto& corner : page.corners)
+            {
+                corners.push_back({ corner.x, corner.y });
+            }
+            pages.push_back({ { "target", page.target }, { "corners", corners } });
+        }
+        truth.push_back({ { "image", (out / file).string() },
+                          { "kind", std::string(engine::ViewKindName(view.kind)) },
+                          { "tilt_deg", view.tiltDegrees },
+                          { "pages", pages } });
+    }
+    std::ofstream(out / "truth.json") << truth.dump(1) << "\n";
+    std::cerr << truth.size() << " views in " << out << "\n";
+    return 0;
+}
+
+int Score(const std::filesystem::path& truthFile, const std::filesystem::path& resultsFile)
+{
+    nlohmann::json truth = nlohmann::json::parse(std::ifstream(truthFile), nullptr, false);
+    if (truth.is_discarded() || !truth.is_array())
+    {
+        std::cerr << "cannot read " << truthFile << "\n";
+        return 1;
+    }
+    std::map<std::string, std::vector<engine::RecognisedPage>> results;
+    std::ifstream lines(resultsFile);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (!line.starts_with("{\"image\""))
+        {
+            continue;
+        }
+        nlohmann::json result = nlohmann::json::parse(line, nullptr, false);
+        if (result.is_discarded())
+        {
+            continue;
+        }
+        auto& pages = results[result.value("image", "")];
+        for (const auto& found : result["found"])
+        {
+            engine::RecognisedPage page;
+            page.target = found.value("target", "");
+            for (size_t c = 0; c < 4; ++c)
+            {
+                page.pose.corners[c] = { found["corners"][c][0].get<float>(),
+                                         found["corners"][c][1].get<float>() };
+            }
+            pages.push_back(page);
+        }
+    }
+    std::vector<engine::EvaluationView> views;
+    std::vector<std::vector<engine::RecognisedPage>> found;
+    for (const auto& entry : truth)
+    {
+        engine::EvaluationView view;
+        view.id = entry.value("image", "");
+        for (engine::ViewKind kind : kKinds)
+        {
+            if (engine::ViewKindName(kind) == entry.value("kind", ""))
+            {
+                view.kind = kind;
+            }
+        }
+        for (const auto& page : entry["pages"])
+        {
+            engine::TruePage truePage;
+            truePage.target = page.value("target", "");
+            for (size_t c = 0; c < 4; ++c)
+            {
+                truePage.corners[c] = { page["corners"][c][0].get<float>(),
+                                        page["corners"][c][1].get<float>() };
+            }
+            view.pages.push_back(truePage);
+        }
+        found.push_back(results[view.id]);
+        views.push_back(std::move(view));
+    }
+    engine::EvaluationScore score = engine::ScoreViews(views, found);
+    for (const auto& [kind, counts] : score.kinds)
+    {
+        std::printf("%-16s %4d / %4d pages  %6.1f %%\n", std::string(engine::ViewKindName(kind)).c_str(),
+                    counts.found, counts.pages, 100 * counts.Recall());
+    }
+    std::printf("wrong pages      %d\n", score.wrong);
+    for (const std::string& wrong : score.wrongViews)
+    {
+        std::printf("  %s\n", wrong.c_str());
+    }
+    std::printf("corner error     mean %.2f %%, worst %.2f %% of the diagonal\n", 100 * score.meanCornerError,
+                100 * score.worstCornerError);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        return Usage();
+    }
+    std::string command = argv[1];
+    std::map<std::string, std::string> options;
+    std::vector<std::string> rest;
+    for (int i = 2; i < argc; ++i)
+    {
+        std::string arg = argv[i];
+        if (arg.starts_with("--") && i + 1 < argc)
+        {
+            options[arg] = argv[++i];
+        }
+        else
+        {
+            rest.push_back(arg);
+        }
+    }
+    if (command == "make" && options.contains("--book") && options.contains("--set") &&
+        options.contains("--out"))
+    {
+        return Make(options);
+    }
+    if (command == "score" && options.contains("--truth") && rest.size() == 1)
+    {
+        return Score(options.at("--truth"), rest[0]);
+    }
+    return Usage();
+}
