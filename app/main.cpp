@@ -3,6 +3,7 @@
 #include "core/LessonCatalogue.h"
 #include "platform/host/Facilities.h"
 #include "platform/host/MainLoop.h"
+#include "platform/host/ScriptPlayer.h"
 #include "platform/host/Window.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
@@ -63,6 +64,8 @@ int SystemLanguageCode()
 //   --server-url U the account server's base URL (ends in "Api/"), over settings.json's
 //   --menu M       "classic" (the default) or "panel", over settings.json's "Menu"
 //   --ca FILE      a certificate the account server's is checked against, besides the system's
+//   --play FILE    plays a script of user steps (see platform/host/ScriptPlayer.h); exits 0 when
+//                  every step passed, 1 with one line naming the step that failed
 //   --camera N     the AR lessons watch webcam N ("virtual": the virtual camera); default: webcam 0
 //                  when there is one, else the virtual camera
 //   --camera-file PATH    ... a video file, played round and round
@@ -78,6 +81,7 @@ int main(int argc, char** argv)
     std::filesystem::path contentFolder = DefaultContentFolder();
     std::string serverUrl;
     std::string extraCaFile;
+    std::string scriptPath;
     std::string menu;
     engine::CameraChoice camera;
     std::string firstScene;
@@ -108,6 +112,10 @@ int main(int argc, char** argv)
         else if (arg == "--server-url" && i + 1 < argc)
         {
             serverUrl = argv[++i];
+        }
+        else if (arg == "--play" && i + 1 < argc)
+        {
+            scriptPath = argv[++i];
         }
         else if (arg == "--menu" && i + 1 < argc)
         {
@@ -204,6 +212,20 @@ int main(int argc, char** argv)
     tracking.delivery = windowOptions.mode == engine::WindowMode::Headless ? engine::FrameDelivery::Lockstep
                                                                            : engine::FrameDelivery::Latest;
     engine::UseCamera(runtime, camera, tracking);
+    std::shared_ptr<engine::ScriptPlayer> player;
+    if (!scriptPath.empty())
+    {
+        engine::ScriptHooks hooks;
+        hooks.capture = [shown = window.Value()](const std::string& path) { shown->RequestCapture(path); };
+        auto loaded = engine::ScriptPlayer::FromFile(runtime, scriptPath, std::move(hooks));
+        if (!loaded)
+        {
+            engine::Log::Error("Cannot play " + scriptPath + ": " + loaded.Error());
+            return 1;
+        }
+        player = loaded.Value();
+        player->Install(window.Value());
+    }
     RegisterAppScenes(runtime.Scenes(), menuKind);
     if (firstScene.empty())
     {
@@ -226,6 +248,11 @@ int main(int argc, char** argv)
         }
         runtime.Scenes().LoadScene(firstScene);
     }
-    engine::RunMainLoop(runtime, loopOptions);
+    uint64_t frames = engine::RunMainLoop(runtime, loopOptions);
+    if (player)
+    {
+        player->Abandon("the app stopped after " + std::to_string(frames) + " frames");
+        return player->ExitCode();
+    }
     return 0;
 }

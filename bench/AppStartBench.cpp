@@ -1,7 +1,9 @@
 // The app as a user starts it: one whole process, from exec to its exit after the first frame
-// (headless, the generated book, a fresh data folder each run), wall time, with the binary and
-// the content in the page cache. 30 runs; min, median and max, since a start that is slow only
-// now and then (a device probe that waits) shows in the spread, not in the mean.
+// (headless, the generated book), wall time, with the binary and the content in the page cache.
+// Two starts: the everyday one, on the data folder an earlier run left, and the very first, which
+// also creates the preference database and the sealed key, flushed to disk. 30 runs each; min,
+// median and max, since a start that is slow only now and then (a device probe that waits) shows
+// in the spread, not in the mean.
 #include "platform/testing/TempFolder.h"
 
 #include <algorithm>
@@ -29,7 +31,25 @@ bool RunAppOnce(const std::string& dataFolder)
            WEXITSTATUS(status) == 0;
 }
 
-void BM_AppProcessStartToFirstFrameAndExit(benchmark::State& state)
+void BM_AppStartOnAnEarlierRunsDataFolder(benchmark::State& state)
+{
+    engine::testing::TempFolder data("app-start");
+    if (!RunAppOnce(data.Path().string()))
+    {
+        state.SkipWithError("the app did not start and end cleanly");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (!RunAppOnce(data.Path().string()))
+        {
+            state.SkipWithError("the app did not start and end cleanly");
+            return;
+        }
+    }
+}
+
+void BM_AppFirstStartOnAFreshDataFolder(benchmark::State& state)
 {
     for (auto _ : state)
     {
@@ -54,14 +74,19 @@ double Max(const std::vector<double>& runs)
     return *std::max_element(runs.begin(), runs.end());
 }
 
-BENCHMARK(BM_AppProcessStartToFirstFrameAndExit)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(30)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->DisplayAggregatesOnly(true);
+void ThirtyRuns(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(30)
+        ->ComputeStatistics("min", Min)
+        ->ComputeStatistics("max", Max)
+        ->DisplayAggregatesOnly(true);
+}
+
+BENCHMARK(BM_AppStartOnAnEarlierRunsDataFolder)->Apply(ThirtyRuns);
+BENCHMARK(BM_AppFirstStartOnAFreshDataFolder)->Apply(ThirtyRuns);
 
 } // namespace
 

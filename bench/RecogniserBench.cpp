@@ -8,6 +8,7 @@
 // BUILD/content/resources/Book, or the folder in SG_BOOK).
 //   build-bench/bench/RecogniserBench                       # all cores
 //   taskset -c 0,1 build-bench/bench/RecogniserBench        # two cores
+#include "platform/runtime/UsableCores.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/tracking/EvaluationViews.h"
 #include "platform/tracking/PageRecogniser.h"
@@ -23,7 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <thread>
+#include <time.h>
 
 namespace {
 
@@ -38,9 +39,17 @@ constexpr const char* kChapter = "Pirate/Family";
 // Views of each kind for our recogniser; the plain one, at a second or more a view, gets fewer.
 constexpr int kViewsPerKind = 40;
 
+// The cores this process may run on (taskset narrows them), not the machine's.
 int Cores()
 {
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    return int(engine::UsableCoreCount());
+}
+
+double ThreadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // The views of one chapter's pages; with `bookWide`, named as targets of the whole book, and the
@@ -82,15 +91,19 @@ void Evaluate(benchmark::State& state, const std::vector<engine::EvaluationView>
         return;
     }
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     std::vector<std::vector<engine::RecognisedPage>> found;
     for (auto _ : state)
     {
         ms.clear();
+        cpuMs.clear();
         found.clear();
         for (const auto& view : views)
         {
             auto start = std::chrono::steady_clock::now();
+            double cpuStart = ThreadCpuMs();
             found.push_back(recognise(view.frame));
+            cpuMs.push_back(ThreadCpuMs() - cpuStart);
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
@@ -100,6 +113,11 @@ void Evaluate(benchmark::State& state, const std::vector<engine::EvaluationView>
     state.counters["views"] = double(views.size());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    // The calling thread's own time: on a busy machine this is what one free core would take
+    // (for one thread; with more, the other threads' share is not in it).
+    std::sort(cpuMs.begin(), cpuMs.end());
+    state.counters["median_cpu_ms"] = cpuMs[cpuMs.size() / 2];
+    state.counters["p95_cpu_ms"] = cpuMs[std::min(cpuMs.size() - 1, cpuMs.size() * 95 / 100)];
     state.counters["wrong"] = score.wrong;
     if (!score.wrongViews.empty())
     {

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/scene3d/Camera.h"
 
 #include <cmath>
 
@@ -40,11 +41,31 @@ void StandingContent::OnEnable()
     m_shownAt = GetRuntime().GetTime().TimeSeconds();
 }
 
+void StandingContent::FaceCamera(float turnDegrees)
+{
+    engine::Camera* camera = engine::Camera::Main(GetRuntime());
+    if (camera == nullptr)
+    {
+        return;
+    }
+    engine::Object& object = GetObject();
+    // Upright in the child's view, its face looking back along the line of sight; the page's
+    // own up would be the line of sight itself when the book is seen from straight above.
+    const engine::Vector3 toCamera = camera->GetObject().WorldPosition() - object.WorldPosition();
+    const engine::Quaternion facing = engine::Quaternion::LookRotation(-toCamera, camera->GetObject().Up());
+    object.SetWorldRotation(facing * engine::Quaternion::Euler(0, turnDegrees, 0));
+}
+
 void StandingContent::Update()
 {
     const double phase =
         std::sin(kTwoPi * (GetRuntime().GetTime().TimeSeconds() - m_shownAt) / kCycleSeconds);
     engine::Object& object = GetObject();
+    const float turn = motion == Motion::Spin ? float(25 * phase) : 0.0f;
+    if (faceCamera)
+    {
+        FaceCamera(turn);
+    }
     switch (motion)
     {
     case Motion::Still:
@@ -53,7 +74,10 @@ void StandingContent::Update()
         object.SetLocalPosition({ m_position.x, m_position.y + float(0.04 * phase), m_position.z });
         return;
     case Motion::Spin:
-        object.SetLocalRotation(engine::Quaternion::Euler(0, float(25 * phase), 0));
+        if (!faceCamera)
+        {
+            object.SetLocalRotation(engine::Quaternion::Euler(0, turn, 0));
+        }
         return;
     case Motion::Pulse:
     {

@@ -22,12 +22,17 @@ public:
     static Motion MotionNamed(std::string_view name);
 
     Motion motion { Motion::Bob };
+    // Turns the picture to the main camera each frame, upright on its page, so that a flat
+    // picture stands up however the book is held.
+    bool faceCamera { false };
 
 protected:
     void OnEnable() override;
     void Update() override;
 
 private:
+    void FaceCamera(float turnDegrees);
+
     bool m_placed { false };
     engine::Vector3 m_position;
     engine::Vector3 m_scale { 1, 1, 1 };

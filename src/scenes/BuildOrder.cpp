@@ -1,5 +1,6 @@
 #include "scenes/BuildOrder.h"
 
+#include "scenes/ARLessonScene.h"
 #include "scenes/ARPreviewScene.h"
 #include "scenes/LoginScene.h"
 #include "scenes/MainScene.h"
@@ -23,5 +24,9 @@ void RegisterAppScenes(engine::SceneLoader& scenes, MenuKind menu)
     {
         RegisterPanelScenes(scenes);
     }
+    // The lessons the menus open by name: "AR" + code on the classic road, the bare code on the
+    // panel road.
+    ARLessonScene::RegisterAll(scenes);
+    ARLessonScene::RegisterPanelLessons(scenes);
     scenes.Register("AR-Preview", BuildARPreviewScene);
 }

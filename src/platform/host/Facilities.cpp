@@ -8,10 +8,11 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/CredentialStore.h"
 #include "platform/storage/PreferenceStore.h"
-#include "platform/xr/XRManagement.h"
 #include "platform/tracking/ScriptedTracker.h"
 #include "platform/tracking/TargetTracker.h"
 #include "platform/tracking/VirtualCamera.h"
+#include "platform/xr/Stereo.h"
+#include "platform/xr/XRManagement.h"
 
 #include <filesystem>
 
@@ -59,6 +60,8 @@ Status InstallStandardFacilities(Runtime& runtime)
     auto xr = std::make_shared<XRManagement>();
     runtime.AddPoller(xr);
     runtime.SetFacility<XRManagement>(xr);
+    // Off until a lesson's view mode asks for the viewer's two halves.
+    runtime.SetFacility<Stereo>(std::make_shared<Stereo>());
     if (!runtime.Options().contentPath.empty())
     {
         auto resources = std::make_shared<ResourceStore>(runtime.Options().contentPath);

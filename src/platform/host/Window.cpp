@@ -51,6 +51,10 @@ std::optional<Key> MapKey(SDL_Keycode key)
         return Key::Left;
     case SDLK_RIGHT:
         return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
     case SDLK_HOME:
         return Key::Home;
     case SDLK_END:
@@ -172,9 +176,37 @@ Window::~Window()
     {
         SDL_DestroyWindow(m_window);
     }
+    if (m_gyroscope != nullptr)
+    {
+        SDL_SensorClose(m_gyroscope);
+    }
+    if (m_sensorsStarted)
+    {
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    }
     if (m_videoStarted)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void Window::OpenGyroscope()
+{
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
+    {
+        return;
+    }
+    m_sensorsStarted = true;
+    for (int i = 0; i < SDL_NumSensors() && m_gyroscope == nullptr; ++i)
+    {
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO)
+        {
+            m_gyroscope = SDL_SensorOpen(i);
+        }
+    }
+    if (m_gyroscope != nullptr)
+    {
+        Log::Info(std::string("Gyroscope: ") + SDL_SensorGetName(m_gyroscope));
     }
 }
 
@@ -207,6 +239,7 @@ Status Window::OpenWindow()
     SDL_GetRendererInfo(m_renderer, &info);
     m_vsynced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_device = RenderDevice::ForRenderer(m_renderer, m_options.fonts);
+    OpenGyroscope();
     return Status::Ok();
 }
 
@@ -399,6 +432,18 @@ void Window::Poll(std::vector<InputEvent>& events)
         }
         case SDL_TEXTINPUT:
             events.push_back({ .kind = Kind::Text, .text = event.text.text });
+            break;
+        case SDL_SENSORUPDATE:
+            if (m_gyroscope != nullptr && event.sensor.which == SDL_SensorGetInstanceID(m_gyroscope))
+            {
+                // Radians a second about the device's own axes (x right and y up along its long
+                // edge when upright). The lesson scenes hold the device in landscape left, so up
+                // for the head is the device's +x and right for it is the device's -y.
+                events.push_back(
+                    { .kind = Kind::Gyroscope,
+                      .rate = { -event.sensor.data[1] * kRadToDeg, -event.sensor.data[0] * kRadToDeg,
+                                event.sensor.data[2] * kRadToDeg } });
+            }
             break;
         default:
             break;

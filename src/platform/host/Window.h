@@ -11,6 +11,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct _SDL_Sensor;
 
 namespace engine {
 
@@ -80,6 +81,8 @@ private:
     Window(Runtime& runtime, WindowOptions options);
     Status OpenWindow();
     Status OpenOffscreen();
+    // The device's gyroscope when it has one; none is no fault.
+    void OpenGyroscope();
     void UpdateScreen();
     void ApplyOrientation();
     Vector2 ToScreen(float windowX, float windowY) const;
@@ -89,6 +92,8 @@ private:
     WindowOptions m_options;
     SDL_Window* m_window { nullptr };
     SDL_Renderer* m_renderer { nullptr };
+    _SDL_Sensor* m_gyroscope { nullptr };
+    bool m_sensorsStarted { false };
     std::unique_ptr<RenderDevice> m_device;
     FrameDrawer m_drawer;
     std::string m_pendingCapture;

@@ -163,7 +163,25 @@ void RenderDevice::FillRect(Rect rect, Color color)
     SDL_RenderFillRectF(m_renderer, &target);
 }
 
-SDL_Texture* RenderDevice::Upload(const std::shared_ptr<const Texture>& texture, uint64_t revision)
+namespace {
+
+bool IsOpaque(const Texture& texture)
+{
+    const size_t size = texture.pixels.size();
+    for (size_t alpha = 3; alpha < size; alpha += 4)
+    {
+        if (texture.pixels[alpha] != 255)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+const RenderDevice::CachedTexture* RenderDevice::Upload(const std::shared_ptr<const Texture>& texture,
+                                                        uint64_t revision)
 {
     const Texture* key = texture.get();
     auto found = m_textures.find(key);
@@ -174,13 +192,14 @@ SDL_Texture* RenderDevice::Upload(const std::shared_ptr<const Texture>& texture,
         bool same = cached.source.lock() == texture;
         if (same && cached.revision == revision)
         {
-            return cached.texture;
+            return &cached;
         }
         if (same && cached.width == texture->width && cached.height == texture->height)
         {
             SDL_UpdateTexture(cached.texture, nullptr, texture->pixels.data(), texture->width * 4);
             cached.revision = revision;
-            return cached.texture;
+            cached.opaque = IsOpaque(*texture);
+            return &cached;
         }
         SDL_DestroyTexture(cached.texture);
         m_textures.erase(found);
@@ -200,8 +219,9 @@ SDL_Texture* RenderDevice::Upload(const std::shared_ptr<const Texture>& texture,
     }
     SDL_UpdateTexture(uploaded, nullptr, texture->pixels.data(), texture->width * 4);
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
-    m_textures.emplace(key, CachedTexture { texture, uploaded, revision, texture->width, texture->height });
-    return uploaded;
+    auto placed = m_textures.emplace(key, CachedTexture { texture, uploaded, revision, texture->width,
+                                                          texture->height, IsOpaque(*texture) });
+    return &placed.first->second;
 }
 
 void RenderDevice::DrawImage(const std::shared_ptr<const Texture>& texture, Rect rect, Rect uv, Color color,
@@ -212,13 +232,18 @@ void RenderDevice::DrawImage(const std::shared_ptr<const Texture>& texture, Rect
         FillRect(rect, color);
         return;
     }
-    SDL_Texture* sdlTexture = Upload(texture, revision);
-    if (sdlTexture == nullptr || color.a <= 0)
+    const CachedTexture* cached = Upload(texture, revision);
+    if (cached == nullptr || color.a <= 0)
     {
         return;
     }
+    SDL_Texture* sdlTexture = cached->texture;
     SDL_SetTextureColorMod(sdlTexture, color.R8(), color.G8(), color.B8());
     SDL_SetTextureAlphaMod(sdlTexture, color.A8());
+    // A camera picture or a page covers the screen: blending it would cost the software renderer
+    // several times a copy, for the same pixels.
+    SDL_SetTextureBlendMode(sdlTexture,
+                            cached->opaque && color.A8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_Rect source { static_cast<int>(std::lround(uv.x * texture->width)),
                       static_cast<int>(std::lround(uv.y * texture->height)),
                       static_cast<int>(std::lround(uv.width * texture->width)),
@@ -241,11 +266,14 @@ void RenderDevice::DrawTriangles(const std::shared_ptr<const Texture>& texture,
     SDL_Texture* sdlTexture = nullptr;
     if (texture)
     {
-        sdlTexture = Upload(texture, revision);
-        if (sdlTexture == nullptr)
+        const CachedTexture* cached = Upload(texture, revision);
+        if (cached == nullptr)
         {
             return;
         }
+        sdlTexture = cached->texture;
+        // Vertex colours may fade any texture.
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
         SDL_SetTextureAlphaMod(sdlTexture, 255);
     }

@@ -70,10 +70,13 @@ private:
         uint64_t revision { 0 };
         int width { 0 };
         int height { 0 };
+        // No see-through pixel: drawn whole and unfaded it is copied, not blended.
+        bool opaque { false };
     };
 
     RenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, bool ownsRenderer, FontFiles fonts);
-    SDL_Texture* Upload(const std::shared_ptr<const Texture>& texture, uint64_t revision);
+    // Null when the texture cannot be uploaded.
+    const CachedTexture* Upload(const std::shared_ptr<const Texture>& texture, uint64_t revision);
     void DropTextures();
     float FlipY(float y) const { return m_height - y; }
 

@@ -120,6 +120,10 @@ void Input::Apply(const InputEvent& event)
     case Kind::ViewerButtonUp:
         Press(m_viewer[Index(event.button)], false);
         break;
+    case Kind::Gyroscope:
+        m_gyroscope = event.rate;
+        m_hasGyroscope = true;
+        break;
     }
 }
 

@@ -33,6 +33,8 @@ enum class Key
     Delete,
     Left,
     Right,
+    Up,
+    Down,
     Home,
     End,
     Tab,
@@ -70,6 +72,8 @@ struct InputEvent
         Text,
         ViewerButtonDown,
         ViewerButtonUp,
+        // A gyroscope's reading: `rate` in degrees a second, x looking up, y turning right.
+        Gyroscope,
     };
     Kind kind { Kind::MouseMove };
     int fingerId { 0 };
@@ -77,6 +81,7 @@ struct InputEvent
     Key key { Key::Escape };
     ViewerButton button { ViewerButton::Trigger };
     std::string text;
+    Vector3 rate;
 };
 
 // The per-frame input state the components read. Filled in the input phase of each frame from
@@ -107,6 +112,10 @@ public:
     // Editing keys pressed this frame, in order, for the focused input field.
     const std::vector<Key>& KeysPressed() const { return m_keysPressed; }
 
+    // Gyroscope: the latest rates, kept until the next reading; zero on a device without one.
+    bool HasGyroscope() const { return m_hasGyroscope; }
+    Vector3 GyroscopeDegreesPerSecond() const { return m_gyroscope; }
+
     // Viewer buttons
     bool GetViewerButtonDown(ViewerButton button) const { return m_viewer[Index(button)].down; }
     bool GetViewerButton(ViewerButton button) const { return m_viewer[Index(button)].held; }
@@ -134,6 +143,8 @@ private:
     std::string m_text;
     Vector2 m_mousePosition;
     float m_wheel { 0 };
+    Vector3 m_gyroscope;
+    bool m_hasGyroscope { false };
     bool m_mouseDown { false };
     bool m_mouseHeld { false };
     bool m_mouseUp { false };

@@ -2,11 +2,11 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/UsableCores.h"
 #include "platform/tracking/TargetTracker.h"
 #include "platform/tracking/VirtualCamera.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace engine {
 
@@ -58,7 +58,7 @@ void UseCamera(Runtime& runtime, const CameraChoice& choice, CameraTrackerSettin
     if (settings.recogniser.threads <= 1)
     {
         // One core for the frame loop, up to two for the recogniser.
-        settings.recogniser.threads = int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 2u));
+        settings.recogniser.threads = int(std::clamp<size_t>(UsableCoreCount() / 2, 1, 2));
     }
     tracker->SetBackend(std::make_shared<CameraTracker>(camera, fallback, settings));
 }

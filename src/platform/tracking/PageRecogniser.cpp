@@ -29,6 +29,8 @@ constexpr float kRatio = 0.8f;
 constexpr int kMinVotes = 6;
 constexpr int kMinInliers = 10;
 constexpr float kMinLikeness = 0.6f;
+// More iterations found no more pages on our views but cost the slowest views a quarter more.
+constexpr int kSearchRansacIterations = 500;
 // Following: points per page, and when a followed page is given up.
 constexpr int kFollowPoints = 120;
 constexpr int kMinFollowPoints = 12;
@@ -140,8 +142,16 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
         },
         stripes);
 
-    // Votes: each frame feature for at most one page.
-    std::map<int, std::pair<std::vector<cv::Point2f>, std::vector<cv::Point2f>>> votes;
+    // Votes: each frame feature for at most one page. A feature near descriptors of several pages
+    // votes for none, but still offers each of them its match for the homography: on a steep or
+    // small page most matches are of that kind, and RANSAC sorts them out.
+    using Matches = std::pair<std::vector<cv::Point2f>, std::vector<cv::Point2f>>;
+    std::map<int, Matches> votes;
+    std::map<int, Matches> shared;
+    auto pictureOf = [&](const tracking::Neighbour& n) {
+        int owner = set.owners[size_t(n.row)];
+        return set.targets[size_t(owner)].points[size_t(set.pointOf[size_t(n.row)])];
+    };
     for (int q = 0; q < descriptors.rows; ++q)
     {
         const auto& near = neighbours[size_t(q)];
@@ -161,12 +171,25 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
         }
         const int best = near[0].distance;
         bool distinct = other < 0 ? best <= kMaxDistanceAlone : best <= kMaxDistance && best < kRatio * other;
-        if (!distinct || std::find(skip.begin(), skip.end(), owner) != skip.end())
+        if (!distinct)
+        {
+            for (const tracking::Neighbour& n : near)
+            {
+                if (n.row >= 0 && n.distance <= kMaxDistance)
+                {
+                    auto& [from, to] = shared[set.owners[size_t(n.row)]];
+                    from.push_back(pictureOf(n));
+                    to.push_back(keypoints[size_t(q)].pt);
+                }
+            }
+            continue;
+        }
+        if (std::find(skip.begin(), skip.end(), owner) != skip.end())
         {
             continue;
         }
         auto& [from, to] = votes[owner];
-        from.push_back(set.targets[size_t(owner)].points[size_t(set.pointOf[size_t(near[0].row)])]);
+        from.push_back(pictureOf(near[0]));
         to.push_back(keypoints[size_t(q)].pt);
     }
     std::vector<std::pair<int, int>> ranked; // (votes, target)
@@ -186,12 +209,18 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
         [&](const cv::Range& range) {
             for (int c = range.start; c < range.end; ++c)
             {
-                const auto& [from, to] = votes[ranked[size_t(c)].second];
+                auto [from, to] = votes[ranked[size_t(c)].second];
+                if (auto more = shared.find(ranked[size_t(c)].second); more != shared.end())
+                {
+                    from.insert(from.end(), more->second.first.begin(), more->second.first.end());
+                    to.insert(to.end(), more->second.second.begin(), more->second.second.end());
+                }
                 const TrainedTarget& target = set.targets[size_t(ranked[size_t(c)].second)];
                 Candidate& candidate = candidates[size_t(c)];
                 candidate.target = ranked[size_t(c)].second;
                 std::vector<uchar> mask;
-                cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, mask, 1500, 0.995);
+                cv::Mat h =
+                    cv::findHomography(from, to, cv::RANSAC, 5.0, mask, kSearchRansacIterations, 0.995);
                 if (h.empty())
                 {
                     continue;

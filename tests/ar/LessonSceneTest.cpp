@@ -1,0 +1,265 @@
+#include "../content/ContentTree.h"
+#include "ar/ARSwitch.h"
+#include "ar/EModelDetector.h"
+#include "ar/QuizzPage.h"
+#include "ar/RightWrongEvent.h"
+#include "ar/TouchController.h"
+#include "ar/UnlockLesson.h"
+#include "content/LessonLanguageManager.h"
+#include "core/GB.h"
+#include "core/LessonCatalogue.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/scene3d/QuadRenderer.h"
+#include "platform/scene3d/SpriteRenderer.h"
+#include "platform/testing/Screenshot.h"
+#include "platform/tracking/ImageTarget.h"
+#include "platform/tracking/ScriptedTracker.h"
+#include "platform/tracking/TargetTracker.h"
+#include "platform/tracking/VirtualCamera.h"
+#include "platform/xr/Stereo.h"
+#include "scenes/ARLessonScene.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// The sample book that scripts/generate-content.sh lays into the build before the tests run.
+const std::filesystem::path kBook = std::filesystem::path(SG_BUILD_DIR) / "content/resources";
+
+struct LessonSceneTest : ::testing::Test
+{
+    std::optional<engine::testing::TestWorld> world;
+    content_test::Runner* runner { nullptr };
+
+    void SetUp() override
+    {
+        GB::ResetForNewRun();
+        ASSERT_TRUE(std::filesystem::is_directory(kBook / "Lessons"))
+            << kBook << " holds no content: run scripts/generate-content.sh " << SG_BUILD_DIR;
+        world.emplace(engine::testing::TestWorldOptions { .contentPath = kBook.string() });
+        world->GetRuntime().GetScreen().SetSize(1280, 720);
+        ARLessonScene::RegisterAll(world->Scenes());
+        world->Scenes().Register("03-Main", [](engine::Scene& scene) { scene.CreateObject("Menu"); });
+        world->Scenes().Register("Loader", [this](engine::Scene& scene) {
+            runner = &scene.CreateObject("runner").AddComponent<content_test::Runner>();
+        });
+    }
+    void TearDown() override
+    {
+        world.reset();
+        GB::ResetForNewRun();
+    }
+    engine::Runtime& Runtime() { return world->GetRuntime(); }
+    // The next frame, drawn at 1280 x 720 into build-tests/screenshots/NAME.png; only this frame
+    // is drawn, so that long waits stay quick.
+    void Shoot(const std::string& name)
+    {
+        auto shot = engine::testing::Screenshot::Attach(Runtime(), 1280, 720).Value();
+        world->Play(1);
+        EXPECT_TRUE(shot->SavePng(engine::testing::Screenshot::OutputPath(SG_BUILD_DIR, name)).IsOk());
+        Runtime().SetRenderer(nullptr);
+    }
+
+    // What the menu does before it opens a lesson: the exercise's page audio and texts.
+    void LoadExercise(const std::string& theme, const std::string& chapter, int exercise)
+    {
+        world->Load("Loader");
+        engine::RoutineId id =
+            runner->StartRoutine(LessonLanguageManager::INSTANCE().LoadExercices(theme, chapter, exercise));
+        auto* store = Runtime().GetFacility<engine::ResourceStore>();
+        for (int frame = 0; frame < 200 && runner->IsRoutineRunning(id); ++frame)
+        {
+            store->WaitForWorkersForTesting();
+            world->Play(1);
+        }
+        ASSERT_FALSE(runner->IsRoutineRunning(id));
+    }
+    engine::Object& Page(const std::string& name)
+    {
+        engine::Object* page = Runtime().FindObject(name);
+        EXPECT_NE(page, nullptr) << name;
+        return *page;
+    }
+    bool ContentShown(const std::string& page)
+    {
+        return Page(page).FindChild("Content")->IsActiveInHierarchy();
+    }
+    // The virtual camera's picture of a page, as the tracker would hand it on, and the page found
+    // in it at the pose of a page filling the picture's middle.
+    void ShowPage(const std::string& bookPage, const std::string& target)
+    {
+        engine::VirtualCamera& camera = *world->Camera();
+        camera.SetCameraNoise(false);
+        ASSERT_TRUE(camera.ShowPage(bookPage).IsOk());
+        auto frame = std::make_shared<engine::Texture>(camera.Render(0));
+        world->ScriptedTargets()->ShowFrame(frame);
+        world->ScriptedTargets()->Find(
+            target, engine::ScriptedTracker::FrontalPose(480, 640, frame->width, frame->height));
+        world->Play(2);
+    }
+    std::vector<std::string> Errors()
+    {
+        std::vector<std::string> errors;
+        for (const auto& line : world->Log().Lines())
+        {
+            if (line.severity == engine::Severity::Error)
+            {
+                errors.push_back(line.text);
+            }
+        }
+        return errors;
+    }
+};
+
+TEST_F(LessonSceneTest, EveryLessonOfTheCatalogueBuildsItsTwelvePagesFromItsDescription)
+{
+    for (const LessonCode& code : LessonCatalogue::AllCodes())
+    {
+        world->Load(code.ARSceneName());
+        for (int page = 0; page < 12; ++page)
+        {
+            engine::Object* target = Runtime().FindObject(std::to_string(page));
+            ASSERT_NE(target, nullptr) << code.ARSceneName() << " page " << page;
+            EXPECT_NE(target->GetComponent<engine::ImageTarget>(), nullptr);
+            engine::Object* content = target->FindChild("Content");
+            ASSERT_NE(content, nullptr);
+            EXPECT_FALSE(content->IsActiveSelf()) << "nothing shows before the page is found";
+            auto* subject =
+                content->GetComponentInChildren<engine::QuadRenderer>(engine::FindInactive::Include);
+            ASSERT_NE(subject, nullptr);
+        }
+        EXPECT_NE(Runtime().FindFirstObjectOfType<UnlockLesson>(), nullptr) << code.ARSceneName();
+        EXPECT_NE(Runtime().FindObject("ExitButton"), nullptr);
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string> {}) << "every picture and description was found";
+}
+
+TEST_F(LessonSceneTest, AFoundPageShowsItsSubjectStandingOnThePageAndSaysItsWord)
+{
+    LoadExercise("Pirate", "Family", 0);
+    world->Load("AR110");
+    world->Audio().ClearPlays();
+    ShowPage("Pirate/Family/0/0", "0");
+    EXPECT_TRUE(ContentShown("0"));
+    EXPECT_FALSE(ContentShown("1"));
+    ASSERT_FALSE(world->Audio().Plays().empty());
+    EXPECT_EQ(world->Audio().Plays().front().clipName, "01");
+    // The subject stands above the page, between it and the camera, and faces the camera.
+    engine::Object& subject = *Page("0").FindChild("Content")->FindChild("father");
+    const engine::Vector3 onScreen =
+        engine::Camera::Main(Runtime())->WorldToViewportPoint(subject.WorldPosition());
+    EXPECT_NEAR(onScreen.x, 0.5f, 0.1f);
+    EXPECT_NEAR(onScreen.y, 0.5f, 0.2f);
+    EXPECT_GT(onScreen.z, 0.0f);
+    Shoot("ar-lesson-page");
+    world->ScriptedTargets()->Lose("0");
+    world->Play(1);
+    EXPECT_FALSE(ContentShown("0"));
+}
+
+TEST_F(LessonSceneTest, InStereoBothEyesSeeTheContentOnThePage)
+{
+    GB::isVRMode = true;
+    LoadExercise("Pirate", "Family", 0);
+    world->Load("AR110");
+    ShowPage("Pirate/Family/0/1", "1");
+    EXPECT_EQ(Runtime().FindFirstObjectOfType<ARSwitch>()->_state, ARSwitch::state::STEREO);
+    EXPECT_TRUE(Runtime().GetFacility<engine::Stereo>()->IsEnabled());
+    EXPECT_TRUE(ContentShown("1"));
+    Shoot("ar-lesson-stereo");
+}
+
+TEST_F(LessonSceneTest, FindingTheLastPageRecordsNothingWithoutAnAccountAndReturnsToTheMenu)
+{
+    LoadExercise("Pirate", "Family", 0);
+    world->Load("AR110");
+    ShowPage("Pirate/Family/0/10", "10");
+    EXPECT_FALSE(world->Log().Contains("completed"));
+    ShowPage("Pirate/Family/0/11", "11");
+    EXPECT_TRUE(world->Log().Contains("completed"));
+    world->PlaySeconds(UnlockLesson::kReturnSeconds + 0.1);
+    EXPECT_EQ(Runtime().Scenes().ActiveSceneName(), "03-Main");
+}
+
+// A touch on the screen where `object` is seen, pressed and released.
+void TouchAt(engine::testing::TestWorld& world, const engine::Object& object)
+{
+    engine::Vector3 screen =
+        engine::Camera::Main(world.GetRuntime())->WorldToScreenPoint(object.WorldPosition());
+    world.Input().Queue({ .kind = engine::InputEvent::Kind::TouchDown, .position = { screen.x, screen.y } });
+    world.Input().Queue(1, { .kind = engine::InputEvent::Kind::TouchUp, .position = { screen.x, screen.y } });
+}
+
+TEST_F(LessonSceneTest, AQuizPageAnswersAWrongTouchThenARightOneWithFireworks)
+{
+    LoadExercise("Pirate", "Family", 0);
+    world->Load("AR110");
+    ShowPage("Pirate/Family/0/3", "3");
+    auto* quiz = Page("3").GetComponent<QuizzPage>();
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_EQ(quiz->m_index, 5);
+    EXPECT_TRUE(quiz->bStart);
+    Shoot("ar-lesson-quiz");
+    // The places hold the answers in shuffled order: touch the one that is not the sister.
+    const int right = quiz->stName_List[0] == "sister" ? 0 : 1;
+    engine::Object& wrongButton =
+        *Page("3").FindChild("Place" + std::to_string(1 - right) + "/Button" + std::to_string(1 - right));
+    engine::Object& rightButton =
+        *Page("3").FindChild("Place" + std::to_string(right) + "/Button" + std::to_string(right));
+    // The page has said its words.
+    world->PlaySeconds(4);
+    world->Audio().ClearPlays();
+    TouchAt(*world, wrongButton);
+    world->PlaySeconds(1);
+    EXPECT_EQ(TouchController::Instance()->activeBtn.Get(), &wrongButton)
+        << quiz->stName_List[0] << "," << quiz->stName_List[1];
+    EXPECT_FALSE(quiz->bSuccess);
+    ASSERT_FALSE(world->Audio().Plays().empty());
+    EXPECT_EQ(world->Audio().Plays().back().clipName, "fail");
+    TouchAt(*world, rightButton);
+    world->PlaySeconds(1);
+    EXPECT_TRUE(quiz->bSuccess);
+    EXPECT_EQ(world->Audio().Plays().back().clipName, "success");
+    EXPECT_TRUE(Page("3").FindChild("Fireworks")->IsActiveInHierarchy());
+    Shoot("ar-lesson-fireworks");
+}
+
+TEST_F(LessonSceneTest, AYesNoPageAsksAboutItsPictureAndSaysWellDoneToTheRightAnswer)
+{
+    LoadExercise("Pirate", "Family", 2);
+    world->Load("AR112");
+    ShowPage("Pirate/Family/2/3", "3");
+    auto* question = Page("3").GetComponent<RightWrongEvent>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->m_index, 5);
+    EXPECT_FALSE(question->correctAnswer) << "the aunt is not the sister: no is right";
+    EXPECT_TRUE(Page("3").FindChild("Question/Asked")->IsActiveInHierarchy());
+    EXPECT_FALSE(Page("3").FindChild("Question/Answered")->IsActiveInHierarchy());
+    world->PlaySeconds(4);
+    Shoot("ar-lesson-yes-no");
+    TouchAt(*world, *Page("3").FindChild("Place0/Yes"));
+    world->PlaySeconds(1);
+    EXPECT_FALSE(question->bSuccess);
+    TouchAt(*world, *Page("3").FindChild("Place1/No"));
+    world->PlaySeconds(1);
+    EXPECT_TRUE(question->bSuccess);
+    EXPECT_TRUE(Page("3").FindChild("Question/Answered")->IsActiveInHierarchy());
+    Shoot("ar-lesson-yes-no-answered");
+}
+
+TEST_F(LessonSceneTest, ALessonWithoutADescriptionSaysSoAndStillLeadsBack)
+{
+    world->Scenes().Register("AR999", [](engine::Scene& scene) {
+        ARLessonScene::Build(scene, std::string("999"), ARLessonScene::AddUnlockLesson);
+    });
+    world->Load("AR999");
+    EXPECT_TRUE(
+        world->Log().Contains(engine::Severity::Error, "Lesson 999 has no description (Lessons/999)"));
+    EXPECT_NE(Runtime().FindObject("ExitButton"), nullptr);
+}
+
+} // namespace
