@@ -65,9 +65,16 @@ void SplashScreenBehaviour::Update()
         GetObject().SetActive(false);
         if (auto* menu = GetObject().GetComponentInParent<MainMenuBehaviour>())
         {
-            menu->SwitchToLoginPanel();
+            // A splash that has ended cannot be gone back to: nothing would move on from it.
+            menu->ReturnToLoginWithoutHistory();
         }
         return;
+    }
+    // A frame longer than the fade would leave the first screen opaque over the second; whatever
+    // the frames, the first screen is gone once its fade time is over.
+    if (engine::CanvasGroup* first = SplashScreen.Get())
+    {
+        first->SetAlpha(0);
     }
     FillFromTable(TitleText);
     FillFromTable(MainText);

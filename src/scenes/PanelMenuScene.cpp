@@ -126,8 +126,9 @@ void BuildLoginPanel(Menu& menu)
     login.mainPanel = RefTo(controller);
     login.accountFlows = RefTo(*menu.flows);
 
-    Text(panel, "LoginTitle", kTop, { 0, -110 }, { 1000, 90 }, 64, Colors::kInk, true);
-    Text(panel, "LoginSubtitle", kTop, { 0, -185 }, { 1000, 50 }, 30, Colors::kSoft);
+    // Narrow enough for the smallest screen: the longest welcome still holds on one line.
+    Text(panel, "LoginTitle", kTop, { 0, -100 }, { 900, 80 }, 50, Colors::kInk, true);
+    Text(panel, "LoginSubtitle", kTop, { 0, -172 }, { 900, 50 }, 30, Colors::kSoft);
     Ref<LoginScreenBehaviour> self = RefTo(login);
     struct Choice
     {
@@ -309,7 +310,8 @@ void BuildCreateAccount(Menu& menu)
     OnClick(next, [menuRef] {
         if (MainMenuBehaviour* m = menuRef.Get())
         {
-            m->ReturnToOrGoWithoutTrace("InternalLoginScreen", true);
+            // The login panel stays behind it, so that its back button still answers.
+            m->ReturnToOrGoWithoutTrace("InternalLoginScreen", false);
         }
     });
     ShowOnClick(

@@ -173,8 +173,7 @@ TEST(LessonMapTest, TheFirstExerciseShowsTheTutorialWhosePlayButtonLoadsItsScene
         map.panel.Press("Canvas/Tutorials/Card/RightButton");
         map.panel.Press("Canvas/Tutorials/Card/PlayButton");
         EXPECT_TRUE(map.panel.IsShown("Canvas/LoadingPanel"));
-        EXPECT_TRUE(map.panel.World().PlayUntil([&] { return map.panel.ActiveScene() == code; }, 120))
-            << code;
+        EXPECT_TRUE(map.panel.PlayUntil([&] { return map.panel.ActiveScene() == code; })) << code;
     }
 }
 

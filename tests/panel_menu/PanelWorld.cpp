@@ -1,9 +1,13 @@
 #include "PanelWorld.h"
 
+#include "PanelProcessState.h"
 #include "core/GB.h"
 #include "localisation/LanguageSelector.h"
 #include "panel_menu/CarouselView.h"
 #include "panel_menu/PanelProfiles.h"
+#include "platform/media/ResourceStore.h"
+#include "platform/media/ShippedFiles.h"
+#include "platform/net/FormRequests.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneLoader.h"
 #include "scenes/PanelMenuScene.h"
@@ -14,13 +18,7 @@ namespace paneltest {
 
 void PanelWorld::ResetProcessState()
 {
-    GB::ResetForNewRun();
-    LanguageSelector::ResetForTesting();
-    PanelProfiles::ResetForTesting();
-    MainMenuBehaviour::LastPanel.reset();
-    MainMenuBehaviour::previousPanels.clear();
-    MainMenuBehaviour::cameraProbe = [] { return false; };
-    CarouselView::isSwiped = false;
+    ForgetPanelProcessState();
 }
 
 PanelWorld::PanelWorld(int systemLanguage)
@@ -42,9 +40,31 @@ PanelWorld::~PanelWorld()
 void PanelWorld::Enter(std::string_view scene)
 {
     m_world->Load(scene);
-    // The menu scene loads the table; a map entered first finds none and shows its ids.
-    m_world->PlayUntil([] { return !LanguageSelector::Instance().actualLanguageData.empty(); }, 120);
+    // The table loads with the scene that enters first.
+    PlayUntil([] { return !LanguageSelector::Instance().actualLanguageData.empty(); }, 120);
     m_world->Play(1);
+}
+
+bool PanelWorld::PlayUntil(const std::function<bool()>& done, int maxFrames)
+{
+    engine::Runtime& runtime = m_world->GetRuntime();
+    for (int frame = 0; frame < maxFrames && !done(); ++frame)
+    {
+        if (auto* shipped = runtime.GetFacility<engine::ShippedFiles>())
+        {
+            shipped->WaitForWorkersForTesting();
+        }
+        if (auto* resources = runtime.GetFacility<engine::ResourceStore>())
+        {
+            resources->WaitForWorkersForTesting();
+        }
+        if (auto* forms = runtime.GetFacility<engine::FormRequests>())
+        {
+            forms->PollBlockingForTesting(5);
+        }
+        m_world->Play(1);
+    }
+    return done();
 }
 
 MainMenuBehaviour& PanelWorld::EnterMenuAfterSplash()

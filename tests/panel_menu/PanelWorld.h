@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ public:
     engine::testing::TestWorld& World() { return *m_world; }
     // Loads a scene and plays until the language table has loaded and the scene has started.
     void Enter(std::string_view scene);
+    // Plays frames until `done` holds, letting the file workers and the server's answers finish
+    // between them, so that a busy machine takes more time, not more frames.
+    bool PlayUntil(const std::function<bool()>& done, int maxFrames = 600);
     // The menu scene with the splash over: the login panel is current.
     MainMenuBehaviour& EnterMenuAfterSplash();
     MainMenuBehaviour& Menu();

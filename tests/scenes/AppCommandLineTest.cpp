@@ -58,6 +58,20 @@ TEST(AppCommandLine, ListScenesPrintsTheBuildOrderOneNameALine)
     EXPECT_NE(run.out.find("\n03-Main\n"), std::string::npos);
 }
 
+TEST(AppCommandLine, MenuPanelPutsThePanelMenuAfterTheStartSceneAndAnUnknownMenuIsRefused)
+{
+    const AppRun panel = RunApp("--menu panel --list-scenes");
+    EXPECT_EQ(panel.exitCode, 0);
+    EXPECT_EQ(panel.out.substr(0, 23), "00-Start\nMainMenuScene\n") << "the start scene moves on to the menu";
+    for (const char* scene : { "\nPirateMap\n", "\nKingdomMap\n", "\nAnimalMap\n", "\n110\n", "\n334\n" })
+    {
+        EXPECT_NE(panel.out.find(scene), std::string::npos) << scene;
+    }
+    const AppRun unknown = RunApp("--menu pannel --list-scenes");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.out, "");
+}
+
 class AppScene : public ::testing::Test
 {
 protected:

@@ -120,10 +120,57 @@ std::vector<std::pair<size_t, size_t>> CheckDepthAndNumbers(std::string_view tex
 
 } // namespace
 
-Json::Json(std::shared_ptr<const nlohmann::ordered_json> document, const nlohmann::ordered_json* value,
-           std::string path)
-    : m_document(std::move(document)), m_value(value), m_path(std::move(path))
+namespace {
+
+// The path from `node` down to `target`, appended to `path`; false when `target` is not below it.
+bool FindPath(const nlohmann::ordered_json& node, const nlohmann::ordered_json* target, std::string& path)
+{
+    if (&node == target)
+    {
+        return true;
+    }
+    const size_t length = path.size();
+    if (node.is_object())
+    {
+        for (auto it = node.begin(); it != node.end(); ++it)
+        {
+            path = MemberPath(path, it.key());
+            if (FindPath(*it, target, path))
+            {
+                return true;
+            }
+            path.resize(length);
+        }
+    }
+    else if (node.is_array())
+    {
+        for (size_t i = 0; i < node.size(); ++i)
+        {
+            path += "[" + std::to_string(i) + "]";
+            if (FindPath(node[i], target, path))
+            {
+                return true;
+            }
+            path.resize(length);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Json::Json(std::shared_ptr<const nlohmann::ordered_json> document, const nlohmann::ordered_json* value)
+    : m_document(std::move(document)), m_value(value)
 {}
+
+std::string Json::Path() const
+{
+    // Found on demand: only error texts need it, and building it for every value read costs more
+    // than the reading itself.
+    std::string path;
+    FindPath(*m_document, m_value, path);
+    return path;
+}
 
 Json Json::Parse(std::string_view text, OutOfRangeNumbers numbers, std::vector<size_t>* emptiedAtBytes)
 {
@@ -148,7 +195,7 @@ Json Json::Parse(std::string_view text, OutOfRangeNumbers numbers, std::vector<s
     {
         auto document = std::make_shared<const nlohmann::ordered_json>(nlohmann::ordered_json::parse(text));
         const nlohmann::ordered_json* root = document.get();
-        return Json(std::move(document), root, {});
+        return Json(std::move(document), root);
     }
     catch (const nlohmann::ordered_json::parse_error& error)
     {
@@ -187,27 +234,27 @@ Json Json::Member(std::string_view name) const
 {
     if (!m_value->is_object())
     {
-        throw JsonError(Quoted(m_path) + " is not an object holding member \"" + std::string(name) + "\"");
+        throw JsonError(Quoted(Path()) + " is not an object holding member \"" + std::string(name) + "\"");
     }
     const auto found = m_value->find(name);
     if (found == m_value->end())
     {
-        throw JsonError("missing member \"" + MemberPath(m_path, name) + "\"");
+        throw JsonError("missing member \"" + MemberPath(Path(), name) + "\"");
     }
-    return Json(m_document, &*found, MemberPath(m_path, name));
+    return Json(m_document, &*found);
 }
 
 std::vector<JsonMember> Json::Members() const
 {
     if (!m_value->is_object())
     {
-        throw JsonError(Quoted(m_path) + " is not an object");
+        throw JsonError(Quoted(Path()) + " is not an object");
     }
     std::vector<JsonMember> members;
     members.reserve(m_value->size());
     for (auto it = m_value->begin(); it != m_value->end(); ++it)
     {
-        members.push_back(JsonMember { it.key(), Json(m_document, &*it, MemberPath(m_path, it.key())) });
+        members.push_back(JsonMember { it.key(), Json(m_document, &*it) });
     }
     return members;
 }
@@ -216,13 +263,13 @@ std::vector<Json> Json::Elements() const
 {
     if (!m_value->is_array())
     {
-        throw JsonError(Quoted(m_path) + " is not an array");
+        throw JsonError(Quoted(Path()) + " is not an array");
     }
     std::vector<Json> elements;
     elements.reserve(m_value->size());
     for (std::size_t i = 0; i < m_value->size(); ++i)
     {
-        elements.push_back(Json(m_document, &(*m_value)[i], m_path + "[" + std::to_string(i) + "]"));
+        elements.push_back(Json(m_document, &(*m_value)[i]));
     }
     return elements;
 }
@@ -240,17 +287,35 @@ std::string Json::Text() const
     case nlohmann::ordered_json::value_t::null:
         return m_value->dump();
     default:
-        throw JsonError(Quoted(m_path) + " is not a text");
+        throw JsonError(Quoted(Path()) + " is not a text");
     }
 }
 
 std::int32_t Json::Int() const
 {
+    // A whole number of the document reads as its decimal text would, without writing that text.
+    if (m_value->is_number_unsigned())
+    {
+        const auto number = m_value->get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        {
+            return static_cast<std::int32_t>(number);
+        }
+    }
+    else if (m_value->is_number_integer())
+    {
+        const auto number = m_value->get<std::int64_t>();
+        if (number >= std::numeric_limits<std::int32_t>::min() &&
+            number <= std::numeric_limits<std::int32_t>::max())
+        {
+            return static_cast<std::int32_t>(number);
+        }
+    }
     std::int32_t value = 0;
     if (!ParseDecimalInt32(Text(), value))
     {
         // The value itself stays out of the text: it might be a password in the wrong member.
-        throw JsonError(Quoted(m_path) + " is not a 32-bit decimal integer");
+        throw JsonError(Quoted(Path()) + " is not a 32-bit decimal integer");
     }
     return value;
 }

@@ -68,15 +68,13 @@ public:
     // nothing else; throws JsonError for anything else or a value out of range.
     std::int32_t Int() const;
     // Where this value sits in its document ("info.profile_num", "info[2]"), for error texts.
-    const std::string& Path() const { return m_path; }
+    std::string Path() const;
 
 private:
-    Json(std::shared_ptr<const nlohmann::ordered_json> document, const nlohmann::ordered_json* value,
-         std::string path);
+    Json(std::shared_ptr<const nlohmann::ordered_json> document, const nlohmann::ordered_json* value);
 
     std::shared_ptr<const nlohmann::ordered_json> m_document;
     const nlohmann::ordered_json* m_value { nullptr };
-    std::string m_path;
 };
 
 // One member of an object, in document order.

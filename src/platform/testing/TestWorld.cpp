@@ -11,9 +11,10 @@ TestWorld::TestWorld(TestWorldOptions options)
     : m_log(std::make_shared<CaptureSink>()), m_attachment(engine::Log::Attach(m_log)),
       m_input(std::make_shared<ScriptedInput>())
 {
+    m_dataPath = options.dataPath.empty() ? m_dataFolder.Path() : std::filesystem::path(options.dataPath);
     RuntimeOptions runtimeOptions;
     runtimeOptions.platform = options.platform;
-    runtimeOptions.dataPath = m_dataFolder.Path().string();
+    runtimeOptions.dataPath = m_dataPath.string();
     runtimeOptions.systemLanguage = options.systemLanguage;
     runtimeOptions.contentPath = options.contentPath;
     runtimeOptions.shippedFilesPath = options.shippedFilesPath;

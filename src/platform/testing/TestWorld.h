@@ -25,6 +25,9 @@ struct TestWorldOptions
     std::string shippedFilesPath;
     // Certificates the form requests trust besides the system's (a loopback test server's).
     std::string extraCaFile;
+    // A data folder the caller keeps, so that a second world started on it finds what the first
+    // one stored (a restart); empty: a fresh temporary folder, removed afterwards.
+    std::string dataPath;
 };
 
 // A headless runtime for tests: manual clock, a fresh temporary data folder (removed
@@ -49,7 +52,7 @@ public:
     SceneLoader& Scenes() { return m_runtime->Scenes(); }
     CaptureSink& Log() { return *m_log; }
     ScriptedInput& Input() { return *m_input; }
-    const std::filesystem::path& DataPath() const { return m_dataFolder.Path(); }
+    const std::filesystem::path& DataPath() const { return m_dataPath; }
     const std::vector<std::string>& OpenedUrls() const { return m_openedUrls; }
     // The silent mixer: its Plays() say what was played, when.
     AudioMixer& Audio() { return *m_runtime->GetFacility<AudioMixer>(); }
@@ -72,6 +75,7 @@ public:
 
 private:
     TempFolder m_dataFolder { "world" };
+    std::filesystem::path m_dataPath;
     std::shared_ptr<CaptureSink> m_log;
     engine::Log::Attachment m_attachment;
     std::shared_ptr<ScriptedInput> m_input;
