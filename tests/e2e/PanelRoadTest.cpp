@@ -27,6 +27,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "scenes/BuildOrder.h"
+#include "scenes/LessonMapScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,10 @@ protected:
         options.dataPath = dataFolder.Path().string();
         world = std::make_unique<engine::testing::TestWorld>(options);
         RegisterAppScenes(world->Scenes(), MenuKind::Panel);
+        // The road under test is the menu's: exercise 110 is the stand-in whose button finishes
+        // it through the panel's completion (the AR lesson itself is played end to end by the
+        // scripted-play tests).
+        world->Scenes().Register("110", BuildPanelExerciseScene);
         world->Scenes().LoadScene(0);
         ASSERT_TRUE(world->PlayUntil([&] { return ActiveScene() == "MainMenuScene"; }, 600));
         ASSERT_TRUE(world->PlayUntil([&] { return CurrentPanel() == "LoginPanel"; }, 1200));
