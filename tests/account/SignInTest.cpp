@@ -180,7 +180,7 @@ TEST_F(SignIn, AStoredAccountSignsInAtSceneStart)
     EXPECT_EQ(Menu().LoginPassIput->Text(), kStoredPassword);
     EXPECT_TRUE(world.IsLoading());
     EXPECT_FALSE(ErrorShown());
-    ASSERT_TRUE(world.World().PlayUntil([&] { return world.Server().RequestCount() == 1; }, 600));
+    ASSERT_TRUE(world.PlayUntil([&] { return world.Server().RequestCount() == 1; }));
     EXPECT_EQ(world.RequestsTo("login")[0].fields,
               (engine::FormFields { { "email", kReplyEmail }, { "password", kStoredPassword } }));
     world.Server().OpenGate("/Api/login");
