@@ -2,7 +2,8 @@
 //   ProfilToJson          the JSON text of a profile with all three languages filled (165 stars
 //                         possible each, runs spread over them)
 //   ProfilReadObject      that text read back from its parsed object (the parse not counted)
-//   ProfilReadText        the same from the text, parse included (what the menu does at start)
+//   ProfilReadText        the same from the text in one pass (what the menu does at start)
+//   ProfilParseThenReadObject  the same through a parsed tree: the parse, then ProfilReadObject
 //   ProfilReadGenericTree the three languages read from generic value trees, values as text
 //   LessonMapSceneStart   loading a lesson map and its first frame: the labels refilled, the
 //                         current profile's twenty buttons prepared (headless, nothing drawn)
@@ -121,6 +122,17 @@ void BM_ProfilReadText(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ProfilReadText)->Unit(benchmark::kMicrosecond);
+
+void BM_ProfilParseThenReadObject(benchmark::State& state)
+{
+    const std::string text = PlayedProfil()->ToJson();
+    for (auto _ : state)
+    {
+        Profil read("7", engine::Json::Parse(text));
+        benchmark::DoNotOptimize(read.MaxStar());
+    }
+}
+BENCHMARK(BM_ProfilParseThenReadObject)->Unit(benchmark::kMicrosecond);
 
 void BM_ProfilReadGenericTree(benchmark::State& state)
 {

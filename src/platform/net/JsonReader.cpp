@@ -125,16 +125,21 @@ void JsonReader::Push(bool object)
     ++m_pos;
 }
 
-void JsonReader::EnterObject()
+void JsonReader::Enter(bool object)
 {
     const Kind kind = Peek();
-    if (kind != Kind::Object)
+    if (kind != (object ? Kind::Object : Kind::Array))
     {
         const std::size_t at = m_pos;
         Skip();
-        KindError(at, "an object");
+        KindError(at, object ? "an object" : "an array");
     }
-    Push(true);
+    Push(object);
+}
+
+void JsonReader::EnterObject()
+{
+    Enter(true);
 }
 
 bool JsonReader::NextMember()
@@ -177,14 +182,7 @@ bool JsonReader::NextMember()
 
 void JsonReader::EnterArray()
 {
-    const Kind kind = Peek();
-    if (kind != Kind::Array)
-    {
-        const std::size_t at = m_pos;
-        Skip();
-        KindError(at, "an array");
-    }
-    Push(false);
+    Enter(false);
 }
 
 bool JsonReader::NextElement()

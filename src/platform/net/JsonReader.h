@@ -100,6 +100,7 @@ private:
     void SkipSpace();
     // At the opening bracket, which it consumes.
     void Push(bool object);
+    void Enter(bool object);
     // At the opening quote; the view is into the text, or into `buffer` for a string with escapes.
     std::string_view ReadString(std::string& buffer);
     std::string_view ReadEscapedString(std::size_t contentStart, std::size_t at, std::string& buffer);
