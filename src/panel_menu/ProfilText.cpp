@@ -103,6 +103,8 @@ template <class Item, class ReadItem>
 std::shared_ptr<std::vector<std::shared_ptr<Item>>> ReadList(JsonReader& reader, ReadItem readItem)
 {
     auto list = std::make_shared<std::vector<std::shared_ptr<Item>>>();
+    // Lessons hold five exercises and themes four lessons or fewer: one allocation, no regrowth.
+    list->reserve(5);
     reader.EnterArray();
     while (reader.NextElement())
     {

@@ -1,5 +1,6 @@
 #include "platform/net/JsonReader.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -49,6 +50,16 @@ void AppendUtf8(std::string& out, std::uint32_t codePoint)
     }
 }
 
+// Printable ASCII but the quote and the backslash: what a string holds as it stands.
+constexpr std::array<bool, 256> kPlainStringBytes = [] {
+    std::array<bool, 256> plain {};
+    for (int c = 0x20; c < 0x80; ++c)
+    {
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    }
+    return plain;
+}();
+
 // Up to 18 digits always fit a 64-bit integer and a finite double, and read as written.
 constexpr std::size_t kPlainIntegerDigits = 18;
 
@@ -75,10 +86,14 @@ void JsonReader::KindError(std::size_t at, const char* expected) const
 
 void JsonReader::SkipSpace()
 {
-    while (m_pos < m_text.size() && IsSpace(m_text[m_pos]))
+    const char* const text = m_text.data();
+    const std::size_t size = m_text.size();
+    std::size_t pos = m_pos;
+    while (pos < size && IsSpace(text[pos]))
     {
-        ++m_pos;
+        ++pos;
     }
+    m_pos = pos;
 }
 
 JsonReader::Kind JsonReader::Peek()
@@ -218,9 +233,19 @@ bool JsonReader::NextElement()
 std::string_view JsonReader::ReadString(std::string& buffer)
 {
     const std::size_t start = m_pos + 1;
-    for (std::size_t at = start; at < m_text.size();)
+    const char* const text = m_text.data();
+    const std::size_t size = m_text.size();
+    for (std::size_t at = start; at < size;)
     {
-        const auto byte = static_cast<unsigned char>(m_text[at]);
+        while (at < size && kPlainStringBytes[static_cast<unsigned char>(text[at])])
+        {
+            ++at;
+        }
+        if (at == size)
+        {
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(text[at]);
         if (byte == '"')
         {
             m_pos = at + 1;
@@ -462,16 +487,14 @@ std::string_view JsonReader::ReadNumber(bool& integral)
 
 std::string_view JsonReader::ReadLiteral()
 {
-    for (std::string_view literal :
-         { std::string_view("true"), std::string_view("false"), std::string_view("null") })
+    const char first = static_cast<char>(Byte(m_text, m_pos));
+    const std::string_view literal = first == 't' ? "true" : first == 'f' ? "false" : "null";
+    if (m_text.substr(m_pos, literal.size()) != literal)
     {
-        if (m_text.substr(m_pos, literal.size()) == literal)
-        {
-            m_pos += literal.size();
-            return literal;
-        }
+        SyntaxError(m_pos);
     }
-    SyntaxError(m_pos);
+    m_pos += literal.size();
+    return literal;
 }
 
 std::string JsonReader::Text()
