@@ -1,6 +1,8 @@
 #include "../content/ContentTree.h"
 #include "ar/ARSwitch.h"
 #include "ar/EModelDetector.h"
+#include "ar/ParrotAnimationSelector.h"
+#include "ar/PirateDadCtrl.h"
 #include "ar/QuizzPage.h"
 #include "ar/RightWrongEvent.h"
 #include "ar/TouchController.h"
@@ -20,6 +22,7 @@
 #include "platform/tracking/ScriptedTracker.h"
 #include "platform/tracking/TargetTracker.h"
 #include "platform/tracking/VirtualCamera.h"
+#include "platform/ui/Image.h"
 #include "platform/xr/Stereo.h"
 #include "scenes/ARLessonScene.h"
 
@@ -375,6 +378,35 @@ TEST_F(LessonSceneTest, AYesNoPageAsksAboutItsPictureAndSaysWellDoneToTheRightAn
     EXPECT_TRUE(question->bSuccess);
     EXPECT_TRUE(Page("3").FindChild("Question/Answered")->IsActiveInHierarchy());
     Shoot("ar-lesson-yes-no-answered");
+}
+
+TEST_F(LessonSceneTest, ThePirateLessonsCharactersStandBesideTheBookAndTheDadPosesAfterASecond)
+{
+    LoadExercise("Pirate", "Family", 0);
+    world->Load("AR110");
+    auto* dad = Runtime().FindFirstObjectOfType<PirateDadCtrl>();
+    auto* parrot = Runtime().FindFirstObjectOfType<ParrotAnimationSelector>();
+    ASSERT_NE(dad, nullptr);
+    ASSERT_NE(parrot, nullptr);
+    engine::Object* pose = dad->tPose.Get();
+    ASSERT_NE(pose, nullptr);
+    EXPECT_FALSE(pose->IsActiveInHierarchy());
+    world->PlaySeconds(1.1);
+    EXPECT_TRUE(pose->IsActiveInHierarchy());
+    const auto* dadPicture = pose->GetComponent<engine::Image>();
+    const auto* parrotPicture = parrot->GetObject().GetComponent<engine::Image>();
+    ASSERT_TRUE(dadPicture != nullptr && dadPicture->GetSprite().texture != nullptr);
+    ASSERT_TRUE(parrotPicture != nullptr && parrotPicture->GetSprite().texture != nullptr);
+    EXPECT_EQ(dadPicture->GetSprite().texture->name, "pirate");
+    EXPECT_EQ(parrotPicture->GetSprite().texture->name, "parrot");
+    EXPECT_TRUE(parrot->GetObject().IsActiveInHierarchy());
+    ShowPage("Pirate/Family/0/0", "0");
+    Shoot("ar-lesson-characters");
+    // A kingdom lesson has neither.
+    world->Load("AR210");
+    EXPECT_EQ(Runtime().FindFirstObjectOfType<PirateDadCtrl>(engine::FindInactive::Include), nullptr);
+    EXPECT_EQ(Runtime().FindFirstObjectOfType<ParrotAnimationSelector>(engine::FindInactive::Include),
+              nullptr);
 }
 
 TEST_F(LessonSceneTest, ALessonWithoutADescriptionSaysSoAndStillLeadsBack)
