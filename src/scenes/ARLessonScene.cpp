@@ -19,6 +19,7 @@
 #include "ar/QuizzPage.h"
 #include "ar/RightWrongEvent.h"
 #include "ar/StandingContent.h"
+#include "ar/TutorialHand.h"
 #include "ar/TutorialSceneManager.h"
 #include "ar/UnlockLesson.h"
 #include "content/AudioManager.h"
@@ -329,7 +330,7 @@ void AddCharacters(Object& canvas, const LessonDescription& lesson)
 }
 
 // The five tutorial overlays over the lesson: how to hold the book, the pages, the quiz, the
-// answer and well done. The hand points at the answers.
+// answer and well done. The hand points at the right answer (wired with the quiz page).
 TutorialSceneManager& AddTutorial(engine::Scene& scene, Object& canvas)
 {
     auto& manager = scene.CreateObject("TutorialSceneManager").AddComponent<TutorialSceneManager>();
@@ -367,6 +368,10 @@ void WireTutorialQuiz(Object& page, TutorialSceneManager& manager)
         outline.SetOutlineColor({ 0.1f, 0.65f, 1, 1 });
         outline.SetWidth(0.14f);
         manager.highlightEffect = outline.SelfRef<engine::HighlightEffect>();
+        if (Object* hand = manager._hand.Get())
+        {
+            hand->AddComponent<TutorialHand>().target = right->SelfRef();
+        }
     }
     engine::Ref<TutorialSceneManager> tutorial = manager.SelfRef<TutorialSceneManager>();
     choice->OnAnswered().AddPersistent([tutorial, quiz = choice->SelfRef<QuizzPage>()] {

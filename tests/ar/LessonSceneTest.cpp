@@ -23,6 +23,7 @@
 #include "platform/tracking/TargetTracker.h"
 #include "platform/tracking/VirtualCamera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/xr/Stereo.h"
 #include "scenes/ARLessonScene.h"
 
@@ -241,6 +242,7 @@ struct TutorialLesson
     const char* theme;
     const char* chapter;
     const char* right;
+    const char* wrong;
 };
 
 void PrintTo(const TutorialLesson& lesson, std::ostream* out)
@@ -268,6 +270,23 @@ protected:
         }
         engine::Object* hand = tutorial->_hand.Get();
         return shown + (hand != nullptr && hand->IsActiveInHierarchy() ? " hand" : " -");
+    }
+    // Whether the hand's picture covers the foot of that answer as the screen shows it.
+    bool HandOn(const std::string& answer)
+    {
+        auto* tutorial = Runtime().FindFirstObjectOfType<TutorialSceneManager>();
+        engine::Object* hand = tutorial != nullptr ? tutorial->_hand.Get() : nullptr;
+        auto* place = hand != nullptr ? hand->GetComponent<engine::RectTransform>() : nullptr;
+        if (place == nullptr)
+        {
+            ADD_FAILURE() << "no hand";
+            return false;
+        }
+        const engine::Rect covered = place->ScreenRect();
+        const engine::Vector3 foot =
+            engine::Camera::Main(Runtime())->WorldToScreenPoint(Page("3").FindChild(answer)->WorldPosition());
+        return foot.x >= covered.x && foot.x <= covered.x + covered.width && foot.y >= covered.y &&
+               foot.y <= covered.y + covered.height;
     }
     // The button of the place that holds, or does not hold, the right answer.
     engine::Object& Button(bool right)
@@ -299,12 +318,18 @@ TEST_P(LessonTutorialTest, TheQuizPageWalksThroughAnsweringAndOnlyARightAnswerSa
     EXPECT_EQ(Steps(), "00100 -");
     world->PlaySeconds(2.1);
     EXPECT_EQ(Steps(), "00000 hand");
+    EXPECT_TRUE(HandOn(GetParam().right)) << "the hand points at the right answer";
+    EXPECT_FALSE(HandOn(GetParam().wrong));
+    const bool firstLesson = std::string(GetParam().scene) == "AR110";
+    if (firstLesson)
+    {
+        Shoot("ar-lesson-tutorial-hand");
+    }
     world->PlaySeconds(2);
     EXPECT_EQ(Steps(), "00010 -") << "touch the right picture";
     auto* outline = Page("3").FindChild(GetParam().right)->GetComponent<engine::HighlightEffect>();
     ASSERT_NE(outline, nullptr);
     EXPECT_TRUE(outline->IsHighlighted()) << "the right picture is outlined";
-    const bool firstLesson = std::string(GetParam().scene) == "AR110";
     if (firstLesson)
     {
         Shoot("ar-lesson-tutorial-touch");
@@ -351,11 +376,12 @@ TEST_P(LessonTutorialTest, AnEarlyRightAnswerEndsTheTutorialForGood)
     EXPECT_EQ(Steps(), "00000 -");
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstLessons, LessonTutorialTest,
-                         ::testing::Values(TutorialLesson { "AR110", "Pirate", "Family", "sister" },
-                                           TutorialLesson { "AR210", "Kingdom", "Family", "princess" },
-                                           TutorialLesson { "AR310", "Animal", "Emotions", "scared" }),
-                         [](const auto& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(
+    FirstLessons, LessonTutorialTest,
+    ::testing::Values(TutorialLesson { "AR110", "Pirate", "Family", "sister", "aunt" },
+                      TutorialLesson { "AR210", "Kingdom", "Family", "princess", "duchess" },
+                      TutorialLesson { "AR310", "Animal", "Emotions", "scared", "calm" }),
+    [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(LessonSceneTest, AYesNoPageAsksAboutItsPictureAndSaysWellDoneToTheRightAnswer)
 {
