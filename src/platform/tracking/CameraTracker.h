@@ -105,6 +105,9 @@ private:
 };
 
 // Cameras of this machine and files. Each fails with a clear text when it cannot be opened.
+// The capture module (CaptureModule) is loaded only for a webcam whose device node exists and
+// for a video file that exists.
+bool HasWebcamDevice(int index);
 Result<std::shared_ptr<CameraSource>> OpenWebcam(int index);
 Result<std::shared_ptr<CameraSource>> OpenVideoFile(const std::filesystem::path& file);
 // The pictures of a folder in name order, one per frame, round and round.

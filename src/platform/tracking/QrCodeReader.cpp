@@ -1,6 +1,8 @@
 #include "platform/tracking/QrCodeReader.h"
 
-#include <opencv2/imgcodecs.hpp>
+#include "platform/tracking/FramePictures.h"
+#include "platform/tracking/ViewSynthesis.h"
+
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 #include <vector>
@@ -61,16 +63,13 @@ std::optional<std::string> ReadQrCode(const Texture& picture)
     {
         return std::nullopt;
     }
-    // The Mat only views the pixels; the grey copy is its own.
-    cv::Mat rgba(picture.height, picture.width, CV_8UC4, const_cast<uint8_t*>(picture.pixels.data()));
-    cv::Mat grey;
-    cv::cvtColor(rgba, grey, cv::COLOR_RGBA2GRAY);
-    return Decode(grey);
+    return Decode(tracking::GreyFromRgba(picture));
 }
 
 std::optional<std::string> ReadQrCodeFile(const std::filesystem::path& file)
 {
-    return Decode(cv::imread(file.string(), cv::IMREAD_GRAYSCALE));
+    Result<Texture> picture = ReadFramePicture(file);
+    return picture ? ReadQrCode(picture.Value()) : std::nullopt;
 }
 
 Texture MakeQrCode(const std::string& text, int modulePixels)

@@ -1,5 +1,6 @@
 #include "platform/tracking/TargetTraining.h"
 
+#include "platform/media/PngDecoder.h"
 #include "platform/tracking/ViewSynthesis.h"
 
 #include <atomic>
@@ -7,7 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <opencv2/features2d.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <string>
 #include <system_error>
@@ -46,18 +46,8 @@ cv::Ptr<cv::ORB> TrainingDetector(int features)
 
 cv::Mat DecodeGrey(const std::vector<uint8_t>& bytes)
 {
-    if (bytes.empty())
-    {
-        return {};
-    }
-    try
-    {
-        return cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
-    }
-    catch (const cv::Exception&)
-    {
-        return {};
-    }
+    Result<Texture> picture = DecodePngBytes(bytes);
+    return picture ? GreyFromRgba(picture.Value()) : cv::Mat();
 }
 
 uint64_t HashBytes(const std::vector<uint8_t>& bytes)

@@ -3,7 +3,6 @@
 #include "platform/tracking/ViewSynthesis.h"
 
 #include <algorithm>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <system_error>
 
@@ -32,7 +31,7 @@ Result<cv::Mat> ReadPicture(const std::filesystem::path& file)
     cv::Mat picture;
     if (std::filesystem::is_regular_file(file, error))
     {
-        picture = cv::imread(file.string(), cv::IMREAD_COLOR);
+        picture = tracking::ReadBgrPicture(file);
     }
     if (picture.empty())
     {
