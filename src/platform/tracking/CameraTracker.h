@@ -46,6 +46,7 @@ struct CameraTrackerSettings
 //   tracker.UseTargets(content / "Book/Pirate/Family/0");
 //
 // A camera that fails gives one log line and one notice, and the virtual camera takes its place.
+// The camera is read only once targets are in use: before that, polls do nothing.
 class CameraTracker final : public TrackerBackend
 {
 public:
@@ -99,6 +100,7 @@ private:
     std::optional<Outcome> m_outcome;
     bool m_inFlight { false };
 
+    bool m_watching { false };
     std::map<std::string, Sighting> m_sightings;
     std::vector<RecognisedPage> m_lastPages;
     std::jthread m_worker;
