@@ -1,14 +1,14 @@
 #include "platform/tracking/FramePictures.h"
 
+#include "platform/media/JpegCodec.h"
 #include "platform/media/PngDecoder.h"
 #include "platform/tracking/ViewSynthesis.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
-#include <cstring>
+#include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace engine {
@@ -34,48 +34,60 @@ bool IsJpeg(const std::filesystem::path& file)
     return extension == ".jpg" || extension == ".jpeg";
 }
 
-// The image library sets its JPEG codec up on first use without a lock; frames are read and
-// written on worker threads.
-void PrepareJpegCodec()
+// A picture file's bytes; larger than any camera picture the cap lets through is refused unread.
+constexpr std::uintmax_t kMaxPictureFileBytes = std::uintmax_t { 64 } << 20;
+
+Result<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& file)
 {
-    static std::once_flag prepared;
-    std::call_once(prepared, [] { IMG_Init(IMG_INIT_JPG); });
+    using Read = Result<std::vector<uint8_t>>;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > kMaxPictureFileBytes)
+    {
+        return Read::Fail("cannot read the file");
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    {
+        return Read::Fail("cannot read the file");
+    }
+    return Read::Ok(std::move(bytes));
 }
 
-// JPEG pictures (camera shots kept for tests and tools) through the image library the renderer
-// already carries; PNG through the engine's own decoder, with its size caps.
+// JPEG pictures (camera shots kept for tests and tools) and PNG through the engine's own
+// decoders, with their size caps.
 Result<Texture> ReadJpeg(const std::filesystem::path& file)
 {
-    PrepareJpegCodec();
-    Surface loaded(IMG_Load(file.c_str()));
-    if (!loaded)
+    auto bytes = ReadBytes(file);
+    if (!bytes)
     {
-        return Result<Texture>::Fail(IMG_GetError());
+        return Result<Texture>::Fail(bytes.Error());
     }
-    const int width = loaded->w;
-    const int height = loaded->h;
-    if (width <= 0 || height <= 0 || static_cast<size_t>(width) * static_cast<size_t>(height) > kMaxPngPixels)
+    auto decoded = DecodeJpeg(bytes.Value(), JpegLayout::Rgba);
+    if (!decoded)
     {
-        return Result<Texture>::Fail("picture sides are out of range");
-    }
-    Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba)
-    {
-        return Result<Texture>::Fail(SDL_GetError());
+        return Result<Texture>::Fail(decoded.Error());
     }
     Texture texture;
-    texture.width = width;
-    texture.height = height;
-    const size_t stride = static_cast<size_t>(width) * 4;
-    texture.pixels.resize(stride * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-    {
-        std::memcpy(texture.pixels.data() + stride * static_cast<size_t>(y),
-                    static_cast<const uint8_t*>(rgba->pixels) +
-                        static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y),
-                    stride);
-    }
+    texture.width = decoded.Value().width;
+    texture.height = decoded.Value().height;
+    texture.pixels = std::move(decoded).Value().pixels;
     return Result<Texture>::Ok(std::move(texture));
+}
+
+Status WriteJpeg(const Texture& frame, const std::filesystem::path& file)
+{
+    auto encoded = EncodeJpeg(frame.pixels.data(), frame.width, frame.height, size_t(frame.width) * 4,
+                              JpegLayout::Rgba, 95);
+    if (!encoded)
+    {
+        return Status::Fail(encoded.Error());
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(encoded.Value().data()),
+              static_cast<std::streamsize>(encoded.Value().size()));
+    return out.flush() ? Status::Ok() : Status::Fail("cannot write the file");
 }
 
 } // namespace
@@ -87,18 +99,16 @@ Status WriteFramePicture(const Texture& frame, const std::filesystem::path& file
     {
         return Status::Fail("not a picture: " + file.string());
     }
-    // The surface only views the pixels; the writers do not change them.
+    if (IsJpeg(file))
+    {
+        Status written = WriteJpeg(frame, file);
+        return written ? written : Status::Fail("cannot write " + file.string() + ": " + written.Error());
+    }
+    // The surface only views the pixels; the writer does not change them.
     Surface view(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.pixels.data()), frame.width,
                                                     frame.height, 32, frame.width * 4,
                                                     SDL_PIXELFORMAT_RGBA32));
-    if (!view)
-    {
-        return Status::Fail("cannot write " + file.string() + ": " + SDL_GetError());
-    }
-    PrepareJpegCodec();
-    const int written =
-        IsJpeg(file) ? IMG_SaveJPG(view.get(), file.c_str(), 95) : IMG_SavePNG(view.get(), file.c_str());
-    if (written != 0)
+    if (!view || IMG_SavePNG(view.get(), file.c_str()) != 0)
     {
         return Status::Fail("cannot write " + file.string() + ": " + IMG_GetError());
     }
@@ -138,41 +148,15 @@ void JpegLoss(cv::Mat& frame, int quality)
     {
         return;
     }
-    PrepareJpegCodec();
-    // At the qualities a camera uses the JPEG is a fraction of the pixels; twice their size is
-    // room for any. A frame the codec cannot take stays as it was.
-    std::vector<uint8_t> bytes(frame.total() * frame.elemSize() * 2 + 65536);
-    Surface view(SDL_CreateRGBSurfaceWithFormatFrom(frame.data, frame.cols, frame.rows, 24,
-                                                    static_cast<int>(frame.step), SDL_PIXELFORMAT_BGR24));
-    SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!view || out == nullptr)
-    {
-        if (out != nullptr)
-        {
-            SDL_RWclose(out);
-        }
-        return;
-    }
-    const bool saved = IMG_SaveJPG_RW(view.get(), out, 0, std::clamp(quality, 1, 100)) == 0;
-    const Sint64 size = SDL_RWtell(out);
-    SDL_RWclose(out);
-    if (!saved || size <= 0)
+    // A frame the codec cannot take stays as it was.
+    auto encoded = EncodeJpeg(frame.data, frame.cols, frame.rows, frame.step, JpegLayout::Bgr, quality);
+    auto decoded = encoded ? DecodeJpeg(encoded.Value(), JpegLayout::Bgr) : Result<JpegPicture>::Fail("");
+    if (!decoded || decoded.Value().width != frame.cols || decoded.Value().height != frame.rows)
     {
         return;
     }
-    Surface decoded(IMG_LoadJPG_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(size))));
-    Surface bgr(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_BGR24, 0) : nullptr);
-    if (!bgr || bgr->w != frame.cols || bgr->h != frame.rows)
-    {
-        return;
-    }
-    for (int y = 0; y < frame.rows; ++y)
-    {
-        std::memcpy(frame.ptr(y),
-                    static_cast<const uint8_t*>(bgr->pixels) +
-                        static_cast<size_t>(bgr->pitch) * static_cast<size_t>(y),
-                    static_cast<size_t>(frame.cols) * 3);
-    }
+    JpegPicture picture = std::move(decoded).Value();
+    cv::Mat(frame.rows, frame.cols, CV_8UC3, picture.pixels.data()).copyTo(frame);
 }
 
 } // namespace tracking

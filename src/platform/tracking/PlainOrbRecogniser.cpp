@@ -2,6 +2,7 @@
 
 #include "platform/media/PngDecoder.h"
 #include "platform/tracking/TargetSet.h"
+#include "platform/tracking/TargetTraining.h"
 #include "platform/tracking/ViewSynthesis.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ PlainOrbRecogniser::PlainOrbRecogniser(const std::filesystem::path& folder, int 
         {
             continue;
         }
-        cv::Mat grey = tracking::GreyFromRgba(picture.Value());
+        cv::Mat grey = tracking::PictureGrey(picture.Value());
         PlainTarget target { name, grey.size(), {}, {} };
         detector->detectAndCompute(grey, cv::noArray(), target.keypoints, target.descriptors);
         if (!target.keypoints.empty())

@@ -44,10 +44,25 @@ cv::Ptr<cv::ORB> TrainingDetector(int features)
 
 } // namespace
 
+cv::Mat PictureGrey(const Texture& picture)
+{
+    cv::Mat grey(picture.height, picture.width, CV_8U);
+    for (int y = 0; y < picture.height; ++y)
+    {
+        const uint8_t* rgba = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
+        uint8_t* row = grey.ptr<uint8_t>(y);
+        for (int x = 0; x < picture.width; ++x, rgba += 4)
+        {
+            row[x] = uint8_t((9798u * rgba[0] + 19235u * rgba[1] + 3735u * rgba[2]) >> 15);
+        }
+    }
+    return grey;
+}
+
 cv::Mat DecodeGrey(const std::vector<uint8_t>& bytes)
 {
     Result<Texture> picture = DecodePngBytes(bytes);
-    return picture ? GreyFromRgba(picture.Value()) : cv::Mat();
+    return picture ? PictureGrey(picture.Value()) : cv::Mat();
 }
 
 uint64_t HashBytes(const std::vector<uint8_t>& bytes)

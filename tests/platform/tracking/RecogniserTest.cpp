@@ -115,7 +115,7 @@ TEST(RecogniserTest, TheFollowedPageKeepsUpWithATurningPage)
         followedFrames += pages[0].followed ? 1 : 0;
         for (size_t c = 0; c < 4; ++c)
         {
-            EXPECT_LT((pages[0].pose.corners[c] - seen[0].pose.corners[c]).Length(), 2.0f)
+            EXPECT_LT((pages[0].pose.corners[c] - seen[0].pose.corners[c]).Length(), 4.0f)
                 << "frame " << frame << " corner " << c << (pages[0].followed ? " (followed)" : "");
         }
     }

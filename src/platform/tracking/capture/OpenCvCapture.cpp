@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
@@ -45,11 +46,25 @@ template <typename Step> bool Guarded(char* error, size_t errorBytes, Step step)
     return false;
 }
 
+bool OpenEither(cv::VideoCapture& video, const char* path, std::initializer_list<int> backends)
+{
+    for (int backend : backends)
+    {
+        if (video.open(path, backend) && video.isOpened())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void* OpenWebcam(int index, int width, int height, char* error, size_t errorBytes)
 {
     auto capture = std::make_unique<Capture>();
     const bool opened = Guarded(error, errorBytes, [&] {
-        if (!capture->video.open(index) || !capture->video.isOpened())
+        // The device node was there (the engine checks before loading the module): Video4Linux
+        // only, rather than every backend the library knows in turn.
+        if (!capture->video.open(index, cv::CAP_V4L2) || !capture->video.isOpened())
         {
             Tell(error, errorBytes, "no webcam " + std::to_string(index));
             return false;
@@ -65,7 +80,10 @@ void* OpenFile(const char* path, char* error, size_t errorBytes)
 {
     auto capture = std::make_unique<Capture>();
     const bool opened = Guarded(error, errorBytes, [&] {
-        if (path == nullptr || !capture->video.open(path) || !capture->video.isOpened())
+        // A video file through FFmpeg, else a numbered picture sequence ("frame%02d.png"); the
+        // library's other backends are cameras and streaming frameworks, slow to wake and no help
+        // with a file.
+        if (path == nullptr || !OpenEither(capture->video, path, { cv::CAP_FFMPEG, cv::CAP_IMAGES }))
         {
             Tell(error, errorBytes, "cannot play the video file " + std::string(path != nullptr ? path : ""));
             return false;
