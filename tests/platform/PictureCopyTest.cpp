@@ -59,7 +59,7 @@ constexpr int kHeight = 23;
 Texture Draw(const CopyCase& c, bool direct)
 {
     auto device = RenderDevice::CreateOffscreen(kWidth, kHeight).Value();
-    device->SetDirectCopies(direct);
+    device->SetDirectDrawing(direct);
     device->BeginFrame({ 0.1f, 0.2f, 0.3f, 1 });
     // Something queued before the picture, which must stay under it.
     device->FillRect({ 0, 0, kWidth / 2.0f, kHeight / 2.0f }, { 1, 0.5f, 0, 1 });

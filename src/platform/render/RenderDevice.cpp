@@ -1,6 +1,7 @@
 #include "platform/render/RenderDevice.h"
 
 #include "platform/render/PictureCopy.h"
+#include "platform/render/TriangleFill.h"
 #include "platform/runtime/Log.h"
 
 #include <SDL.h>
@@ -248,11 +249,30 @@ void RenderDevice::DrawImage(const std::shared_ptr<const Texture>& texture, Rect
     SDL_RenderCopyF(m_renderer, sdlTexture, &source, &target);
 }
 
+bool RenderDevice::DirectTarget(PixelTarget& pixels, PixelRect& clip)
+{
+    if (m_surface == nullptr || !m_directDrawing || m_surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    {
+        return false;
+    }
+    clip = { 0, 0, m_surface->w, m_surface->h };
+    if (SDL_RenderIsClipEnabled(m_renderer) == SDL_TRUE)
+    {
+        SDL_Rect set {};
+        SDL_RenderGetClipRect(m_renderer, &set);
+        clip = { set.x, set.y, set.w, set.h };
+    }
+    // What was queued before must land first: the caller writes under the renderer's feet.
+    SDL_RenderFlush(m_renderer);
+    pixels = { static_cast<uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h, m_surface->pitch / 4 };
+    return true;
+}
+
 bool RenderDevice::CopyDirect(const std::shared_ptr<const Texture>& texture, uint64_t revision, Color color,
                               PixelRect source, const SDL_FRect& target)
 {
-    if (m_surface == nullptr || !m_directCopies || m_surface->format->format != SDL_PIXELFORMAT_ARGB8888 ||
-        color.R8() != 255 || color.G8() != 255 || color.B8() != 255 || color.A8() != 255)
+    if (m_surface == nullptr || !m_directDrawing || color.R8() != 255 || color.G8() != 255 ||
+        color.B8() != 255 || color.A8() != 255)
     {
         return false;
     }
@@ -261,24 +281,15 @@ bool RenderDevice::CopyDirect(const std::shared_ptr<const Texture>& texture, uin
     {
         m_direct = { texture, revision, IsOpaque(*texture) };
     }
-    if (!m_direct.opaque)
+    PixelTarget pixels;
+    PixelRect clip;
+    if (!m_direct.opaque || !DirectTarget(pixels, clip))
     {
         return false;
     }
     // The same whole pixels as the renderer's own copy takes from a rectangle in fractions.
     PixelRect to { static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
                    static_cast<int>(target.h) };
-    PixelRect clip { 0, 0, m_surface->w, m_surface->h };
-    if (SDL_RenderIsClipEnabled(m_renderer) == SDL_TRUE)
-    {
-        SDL_Rect set {};
-        SDL_RenderGetClipRect(m_renderer, &set);
-        clip = { set.x, set.y, set.w, set.h };
-    }
-    // What was queued before must land first: this writes under the renderer's feet.
-    SDL_RenderFlush(m_renderer);
-    PixelTarget pixels { static_cast<uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h,
-                         m_surface->pitch / 4 };
     CopyPicture(*texture, source, pixels, to, clip);
     return true;
 }
@@ -288,6 +299,19 @@ void RenderDevice::DrawTriangles(const std::shared_ptr<const Texture>& texture,
 {
     if (vertices.size() < 3)
     {
+        return;
+    }
+    PixelTarget pixels;
+    PixelRect clip;
+    if (DirectTarget(pixels, clip))
+    {
+        m_flipped.resize(vertices.size());
+        for (size_t i = 0; i < vertices.size(); ++i)
+        {
+            m_flipped[i] = vertices[i];
+            m_flipped[i].position.y = FlipY(vertices[i].position.y);
+        }
+        FillTriangles(pixels, clip, m_flipped, texture.get());
         return;
     }
     m_scratchVertices.resize(vertices.size() * sizeof(SDL_Vertex));

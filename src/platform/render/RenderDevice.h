@@ -52,10 +52,11 @@ public:
     TextCacheStats TextStats() const { return m_text->Stats(); }
     TextRenderer& Text() { return *m_text; }
     size_t CachedTextureCount() const { return m_textures.size(); }
-    // Offscreen, an opaque picture drawn whole-coloured (the camera picture, a full page) is
-    // written straight into the frame instead of going through the renderer's texture copy (on
-    // by default; off shows what the renderer's own path draws).
-    void SetDirectCopies(bool on) { m_directCopies = on; }
+    // Offscreen, triangles and opaque pictures drawn whole-coloured (the camera picture) are
+    // written straight into the frame instead of going through the renderer's software paths,
+    // which cost a set-up per triangle and an upload and converting copy per picture (on by
+    // default; off draws the same through the renderer).
+    void SetDirectDrawing(bool on) { m_directDrawing = on; }
 
     // Painter
     Vector2 Size() const override;
@@ -83,6 +84,9 @@ private:
     RenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, bool ownsRenderer, FontFiles fonts);
     // Null when the texture cannot be uploaded.
     const CachedTexture* Upload(const std::shared_ptr<const Texture>& texture, uint64_t revision);
+    // The offscreen frame's pixels and the clip in force, what was queued before drawn; false
+    // when drawing goes through the renderer.
+    bool DirectTarget(PixelTarget& pixels, PixelRect& clip);
     // False when the picture must go through the renderer (see-through, tinted, on a window).
     bool CopyDirect(const std::shared_ptr<const Texture>& texture, uint64_t revision, Color color,
                     PixelRect source, const SDL_FRect& target);
@@ -103,7 +107,8 @@ private:
         uint64_t revision { 0 };
         bool opaque { false };
     } m_direct;
-    bool m_directCopies { true };
+    bool m_directDrawing { true };
+    std::vector<Vertex> m_flipped;
     float m_height { 0 };
 };
 

@@ -1,0 +1,268 @@
+#include "platform/render/TriangleFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace engine {
+namespace {
+
+// What varies across a triangle: colour 0..255 and texel position.
+constexpr int kRed = 0;
+constexpr int kGreen = 1;
+constexpr int kBlue = 2;
+constexpr int kAlpha = 3;
+constexpr int kU = 4;
+constexpr int kV = 5;
+constexpr int kValues = 6;
+
+struct Corner
+{
+    float x { 0 };
+    float y { 0 };
+    float values[kValues] {};
+};
+
+// The row's crossing of an edge, worked out from the edge's upper end whichever triangle it
+// belongs to, so that both triangles of a shared edge agree on the pixel it passes.
+bool CrossesRow(const Corner& a, const Corner& b, float row, float& x)
+{
+    const Corner& top = a.y < b.y ? a : b;
+    const Corner& bottom = a.y < b.y ? b : a;
+    if (!(row >= top.y && row < bottom.y))
+    {
+        return false;
+    }
+    x = top.x + (row - top.y) * (bottom.x - top.x) / (bottom.y - top.y);
+    return true;
+}
+
+inline std::uint32_t Over(std::uint32_t below, int red, int green, int blue, int alpha)
+{
+    if (alpha >= 255)
+    {
+        return 0xFF000000u | static_cast<std::uint32_t>(red) << 16 | static_cast<std::uint32_t>(green) << 8 |
+               static_cast<std::uint32_t>(blue);
+    }
+    const int keep = 255 - alpha;
+    const int belowAlpha = static_cast<int>(below >> 24);
+    const int belowRed = static_cast<int>((below >> 16) & 0xFFu);
+    const int belowGreen = static_cast<int>((below >> 8) & 0xFFu);
+    const int belowBlue = static_cast<int>(below & 0xFFu);
+    const auto mix = [&](int over, int under) { return (over * alpha + under * keep + 127) / 255; };
+    const int outAlpha = alpha + (belowAlpha * keep + 127) / 255;
+    return static_cast<std::uint32_t>(outAlpha) << 24 | static_cast<std::uint32_t>(mix(red, belowRed)) << 16 |
+           static_cast<std::uint32_t>(mix(green, belowGreen)) << 8 |
+           static_cast<std::uint32_t>(mix(blue, belowBlue));
+}
+
+inline int ToByte(float value)
+{
+    return std::clamp(static_cast<int>(value + 0.5f), 0, 255);
+}
+
+struct Span
+{
+    std::uint32_t* out;
+    int count;
+    // The values at the first pixel's centre and their step to the next pixel.
+    float start[kValues];
+    float step[kValues];
+};
+
+void FillPlain(const Span& span)
+{
+    bool flat = true;
+    for (int k = kRed; k <= kAlpha; ++k)
+    {
+        flat = flat && span.step[k] == 0;
+    }
+    if (flat)
+    {
+        const int red = ToByte(span.start[kRed]);
+        const int green = ToByte(span.start[kGreen]);
+        const int blue = ToByte(span.start[kBlue]);
+        const int alpha = ToByte(span.start[kAlpha]);
+        if (alpha <= 0)
+        {
+            return;
+        }
+        for (int i = 0; i < span.count; ++i)
+        {
+            span.out[i] = Over(span.out[i], red, green, blue, alpha);
+        }
+        return;
+    }
+    float values[4] = { span.start[kRed], span.start[kGreen], span.start[kBlue], span.start[kAlpha] };
+    for (int i = 0; i < span.count; ++i)
+    {
+        const int alpha = ToByte(values[kAlpha]);
+        if (alpha > 0)
+        {
+            span.out[i] =
+                Over(span.out[i], ToByte(values[kRed]), ToByte(values[kGreen]), ToByte(values[kBlue]), alpha);
+        }
+        for (int k = kRed; k <= kAlpha; ++k)
+        {
+            values[k] += span.step[k];
+        }
+    }
+}
+
+void FillTextured(const Span& span, const Texture& texture)
+{
+    // Texel positions in 16.16 fixed point: a step per pixel without a conversion per pixel.
+    const auto fixed = [](float value) { return static_cast<std::int64_t>(std::floor(value * 65536.0f)); };
+    std::int64_t u = fixed(span.start[kU]);
+    std::int64_t v = fixed(span.start[kV]);
+    const std::int64_t uStep = fixed(span.step[kU]);
+    const std::int64_t vStep = fixed(span.step[kV]);
+    const int lastColumn = texture.width - 1;
+    const int lastRow = texture.height - 1;
+    const std::uint8_t* pixels = texture.pixels.data();
+    const size_t pitch = static_cast<size_t>(texture.width) * 4;
+    bool flat = true;
+    for (int k = kRed; k <= kAlpha; ++k)
+    {
+        flat = flat && span.step[k] == 0;
+    }
+    const bool white = flat && ToByte(span.start[kRed]) == 255 && ToByte(span.start[kGreen]) == 255 &&
+                       ToByte(span.start[kBlue]) == 255 && ToByte(span.start[kAlpha]) == 255;
+    float values[4] = { span.start[kRed], span.start[kGreen], span.start[kBlue], span.start[kAlpha] };
+    for (int i = 0; i < span.count; ++i)
+    {
+        const int column = std::clamp(static_cast<int>(u >> 16), 0, lastColumn);
+        const int row = std::clamp(static_cast<int>(v >> 16), 0, lastRow);
+        const std::uint8_t* texel =
+            pixels + static_cast<size_t>(row) * pitch + static_cast<size_t>(column) * 4;
+        if (white)
+        {
+            if (texel[3] > 0)
+            {
+                span.out[i] = Over(span.out[i], texel[0], texel[1], texel[2], texel[3]);
+            }
+        }
+        else
+        {
+            const int alpha = texel[3] * ToByte(values[kAlpha]) / 255;
+            if (alpha > 0)
+            {
+                span.out[i] = Over(span.out[i], texel[0] * ToByte(values[kRed]) / 255,
+                                   texel[1] * ToByte(values[kGreen]) / 255,
+                                   texel[2] * ToByte(values[kBlue]) / 255, alpha);
+            }
+            for (int k = kRed; k <= kAlpha; ++k)
+            {
+                values[k] += span.step[k];
+            }
+        }
+        u += uStep;
+        v += vStep;
+    }
+}
+
+void FillTriangle(const PixelTarget& target, PixelRect clip, const Corner (&corners)[3],
+                  const Texture* texture)
+{
+    const Corner& a = corners[0];
+    const Corner& b = corners[1];
+    const Corner& c = corners[2];
+    const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (!(std::fabs(area) > 1e-9f))
+    {
+        return;
+    }
+    // Each value as a plane over the screen: its change per pixel across and down.
+    float perColumn[kValues];
+    float perRow[kValues];
+    for (int k = 0; k < kValues; ++k)
+    {
+        const float ab = b.values[k] - a.values[k];
+        const float ac = c.values[k] - a.values[k];
+        perColumn[k] = (ab * (c.y - a.y) - ac * (b.y - a.y)) / area;
+        perRow[k] = (ac * (b.x - a.x) - ab * (c.x - a.x)) / area;
+    }
+    const float top = std::min({ a.y, b.y, c.y });
+    const float bottom = std::max({ a.y, b.y, c.y });
+    const int firstRow = std::max(clip.y, static_cast<int>(std::ceil(top - 0.5f)));
+    const int endRow = std::min(clip.y + clip.height, static_cast<int>(std::ceil(bottom - 0.5f)));
+    for (int row = firstRow; row < endRow; ++row)
+    {
+        const float centre = static_cast<float>(row) + 0.5f;
+        float crossings[3];
+        int count = 0;
+        for (int e = 0; e < 3; ++e)
+        {
+            if (CrossesRow(corners[e], corners[(e + 1) % 3], centre, crossings[count]))
+            {
+                ++count;
+            }
+        }
+        if (count != 2)
+        {
+            continue;
+        }
+        const float left = std::min(crossings[0], crossings[1]);
+        const float right = std::max(crossings[0], crossings[1]);
+        const int firstColumn = std::max(clip.x, static_cast<int>(std::ceil(left - 0.5f)));
+        const int endColumn = std::min(clip.x + clip.width, static_cast<int>(std::ceil(right - 0.5f)));
+        if (endColumn <= firstColumn)
+        {
+            continue;
+        }
+        Span span;
+        span.out = target.pixels + static_cast<size_t>(row) * static_cast<size_t>(target.pitch) +
+                   static_cast<size_t>(firstColumn);
+        span.count = endColumn - firstColumn;
+        const float dx = static_cast<float>(firstColumn) + 0.5f - a.x;
+        const float dy = centre - a.y;
+        for (int k = 0; k < kValues; ++k)
+        {
+            span.start[k] = a.values[k] + perColumn[k] * dx + perRow[k] * dy;
+            span.step[k] = perColumn[k];
+        }
+        if (texture != nullptr)
+        {
+            FillTextured(span, *texture);
+        }
+        else
+        {
+            FillPlain(span);
+        }
+    }
+}
+
+} // namespace
+
+void FillTriangles(const PixelTarget& target, PixelRect clip, std::span<const Vertex> vertices,
+                   const Texture* texture)
+{
+    clip = clip.Intersect({ 0, 0, target.width, target.height });
+    if (clip.IsEmpty())
+    {
+        return;
+    }
+    if (texture != nullptr && (texture->width <= 0 || texture->height <= 0 ||
+                               texture->pixels.size() < static_cast<size_t>(texture->width) *
+                                                            static_cast<size_t>(texture->height) * 4))
+    {
+        return;
+    }
+    const float width = texture != nullptr ? static_cast<float>(texture->width) : 0;
+    const float height = texture != nullptr ? static_cast<float>(texture->height) : 0;
+    for (size_t i = 0; i + 2 < vertices.size(); i += 3)
+    {
+        Corner corners[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            const Vertex& vertex = vertices[i + static_cast<size_t>(k)];
+            corners[k] = { vertex.position.x,
+                           vertex.position.y,
+                           { vertex.color.r * 255, vertex.color.g * 255, vertex.color.b * 255,
+                             vertex.color.a * 255, vertex.uv.x * width, vertex.uv.y * height } };
+        }
+        FillTriangle(target, clip, corners, texture);
+    }
+}
+
+} // namespace engine
