@@ -1,5 +1,6 @@
 #include "platform/render/PictureCopy.h"
 
+#include "DrawingFixtures.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/testing/Screenshot.h"
 
@@ -14,25 +15,7 @@ using engine::Rect;
 using engine::RenderDevice;
 using engine::Texture;
 
-// Every texel differs from its neighbours, so a pixel that reads the wrong texel shows.
-std::shared_ptr<Texture> Pattern(int width, int height, uint8_t alpha = 255)
-{
-    auto texture = std::make_shared<Texture>();
-    texture->name = "pattern";
-    texture->width = width;
-    texture->height = height;
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            texture->pixels.push_back(static_cast<uint8_t>(x * 37 + y * 11));
-            texture->pixels.push_back(static_cast<uint8_t>(x * 13 + y * 71 + 5));
-            texture->pixels.push_back(static_cast<uint8_t>(x * 101 + y * 29 + 90));
-            texture->pixels.push_back(alpha);
-        }
-    }
-    return texture;
-}
+using sgtest::Pattern;
 
 struct CopyCase
 {
@@ -58,19 +41,10 @@ constexpr int kHeight = 23;
 
 Texture Draw(const CopyCase& c, bool direct)
 {
-    auto device = RenderDevice::CreateOffscreen(kWidth, kHeight).Value();
-    device->SetDirectDrawing(direct);
-    device->BeginFrame({ 0.1f, 0.2f, 0.3f, 1 });
-    // Something queued before the picture, which must stay under it.
-    device->FillRect({ 0, 0, kWidth / 2.0f, kHeight / 2.0f }, { 1, 0.5f, 0, 1 });
-    device->SetClip(c.clip);
-    device->DrawImage(Pattern(c.sourceWidth, c.sourceHeight, c.alpha), c.rect, c.uv, c.color);
-    device->SetClip({});
-    // And something after, over it.
-    device->FillRect({ kWidth - 6.0f, kHeight - 6.0f, 4, 4 }, { 0, 1, 0, 1 });
-    Texture frame = device->ReadPixels().Value();
-    device->EndFrame();
-    return frame;
+    return sgtest::DrawBetweenFills(kWidth, kHeight, direct, [&](RenderDevice& device) {
+        device.SetClip(c.clip);
+        device.DrawImage(Pattern(c.sourceWidth, c.sourceHeight, c.alpha), c.rect, c.uv, c.color);
+    });
 }
 
 class PictureCopyTest : public ::testing::TestWithParam<CopyCase>

@@ -1,5 +1,6 @@
 #include "platform/render/TriangleFill.h"
 
+#include "DrawingFixtures.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/testing/Screenshot.h"
 
@@ -20,24 +21,10 @@ using engine::Vertex;
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
 
-// Texels that differ from their neighbours; `alpha` 0 makes the left half clear and the rest
-// half see-through.
+// The left half clear and the rest half see-through, or opaque throughout.
 std::shared_ptr<Texture> Pattern(int width, int height, bool seeThrough)
 {
-    auto texture = std::make_shared<Texture>();
-    texture->width = width;
-    texture->height = height;
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            texture->pixels.push_back(static_cast<uint8_t>(x * 37 + y * 11));
-            texture->pixels.push_back(static_cast<uint8_t>(x * 13 + y * 71 + 5));
-            texture->pixels.push_back(static_cast<uint8_t>(x * 101 + y * 29 + 90));
-            texture->pixels.push_back(!seeThrough ? 255 : x < width / 2 ? 0 : 140);
-        }
-    }
-    return texture;
+    return seeThrough ? sgtest::PatternWithLeftHalf(width, height, 0, 140) : sgtest::Pattern(width, height);
 }
 
 // A quad of two triangles sharing the diagonal from `a` to `c`.
@@ -69,17 +56,10 @@ std::ostream& operator<<(std::ostream& out, const TriangleCase& c)
 
 Texture Draw(const TriangleCase& c, bool direct)
 {
-    auto device = RenderDevice::CreateOffscreen(kWidth, kHeight).Value();
-    device->SetDirectDrawing(direct);
-    device->BeginFrame({ 0.1f, 0.2f, 0.3f, 1 });
-    device->FillRect({ 0, 0, kWidth / 2.0f, kHeight / 2.0f }, { 1, 0.5f, 0, 1 });
-    device->SetClip(c.clip);
-    device->DrawTriangles(c.texture, c.vertices);
-    device->SetClip({});
-    device->FillRect({ kWidth - 6.0f, kHeight - 6.0f, 4, 4 }, { 0, 1, 0, 1 });
-    Texture frame = device->ReadPixels().Value();
-    device->EndFrame();
-    return frame;
+    return sgtest::DrawBetweenFills(kWidth, kHeight, direct, [&](RenderDevice& device) {
+        device.SetClip(c.clip);
+        device.DrawTriangles(c.texture, c.vertices);
+    });
 }
 
 class TriangleFillTest : public ::testing::TestWithParam<TriangleCase>
