@@ -23,19 +23,36 @@ struct Corner
     float values[kValues] {};
 };
 
-// The row's crossing of an edge, worked out from the edge's upper end whichever triangle it
-// belongs to, so that both triangles of a shared edge agree on the pixel it passes.
-bool CrossesRow(const Corner& a, const Corner& b, float row, float& x)
+// An edge from its upper end whichever triangle it belongs to, so that both triangles of a shared
+// edge agree on the pixel it passes in each row.
+struct Edge
 {
-    const Corner& top = a.y < b.y ? a : b;
-    const Corner& bottom = a.y < b.y ? b : a;
-    if (!(row >= top.y && row < bottom.y))
+    float topX { 0 };
+    float top { 0 };
+    float bottom { 0 };
+    // Across per unit down; no edge (horizontal) when `bottom` is not below `top`.
+    float slope { 0 };
+
+    Edge(const Corner& a, const Corner& b)
     {
-        return false;
+        const Corner& upper = a.y < b.y ? a : b;
+        const Corner& lower = a.y < b.y ? b : a;
+        topX = upper.x;
+        top = upper.y;
+        bottom = lower.y;
+        slope = bottom > top ? (lower.x - upper.x) / (bottom - top) : 0;
     }
-    x = top.x + (row - top.y) * (bottom.x - top.x) / (bottom.y - top.y);
-    return true;
-}
+    // Rows whose centre lies from the upper end to just above the lower one.
+    bool CrossesRow(float row, float& x) const
+    {
+        if (!(row >= top && row < bottom))
+        {
+            return false;
+        }
+        x = topX + (row - top) * slope;
+        return true;
+    }
+};
 
 inline std::uint32_t Over(std::uint32_t below, int red, int green, int blue, int alpha)
 {
@@ -70,6 +87,31 @@ struct Span
     float step[kValues];
 };
 
+// Colours stepped along a span in 16.16 fixed point, rounding included: no float conversion per
+// pixel (a firework's sparks fade to their tips, so every one of their pixels is shaded).
+struct Shading
+{
+    std::int32_t value[4];
+    std::int32_t step[4];
+
+    explicit Shading(const Span& span)
+    {
+        for (int k = kRed; k <= kAlpha; ++k)
+        {
+            value[k] = static_cast<std::int32_t>(std::lround(span.start[k] * 65536.0f)) + 0x8000;
+            step[k] = static_cast<std::int32_t>(std::lround(span.step[k] * 65536.0f));
+        }
+    }
+    int Byte(int k) const { return std::clamp(value[k] >> 16, 0, 255); }
+    void Step()
+    {
+        for (int k = kRed; k <= kAlpha; ++k)
+        {
+            value[k] += step[k];
+        }
+    }
+};
+
 void FillPlain(const Span& span)
 {
     bool flat = true;
@@ -93,19 +135,16 @@ void FillPlain(const Span& span)
         }
         return;
     }
-    float values[4] = { span.start[kRed], span.start[kGreen], span.start[kBlue], span.start[kAlpha] };
+    Shading shading(span);
     for (int i = 0; i < span.count; ++i)
     {
-        const int alpha = ToByte(values[kAlpha]);
+        const int alpha = shading.Byte(kAlpha);
         if (alpha > 0)
         {
             span.out[i] =
-                Over(span.out[i], ToByte(values[kRed]), ToByte(values[kGreen]), ToByte(values[kBlue]), alpha);
+                Over(span.out[i], shading.Byte(kRed), shading.Byte(kGreen), shading.Byte(kBlue), alpha);
         }
-        for (int k = kRed; k <= kAlpha; ++k)
-        {
-            values[k] += span.step[k];
-        }
+        shading.Step();
     }
 }
 
@@ -128,7 +167,7 @@ void FillTextured(const Span& span, const Texture& texture)
     }
     const bool white = flat && ToByte(span.start[kRed]) == 255 && ToByte(span.start[kGreen]) == 255 &&
                        ToByte(span.start[kBlue]) == 255 && ToByte(span.start[kAlpha]) == 255;
-    float values[4] = { span.start[kRed], span.start[kGreen], span.start[kBlue], span.start[kAlpha] };
+    Shading shading(span);
     for (int i = 0; i < span.count; ++i)
     {
         const int column = std::clamp(static_cast<int>(u >> 16), 0, lastColumn);
@@ -144,17 +183,14 @@ void FillTextured(const Span& span, const Texture& texture)
         }
         else
         {
-            const int alpha = texel[3] * ToByte(values[kAlpha]) / 255;
+            const int alpha = texel[3] * shading.Byte(kAlpha) / 255;
             if (alpha > 0)
             {
-                span.out[i] = Over(span.out[i], texel[0] * ToByte(values[kRed]) / 255,
-                                   texel[1] * ToByte(values[kGreen]) / 255,
-                                   texel[2] * ToByte(values[kBlue]) / 255, alpha);
+                span.out[i] =
+                    Over(span.out[i], texel[0] * shading.Byte(kRed) / 255,
+                         texel[1] * shading.Byte(kGreen) / 255, texel[2] * shading.Byte(kBlue) / 255, alpha);
             }
-            for (int k = kRed; k <= kAlpha; ++k)
-            {
-                values[k] += span.step[k];
-            }
+            shading.Step();
         }
         u += uStep;
         v += vStep;
@@ -186,14 +222,15 @@ void FillTriangle(const PixelTarget& target, PixelRect clip, const Corner (&corn
     const float bottom = std::max({ a.y, b.y, c.y });
     const int firstRow = std::max(clip.y, static_cast<int>(std::ceil(top - 0.5f)));
     const int endRow = std::min(clip.y + clip.height, static_cast<int>(std::ceil(bottom - 0.5f)));
+    const Edge edges[3] = { { a, b }, { b, c }, { c, a } };
     for (int row = firstRow; row < endRow; ++row)
     {
         const float centre = static_cast<float>(row) + 0.5f;
         float crossings[3];
         int count = 0;
-        for (int e = 0; e < 3; ++e)
+        for (const Edge& edge : edges)
         {
-            if (CrossesRow(corners[e], corners[(e + 1) % 3], centre, crossings[count]))
+            if (edge.CrossesRow(centre, crossings[count]))
             {
                 ++count;
             }
