@@ -54,23 +54,42 @@ struct Edge
     }
 };
 
-inline std::uint32_t Over(std::uint32_t below, int red, int green, int blue, int alpha)
+// x / 255 rounded down, exact for every x a blend of two bytes makes.
+inline std::uint32_t Div255(std::uint32_t x)
 {
-    if (alpha >= 255)
-    {
-        return 0xFF000000u | static_cast<std::uint32_t>(red) << 16 | static_cast<std::uint32_t>(green) << 8 |
-               static_cast<std::uint32_t>(blue);
-    }
-    const int keep = 255 - alpha;
-    const int belowAlpha = static_cast<int>(below >> 24);
-    const int belowRed = static_cast<int>((below >> 16) & 0xFFu);
-    const int belowGreen = static_cast<int>((below >> 8) & 0xFFu);
-    const int belowBlue = static_cast<int>(below & 0xFFu);
-    const auto mix = [&](int over, int under) { return (over * alpha + under * keep + 127) / 255; };
-    const int outAlpha = alpha + (belowAlpha * keep + 127) / 255;
-    return static_cast<std::uint32_t>(outAlpha) << 24 | static_cast<std::uint32_t>(mix(red, belowRed)) << 16 |
-           static_cast<std::uint32_t>(mix(green, belowGreen)) << 8 |
-           static_cast<std::uint32_t>(mix(blue, belowBlue));
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// Straight-alpha "over", without a branch so that a span of it vectorises: exact at both ends
+// (alpha 255 gives the colour, 0 leaves what was below).
+inline std::uint32_t Over(std::uint32_t below, std::uint32_t red, std::uint32_t green, std::uint32_t blue,
+                          std::uint32_t alpha)
+{
+    const std::uint32_t keep = 255 - alpha;
+    const auto mix = [&](std::uint32_t over, std::uint32_t under) {
+        return Div255(over * alpha + under * keep + 127);
+    };
+    const std::uint32_t outAlpha = alpha + Div255((below >> 24) * keep + 127);
+    return outAlpha << 24 | mix(red, (below >> 16) & 0xFFu) << 16 | mix(green, (below >> 8) & 0xFFu) << 8 |
+           mix(blue, below & 0xFFu);
+}
+
+// std::ceil and std::floor are calls into the maths library on a plain x86-64 build; a row's set-up
+// makes a few of them, and a firework's thin triangles are mostly set-up. Far-off values are held
+// to a range an int holds (they only decide rows and columns outside the frame).
+inline int CeilToInt(float value)
+{
+    value = value == value ? std::clamp(value, -1e8f, 1e8f) : 0.0f;
+    const int whole = static_cast<int>(value);
+    return static_cast<float>(whole) < value ? whole + 1 : whole;
+}
+
+inline std::int64_t FloorToFixed(float value)
+{
+    const double scaled =
+        value == value ? std::clamp(static_cast<double>(value) * 65536.0, -1e15, 1e15) : 0.0;
+    const auto whole = static_cast<std::int64_t>(scaled);
+    return static_cast<double>(whole) > scaled ? whole - 1 : whole;
 }
 
 inline int ToByte(float value)
@@ -98,8 +117,9 @@ struct Shading
     {
         for (int k = kRed; k <= kAlpha; ++k)
         {
-            value[k] = static_cast<std::int32_t>(std::lround(span.start[k] * 65536.0f)) + 0x8000;
-            step[k] = static_cast<std::int32_t>(std::lround(span.step[k] * 65536.0f));
+            value[k] =
+                static_cast<std::int32_t>(FloorToFixed(std::clamp(span.start[k], -1.0f, 256.0f))) + 0x8000;
+            step[k] = static_cast<std::int32_t>(FloorToFixed(std::clamp(span.step[k], -256.0f, 256.0f)));
         }
     }
     int Byte(int k) const { return std::clamp(value[k] >> 16, 0, 255); }
@@ -136,22 +156,27 @@ void FillPlain(const Span& span)
         return;
     }
     Shading shading(span);
+    std::int32_t red = shading.value[kRed];
+    std::int32_t green = shading.value[kGreen];
+    std::int32_t blue = shading.value[kBlue];
+    std::int32_t alpha = shading.value[kAlpha];
+    const auto byte = [](std::int32_t value) {
+        return static_cast<std::uint32_t>(std::clamp(value >> 16, 0, 255));
+    };
     for (int i = 0; i < span.count; ++i)
     {
-        const int alpha = shading.Byte(kAlpha);
-        if (alpha > 0)
-        {
-            span.out[i] =
-                Over(span.out[i], shading.Byte(kRed), shading.Byte(kGreen), shading.Byte(kBlue), alpha);
-        }
-        shading.Step();
+        span.out[i] = Over(span.out[i], byte(red), byte(green), byte(blue), byte(alpha));
+        red += shading.step[kRed];
+        green += shading.step[kGreen];
+        blue += shading.step[kBlue];
+        alpha += shading.step[kAlpha];
     }
 }
 
 void FillTextured(const Span& span, const Texture& texture)
 {
     // Texel positions in 16.16 fixed point: a step per pixel without a conversion per pixel.
-    const auto fixed = [](float value) { return static_cast<std::int64_t>(std::floor(value * 65536.0f)); };
+    const auto fixed = FloorToFixed;
     std::int64_t u = fixed(span.start[kU]);
     std::int64_t v = fixed(span.start[kV]);
     const std::int64_t uStep = fixed(span.step[kU]);
@@ -220,8 +245,8 @@ void FillTriangle(const PixelTarget& target, PixelRect clip, const Corner (&corn
     }
     const float top = std::min({ a.y, b.y, c.y });
     const float bottom = std::max({ a.y, b.y, c.y });
-    const int firstRow = std::max(clip.y, static_cast<int>(std::ceil(top - 0.5f)));
-    const int endRow = std::min(clip.y + clip.height, static_cast<int>(std::ceil(bottom - 0.5f)));
+    const int firstRow = std::max(clip.y, CeilToInt(top - 0.5f));
+    const int endRow = std::min(clip.y + clip.height, CeilToInt(bottom - 0.5f));
     const Edge edges[3] = { { a, b }, { b, c }, { c, a } };
     for (int row = firstRow; row < endRow; ++row)
     {
@@ -241,8 +266,8 @@ void FillTriangle(const PixelTarget& target, PixelRect clip, const Corner (&corn
         }
         const float left = std::min(crossings[0], crossings[1]);
         const float right = std::max(crossings[0], crossings[1]);
-        const int firstColumn = std::max(clip.x, static_cast<int>(std::ceil(left - 0.5f)));
-        const int endColumn = std::min(clip.x + clip.width, static_cast<int>(std::ceil(right - 0.5f)));
+        const int firstColumn = std::max(clip.x, CeilToInt(left - 0.5f));
+        const int endColumn = std::min(clip.x + clip.width, CeilToInt(right - 0.5f));
         if (endColumn <= firstColumn)
         {
             continue;
