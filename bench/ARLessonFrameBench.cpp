@@ -92,6 +92,7 @@ struct ARFrame : QuizFrame
 void BM_ARLessonFrame(benchmark::State& state)
 {
     ARFrame frame(state.range(0) != 0);
+    frame.device->SetDirectDrawing(state.range(1) == 1);
     if (!frame.ready)
     {
         state.SkipWithError("no generated book: set SG_BOOK_CONTENT=<build>/content/resources");
@@ -105,7 +106,15 @@ void BM_ARLessonFrame(benchmark::State& state)
     state.counters["triangles"] = frame.drawer.LastStats().triangles;
     state.counters["camera_passes"] = frame.drawer.LastStats().cameraPasses;
 }
-BENCHMARK(BM_ARLessonFrame)->ArgName("stereo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// range(1) 0: through the renderer, as before the straight drawing.
+BENCHMARK(BM_ARLessonFrame)
+    ->ArgNames({ "stereo", "straight" })
+    ->Args({ 0, 1 })
+    ->Args({ 1, 1 })
+    ->Args({ 0, 0 })
+    ->Args({ 1, 0 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -76,6 +76,7 @@ struct TrackedLesson : QuizFrame
 void BM_ARLessonFrameTracked(benchmark::State& state)
 {
     TrackedLesson lesson(state.range(0) != 0);
+    lesson.device->SetDirectDrawing(state.range(1) == 1);
     if (!lesson.ready)
     {
         state.SkipWithError("no generated book: set SG_BOOK_CONTENT=<build>/content/resources");
@@ -103,9 +104,11 @@ void BM_ARLessonFrameTracked(benchmark::State& state)
     state.counters["page_in_view"] = lesson.Shown() ? 1 : 0;
 }
 BENCHMARK(BM_ARLessonFrameTracked)
-    ->ArgName("stereo")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({ "stereo", "straight" })
+    ->Args({ 0, 1 })
+    ->Args({ 1, 1 })
+    ->Args({ 0, 0 })
+    ->Args({ 1, 0 })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
