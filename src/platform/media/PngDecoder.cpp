@@ -101,6 +101,18 @@ bool ReadRgba(std::FILE* file, Texture& texture, std::vector<png_bytep>& rows, s
     return true;
 }
 
+Result<Texture> DecodeOpened(std::FILE* file)
+{
+    Texture texture;
+    std::vector<png_bytep> rows;
+    std::string error;
+    if (!ReadRgba(file, texture, rows, error))
+    {
+        return Result<Texture>::Fail(error.empty() ? std::string("not a readable PNG") : error);
+    }
+    return Result<Texture>::Ok(std::move(texture));
+}
+
 } // namespace
 
 Result<Texture> DecodePngFile(const std::filesystem::path& file)
@@ -110,14 +122,46 @@ Result<Texture> DecodePngFile(const std::filesystem::path& file)
     {
         return Result<Texture>::Fail("cannot open the file");
     }
-    Texture texture;
-    std::vector<png_bytep> rows;
-    std::string error;
-    if (!ReadRgba(handle.get(), texture, rows, error))
+    return DecodeOpened(handle.get());
+}
+
+Result<Texture> DecodePngBytes(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty())
     {
-        return Result<Texture>::Fail(error.empty() ? std::string("not a readable PNG") : error);
+        return Result<Texture>::Fail("not a readable PNG");
     }
-    return Result<Texture>::Ok(std::move(texture));
+    // Read only: the stream never writes to the bytes it is given.
+    std::unique_ptr<std::FILE, FileCloser> handle(
+        ::fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb"));
+    if (!handle)
+    {
+        return Result<Texture>::Fail("cannot read the bytes");
+    }
+    return DecodeOpened(handle.get());
+}
+
+Status WritePngFile(const Texture& picture, const std::filesystem::path& file)
+{
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4)
+    {
+        return Status::Fail("not a picture");
+    }
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGBA;
+    const int written =
+        png_image_write_to_file(&image, file.c_str(), 0, picture.pixels.data(), picture.width * 4, nullptr);
+    const std::string problem = image.message;
+    png_image_free(&image);
+    if (written == 0)
+    {
+        return Status::Fail(problem.empty() ? std::string("cannot write the file") : problem);
+    }
+    return Status::Ok();
 }
 
 } // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/runtime/Result.h"
+
+#include <curl/curl.h>
+
+namespace engine {
+
+// libcurl, opened the first time a form is sent rather than linked: it and the libraries under
+// it (TLS, Kerberos, LDAP, SSH, IDN...) are a fifth of what the app would otherwise load at every
+// start, and most starts send nothing before the first screen.
+//
+//   auto curl = engine::CurlLibrary::Get();
+//   if (curl) { CURL* easy = curl.Value()->easy_init(); ... }
+//
+// Opened once per process and kept: the TLS library under it has global state of its own.
+struct CurlLibrary
+{
+    // The library or why it cannot be opened. Safe on any thread; the first call opens it and
+    // runs curl_global_init.
+    static Result<const CurlLibrary*> Get();
+
+    decltype(&curl_easy_init) easy_init;
+    decltype(&curl_easy_cleanup) easy_cleanup;
+    decltype(&curl_easy_setopt) easy_setopt;
+    decltype(&curl_easy_getinfo) easy_getinfo;
+    decltype(&curl_easy_escape) easy_escape;
+    decltype(&curl_easy_strerror) easy_strerror;
+    decltype(&curl_free) free;
+    decltype(&curl_slist_append) slist_append;
+    decltype(&curl_slist_free_all) slist_free_all;
+    decltype(&curl_url) url;
+    decltype(&curl_url_cleanup) url_cleanup;
+    decltype(&curl_url_get) url_get;
+    decltype(&curl_url_set) url_set;
+    decltype(&curl_url_strerror) url_strerror;
+    decltype(&curl_version_info) version_info;
+    decltype(&curl_multi_init) multi_init;
+    decltype(&curl_multi_cleanup) multi_cleanup;
+    decltype(&curl_multi_add_handle) multi_add_handle;
+    decltype(&curl_multi_remove_handle) multi_remove_handle;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_info_read) multi_info_read;
+    decltype(&curl_multi_poll) multi_poll;
+    decltype(&curl_multi_strerror) multi_strerror;
+};
+
+} // namespace engine
