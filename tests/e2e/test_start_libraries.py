@@ -16,7 +16,7 @@ MODULE = sys.argv.pop(1) if len(sys.argv) > 1 else os.environ.get("SG_CAPTURE_MO
 # Loaded only through the module: the capture library and what it alone pulls in.
 CAPTURE_ONLY = re.compile(r"^lib(opencv_videoio|opencv_imgcodecs|opencv_highgui|avcodec|avformat|gst[a-z]*-1\.0|gdal)\b")
 # Opened at the first request, with the network and TLS libraries under it.
-FIRST_REQUEST_ONLY = re.compile(r"^lib(curl|ldap|gssapi_krb5|ssh2|rtmp)\b")
+FIRST_REQUEST_ONLY = re.compile(r"^lib(curl|ssl|crypto|ldap|gssapi_krb5|ssh2|rtmp)\b")
 
 
 def needed(binary):

@@ -59,9 +59,17 @@ Result<const CurlLibrary*> Open()
     Bind(library, "curl_multi_info_read", curl.multi_info_read, missing);
     Bind(library, "curl_multi_poll", curl.multi_poll, missing);
     Bind(library, "curl_multi_strerror", curl.multi_strerror, missing);
+    // Through libcurl's handle: the search covers the libraries it was linked with.
+    Bind(library, "BIO_new_mem_buf", curl.bio_new_mem_buf, missing);
+    Bind(library, "BIO_free", curl.bio_free, missing);
+    Bind(library, "PEM_read_bio_X509", curl.pem_read_bio_x509, missing);
+    Bind(library, "X509_free", curl.x509_free, missing);
+    Bind(library, "X509_STORE_add_cert", curl.x509_store_add_cert, missing);
+    Bind(library, "SSL_CTX_get_cert_store", curl.ssl_ctx_get_cert_store, missing);
+    Bind(library, "ERR_clear_error", curl.err_clear_error, missing);
     if (!missing.empty())
     {
-        return Opened::Fail(std::string("libcurl is too old: it has no ") + missing);
+        return Opened::Fail(std::string("libcurl (or the TLS library under it) has no ") + missing);
     }
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
     {

@@ -3,12 +3,16 @@
 #include "platform/runtime/Result.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 namespace engine {
 
 // libcurl, opened the first time a form is sent rather than linked: it and the libraries under
-// it (TLS, Kerberos, LDAP, SSH, IDN...) are a fifth of what the app would otherwise load at every
-// start, and most starts send nothing before the first screen.
+// it (TLS, Kerberos, LDAP, SSH, IDN...) are a third of the symbol lookups the app would otherwise
+// make at every start, and most starts send nothing before the first screen.
 //
 //   auto curl = engine::CurlLibrary::Get();
 //   if (curl) { CURL* easy = curl.Value()->easy_init(); ... }
@@ -43,6 +47,16 @@ struct CurlLibrary
     decltype(&curl_multi_info_read) multi_info_read;
     decltype(&curl_multi_poll) multi_poll;
     decltype(&curl_multi_strerror) multi_strerror;
+
+    // The TLS library libcurl is built on, found through it (the one whose connections the extra
+    // CA certificates are added to), for reading those certificates.
+    decltype(&BIO_new_mem_buf) bio_new_mem_buf;
+    decltype(&BIO_free) bio_free;
+    decltype(&PEM_read_bio_X509) pem_read_bio_x509;
+    decltype(&X509_free) x509_free;
+    decltype(&X509_STORE_add_cert) x509_store_add_cert;
+    decltype(&SSL_CTX_get_cert_store) ssl_ctx_get_cert_store;
+    decltype(&ERR_clear_error) err_clear_error;
 };
 
 } // namespace engine

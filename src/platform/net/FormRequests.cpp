@@ -11,10 +11,6 @@
 #include <cstdio>
 #include <mutex>
 #include <netinet/in.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -39,31 +35,31 @@ std::vector<X509*> ReadCertificates(const std::string& path, std::string& proble
         problem = text.Error();
         return certificates;
     }
-    BIO* file = BIO_new_mem_buf(text.Value().data(), static_cast<int>(text.Value().size()));
+    BIO* file = Curl().bio_new_mem_buf(text.Value().data(), static_cast<int>(text.Value().size()));
     if (file == nullptr)
     {
         problem = "out of memory";
         return certificates;
     }
-    while (X509* certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr))
+    while (X509* certificate = Curl().pem_read_bio_x509(file, nullptr, nullptr, nullptr))
     {
         certificates.push_back(certificate);
     }
-    BIO_free(file);
-    ERR_clear_error(); // the read that ends the loop leaves "no start line" behind
+    Curl().bio_free(file);
+    Curl().err_clear_error(); // the read that ends the loop leaves "no start line" behind
     return certificates;
 }
 
 // Runs as each TLS connection is set up, after libcurl filled the store with the system CAs.
 CURLcode AddExtraCertificates(CURL*, void* sslContext, void* user)
 {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    X509_STORE* store = Curl().ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(sslContext));
     for (X509* certificate : *static_cast<const std::vector<X509*>*>(user))
     {
         // The store may be libcurl's cached one, already holding them; adding again is harmless.
-        X509_STORE_add_cert(store, certificate);
+        Curl().x509_store_add_cert(store, certificate);
     }
-    ERR_clear_error();
+    Curl().err_clear_error();
     return CURLE_OK;
 }
 
@@ -227,6 +223,8 @@ struct FormRequests::Multi
     bool bundleOnly { false };
     // Why libcurl could not be started, for every later request.
     std::string startError;
+    // Read when libcurl is opened: the certificates are the TLS library's own objects.
+    std::string extraCaFile;
 
     ~Multi()
     {
@@ -236,7 +234,7 @@ struct FormRequests::Multi
         }
         for (X509* certificate : extraCertificates)
         {
-            X509_free(certificate);
+            Curl().x509_free(certificate);
         }
     }
 };
@@ -265,18 +263,18 @@ Result<std::unique_ptr<FormRequests>> FormRequests::Create(FormRequestSettings s
     multi->clock = settings.clock;
     multi->maxReplyBytes = settings.maxReplyBytes;
     multi->stallLimitSeconds = settings.stallLimitSeconds;
+    multi->extraCaFile = settings.extraCaFile;
+    std::unique_ptr<FormRequests> requests(new FormRequests(std::move(multi)));
+    // An extra CA file (test and staging servers) is read, and refused, at once; only then is
+    // libcurl opened at creation.
     if (!settings.extraCaFile.empty())
     {
-        std::string problem = "no certificate in it";
-        multi->extraCertificates = ReadCertificates(settings.extraCaFile, problem);
-        if (multi->extraCertificates.empty())
+        if (Status started = requests->Start(); !started)
         {
-            return Result<std::unique_ptr<FormRequests>>::Fail("no PEM certificate can be read from " +
-                                                               settings.extraCaFile + " (" + problem + ")");
+            return Result<std::unique_ptr<FormRequests>>::Fail(started.Error());
         }
     }
-    return Result<std::unique_ptr<FormRequests>>::Ok(
-        std::unique_ptr<FormRequests>(new FormRequests(std::move(multi))));
+    return Result<std::unique_ptr<FormRequests>>::Ok(std::move(requests));
 }
 
 Status FormRequests::Start()
@@ -298,7 +296,7 @@ Status FormRequests::Start()
     {
         return fail(curl.Error());
     }
-    if (!m_multi->extraCertificates.empty())
+    if (!m_multi->extraCaFile.empty())
     {
         // A CA file given to libcurl would replace the system bundle, so the extra certificates
         // are added to each connection's store instead, which only the OpenSSL backend allows.
@@ -306,6 +304,12 @@ Status FormRequests::Start()
         if (version->ssl_version == nullptr || std::string_view(version->ssl_version).find("OpenSSL") != 0)
         {
             return fail("an extra CA file needs libcurl built on OpenSSL");
+        }
+        std::string problem = "no certificate in it";
+        m_multi->extraCertificates = ReadCertificates(m_multi->extraCaFile, problem);
+        if (m_multi->extraCertificates.empty())
+        {
+            return fail("no PEM certificate can be read from " + m_multi->extraCaFile + " (" + problem + ")");
         }
     }
     const std::string bundle = DefaultCaBundlePath();
