@@ -1,6 +1,7 @@
 #include "platform/tracking/CameraTracker.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/tracking/ViewSynthesis.h"
 
 #include <algorithm>
 
@@ -45,6 +46,13 @@ void CameraTracker::UseTargets(const std::filesystem::path& folder)
     }
     m_sightings.clear();
     m_lastPages.clear();
+    // The library's thread pool is sized here, on the main thread, while the worker has not yet
+    // read a frame: resized later from the worker, it could be rebuilt under a parallel loop of
+    // the main thread's. Later lessons ask for the same count, which changes nothing.
+    if (!m_watching)
+    {
+        tracking::UseLibraryThreads(m_settings.recogniser.threads);
+    }
     m_watching = true;
     std::lock_guard lock(m_mutex);
     m_pendingFolder = folder;
