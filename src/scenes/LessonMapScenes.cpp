@@ -249,6 +249,7 @@ void BuildAnimalMap(engine::Scene& scene)
 void BuildPanelExerciseScene(engine::Scene& scene)
 {
     auto& completion = scene.CreateObject("PanelLessonCompletion").AddComponent<PanelLessonCompletion>();
+    completion.fillLabelsFromTable = true;
     Object& canvas = UiBuilder::MakeCanvas(scene, "Canvas");
     UiBuilder::MakeBackground(canvas, "Background", Colors::kSand);
     PanelSceneNames::ExerciseCode code;
