@@ -1,9 +1,7 @@
 #include "ScriptedPlay.h"
 
+#include "platform/host/MainLoop.h"
 #include "platform/host/ScriptPlayer.h"
-#include "platform/media/ResourceStore.h"
-#include "platform/media/ShippedFiles.h"
-#include "platform/net/FormRequests.h"
 #include "platform/storage/FileText.h"
 #include "platform/testing/Screenshot.h"
 
@@ -34,28 +32,6 @@ std::string WithShotsInTheBuild(std::string steps)
     return steps;
 }
 
-// Lets in what the app waits for outside its frames: the server's answers (a bounded wait, so
-// that a server that never answers fails the step's time-out rather than hanging the test) and the
-// files its workers load (the language table, the pages, the audio).
-void LetTheOutsideIn(engine::Runtime& runtime)
-{
-    if (auto* forms = runtime.GetFacility<engine::FormRequests>())
-    {
-        for (int wait = 0; wait < 200 && forms->InFlightCount() > 0; ++wait)
-        {
-            forms->PollBlockingForTesting(50);
-        }
-    }
-    if (auto* shipped = runtime.GetFacility<engine::ShippedFiles>())
-    {
-        shipped->WaitForWorkersForTesting();
-    }
-    if (auto* resources = runtime.GetFacility<engine::ResourceStore>())
-    {
-        resources->WaitForWorkersForTesting();
-    }
-}
-
 } // namespace
 
 void PlayScript(engine::testing::TestWorld& world, const std::string& scriptName, int maxFrames)
@@ -78,7 +54,7 @@ void PlayScript(engine::testing::TestWorld& world, const std::string& scriptName
     player->Install(std::shared_ptr<engine::InputSource>(&world.Input(), [](auto*) {}));
     for (int frame = 0; frame < maxFrames && !player->IsFinished(); ++frame)
     {
-        LetTheOutsideIn(runtime);
+        engine::WaitForWorkInFlight(runtime);
         world.Play(1, kScriptFrameSeconds);
         if (shot)
         {
