@@ -2,6 +2,7 @@
 
 #include "ar/ARSwitch.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Event.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Ref.h"
 
@@ -29,6 +30,10 @@ public:
     // hold runs, starts the hold for the button's place ("Button0" 0, "Button1" 1). A second touch
     // during a hold lights its button but changes nothing else.
     void TouchButton(engine::Object* vb);
+    // Fires each time the question reaches its answered state: a right answer judged after its
+    // hold, or the automatic answer of stereo mode; a wrong answer does not fire it. The lesson
+    // scene wires what the answer leads to beyond the page (the tutorial's "well done").
+    engine::EventSink<>& OnAnswered() { return m_onAnswered; }
 
     // One progress indicator per button place: 0 for "Button0", 1 for "Button1".
     std::vector<engine::Ref<engine::Object>> ProgressBarList;
@@ -69,6 +74,7 @@ protected:
     // Shows or hides the progress indicator of a place; showing also fires its "GazeAt" trigger.
     void ShowProgress(int place, bool shown) const;
     void ShowChildren(bool shown) const;
+    void NotifyAnswered() { m_onAnswered.Invoke(); }
 
 private:
     // FULL when the scene has no ARSwitch, so that a touch still answers (a warning says so once).
@@ -76,4 +82,5 @@ private:
 
     engine::Ref<ARSwitch> m_switch;
     bool m_warnedNoSwitch { false };
+    engine::Event<> m_onAnswered { "QuizQuestion.onAnswered" };
 };

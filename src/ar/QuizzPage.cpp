@@ -150,6 +150,7 @@ void QuizzPage::SelectOption()
     }
     engine::Log::Info("--Success--");
     bSuccess = true;
+    NotifyAnswered();
 }
 
 void QuizzPage::AutoAnswer()
@@ -184,6 +185,7 @@ void QuizzPage::AutoAnswer()
         engine::Log::Warning(Describe() + ": no answer is named '" + stAnimalName + "'");
     }
     bSuccess = true;
+    NotifyAnswered();
 }
 
 void QuizzPage::ShowAnswered(const std::string& name)
@@ -211,11 +213,14 @@ void QuizzPage::SetShown(const std::vector<engine::Ref<engine::Object>>& list, s
     }
 }
 
-engine::Routine QuizzPage::DisableTutorial_5(engine::Ref<engine::Object> tutorial5)
+engine::Routine QuizzPage::DisableTutorial_5(engine::Ref<TutorialSceneManager> tutorialSceneManager)
 {
     co_await engine::WaitForSeconds(2);
-    if (engine::Object* overlay = tutorial5.Get())
+    if (TutorialSceneManager* manager = tutorialSceneManager.Get())
     {
-        overlay->SetActive(false);
+        if (engine::Object* overlay = manager->_tutorial_5.Get())
+        {
+            overlay->SetActive(false);
+        }
     }
 }

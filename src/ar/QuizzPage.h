@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ar/QuizQuestion.h"
+#include "ar/TutorialSceneManager.h"
 #include "platform/runtime/Math.h"
 
 #include <string>
@@ -31,8 +32,8 @@ public:
     void Init();
     // Back to unanswered: fireworks hidden, question visuals back, lights off.
     void Reset() override;
-    // The tutorial's last overlay goes 2 s later.
-    engine::Routine DisableTutorial_5(engine::Ref<engine::Object> tutorial5);
+    // The tutorial's last overlay ("well done") goes 2 s later.
+    engine::Routine DisableTutorial_5(engine::Ref<TutorialSceneManager> tutorialSceneManager);
 
     // The answers keep their places.
     bool isArrowPage { false };

@@ -82,6 +82,7 @@ void RightWrongEvent::Answer()
     {
         EndLesson(GetObject());
     }
+    NotifyAnswered();
 }
 
 void RightWrongEvent::AutoAnswer()
@@ -93,4 +94,5 @@ void RightWrongEvent::AutoAnswer()
     ShowFireworks(true);
     SetLight((correctAnswer ? Button0 : Button1).Get(), true);
     bSuccess = true;
+    NotifyAnswered();
 }

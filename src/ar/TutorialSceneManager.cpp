@@ -39,6 +39,17 @@ void TutorialSceneManager::Select_Tutorial(Tutorial step)
     }
 }
 
+void TutorialSceneManager::Finish()
+{
+    m_finished = true;
+    Select_Tutorial(Tutorial::tutorial_5);
+    if (engine::Object* hand = _hand.Get())
+    {
+        hand->SetActive(false);
+    }
+    SetHighlight(false);
+}
+
 void TutorialSceneManager::SetHighlight(bool on)
 {
     if (engine::HighlightEffect* highlight = highlightEffect.Get())
@@ -47,40 +58,60 @@ void TutorialSceneManager::SetHighlight(bool on)
     }
 }
 
+namespace {
+
+// The manager while its tutorial still runs; null once it is gone or finished.
+TutorialSceneManager* Running(const engine::Ref<TutorialSceneManager>& manager)
+{
+    TutorialSceneManager* m = manager.Get();
+    return m != nullptr && !m->IsFinished() ? m : nullptr;
+}
+
+} // namespace
+
 engine::Routine Tutorial3Steps(engine::Ref<TutorialSceneManager> manager)
 {
     constexpr double kStepSeconds = 2.0;
-    if (TutorialSceneManager* m = manager.Get())
+    if (TutorialSceneManager* m = Running(manager))
     {
         m->Select_Tutorial(TutorialSceneManager::Tutorial::tutorial_3);
     }
-    co_await engine::WaitForSeconds(kStepSeconds);
-    if (TutorialSceneManager* m = manager.Get())
+    else
     {
-        if (engine::Object* step = m->_tutorial_3.Get())
-        {
-            step->SetActive(false);
-        }
-        if (engine::Object* hand = m->_hand.Get())
-        {
-            hand->SetActive(true);
-        }
+        co_return;
     }
     co_await engine::WaitForSeconds(kStepSeconds);
-    if (TutorialSceneManager* m = manager.Get())
+    TutorialSceneManager* m = Running(manager);
+    if (m == nullptr)
     {
-        if (engine::Object* hand = m->_hand.Get())
-        {
-            hand->SetActive(false);
-        }
-        if (m->HasHighlight())
-        {
-            m->Select_Tutorial(TutorialSceneManager::Tutorial::tutorial_4);
-            m->SetHighlight(true);
-        }
+        co_return;
+    }
+    if (engine::Object* step = m->_tutorial_3.Get())
+    {
+        step->SetActive(false);
+    }
+    if (engine::Object* hand = m->_hand.Get())
+    {
+        hand->SetActive(true);
     }
     co_await engine::WaitForSeconds(kStepSeconds);
-    if (TutorialSceneManager* m = manager.Get(); m != nullptr && m->HasHighlight())
+    m = Running(manager);
+    if (m == nullptr)
+    {
+        co_return;
+    }
+    if (engine::Object* hand = m->_hand.Get())
+    {
+        hand->SetActive(false);
+    }
+    if (!m->HasHighlight())
+    {
+        co_return;
+    }
+    m->Select_Tutorial(TutorialSceneManager::Tutorial::tutorial_4);
+    m->SetHighlight(true);
+    co_await engine::WaitForSeconds(kStepSeconds);
+    if ((m = Running(manager)) != nullptr)
     {
         if (engine::Object* step = m->_tutorial_4.Get())
         {

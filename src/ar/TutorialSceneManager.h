@@ -27,6 +27,11 @@ public:
     void Select_Tutorial(Tutorial step);
     // The overlay object of a step; empty when the scene gave none.
     engine::Ref<engine::Object>& StepObject(Tutorial step);
+    // The child has answered the tutorial's question: "well done" (step 5) shows alone, the hand
+    // and the highlight go, and the question's steps stop where they are and never start again,
+    // so that nothing covers the praise or walks the child through an answer already given.
+    void Finish();
+    bool IsFinished() const { return m_finished; }
 
     engine::Ref<engine::Object> _tutorial_1;
     engine::Ref<engine::Object> _tutorial_2;
@@ -43,9 +48,13 @@ public:
 protected:
     // Step 1, the hand hidden, the highlight off.
     void Start() override;
+
+private:
+    bool m_finished { false };
 };
 
 // The tutorial's third and fourth steps, as the quiz detectors run them: step 3, then after 2 s
 // the hand, after 2 s more step 4 with the highlight (when there is one), which goes 2 s later.
-// Ends quietly when the manager is destroyed on the way.
+// Ends quietly when the manager is destroyed or the tutorial finished on the way; does nothing
+// once it has finished.
 engine::Routine Tutorial3Steps(engine::Ref<TutorialSceneManager> manager);

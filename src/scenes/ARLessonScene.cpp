@@ -32,6 +32,7 @@
 #include "platform/scene3d/Animator.h"
 #include "platform/scene3d/BackgroundImage.h"
 #include "platform/scene3d/Camera.h"
+#include "platform/scene3d/HighlightEffect.h"
 #include "platform/scene3d/Light.h"
 #include "platform/scene3d/ParticleSystem.h"
 #include "platform/scene3d/ProgressIndicator.h"
@@ -326,6 +327,36 @@ TutorialSceneManager& AddTutorial(engine::Scene& scene, Object& canvas)
     return manager;
 }
 
+// The tutorial's quiz page: its right answer carries the outline that the tutorial turns on
+// while it says to touch the right picture, and a right answer ends the tutorial with "well done".
+void WireTutorialQuiz(Object& page, TutorialSceneManager& manager)
+{
+    auto* choice = page.GetComponent<QuizzPage>();
+    if (choice == nullptr)
+    {
+        return;
+    }
+    if (Object* right = page.FindChild(choice->stAnimalName))
+    {
+        // Bright blue and wide: the subject pictures are mostly yellow faces on a busy page.
+        auto& outline = right->AddComponent<engine::HighlightEffect>();
+        outline.SetOutlineColor({ 0.1f, 0.65f, 1, 1 });
+        outline.SetWidth(0.14f);
+        manager.highlightEffect = outline.SelfRef<engine::HighlightEffect>();
+    }
+    engine::Ref<TutorialSceneManager> tutorial = manager.SelfRef<TutorialSceneManager>();
+    choice->OnAnswered().AddPersistent([tutorial, quiz = choice->SelfRef<QuizzPage>()] {
+        TutorialSceneManager* m = tutorial.Get();
+        QuizzPage* answered = quiz.Get();
+        if (m == nullptr || answered == nullptr)
+        {
+            return;
+        }
+        m->Finish();
+        answered->StartRoutine(answered->DisableTutorial_5(tutorial));
+    });
+}
+
 // The tutorial follows the child: the first page found moves it on to listening, and the quiz
 // page it is about walks through answering.
 void WireTutorial(engine::Scene& scene, TutorialSceneManager& manager, const std::string& quizPage)
@@ -350,6 +381,7 @@ void WireTutorial(engine::Scene& scene, TutorialSceneManager& manager, const std
         {
             continue;
         }
+        WireTutorialQuiz(*root, manager);
         engine::Ref<engine::Object> page = root->SelfRef();
         target->OnTargetFound().AddPersistent([tutorial, page] {
             engine::Object* shown = page.Get();

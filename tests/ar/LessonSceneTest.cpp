@@ -4,6 +4,7 @@
 #include "ar/QuizzPage.h"
 #include "ar/RightWrongEvent.h"
 #include "ar/TouchController.h"
+#include "ar/TutorialSceneManager.h"
 #include "ar/UnlockLesson.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
@@ -11,6 +12,7 @@
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene3d/Camera.h"
+#include "platform/scene3d/HighlightEffect.h"
 #include "platform/scene3d/QuadRenderer.h"
 #include "platform/scene3d/SpriteRenderer.h"
 #include "platform/testing/Screenshot.h"
@@ -227,6 +229,130 @@ TEST_F(LessonSceneTest, AQuizPageAnswersAWrongTouchThenARightOneWithFireworks)
     EXPECT_TRUE(Page("3").FindChild("Fireworks")->IsActiveInHierarchy());
     Shoot("ar-lesson-fireworks");
 }
+
+// The first lesson of each theme teaches how to play: the tutorial walks the child through its
+// quiz page, and the child's right answer, not a wrong one, brings "well done".
+struct TutorialLesson
+{
+    const char* scene;
+    const char* theme;
+    const char* chapter;
+    const char* right;
+};
+
+void PrintTo(const TutorialLesson& lesson, std::ostream* out)
+{
+    *out << lesson.scene;
+}
+
+class LessonTutorialTest : public LessonSceneTest, public ::testing::WithParamInterface<TutorialLesson>
+{
+protected:
+    // Which tutorial steps show, as a string of 0 and 1 (step 1 first), then the hand.
+    std::string Steps()
+    {
+        auto* tutorial = Runtime().FindFirstObjectOfType<TutorialSceneManager>();
+        if (tutorial == nullptr)
+        {
+            return "no tutorial";
+        }
+        std::string shown;
+        for (int step = 0; step < 5; ++step)
+        {
+            engine::Object* overlay =
+                tutorial->StepObject(static_cast<TutorialSceneManager::Tutorial>(step)).Get();
+            shown += overlay != nullptr && overlay->IsActiveInHierarchy() ? '1' : '0';
+        }
+        engine::Object* hand = tutorial->_hand.Get();
+        return shown + (hand != nullptr && hand->IsActiveInHierarchy() ? " hand" : " -");
+    }
+    // The button of the place that holds, or does not hold, the right answer.
+    engine::Object& Button(bool right)
+    {
+        auto* quiz = Page("3").GetComponent<QuizzPage>();
+        int place = (quiz->stName_List[0] == GetParam().right) == right ? 0 : 1;
+        std::string digit = std::to_string(place);
+        return *Page("3").FindChild("Place" + digit + "/Button" + digit);
+    }
+    void Open()
+    {
+        const TutorialLesson& lesson = GetParam();
+        std::string folder = std::string(lesson.theme) + "/" + lesson.chapter + "/0/";
+        LoadExercise(lesson.theme, lesson.chapter, 0);
+        world->Load(lesson.scene);
+        ASSERT_EQ(Steps(), "10000 -");
+        ShowPage(folder + "0", "0");
+        ASSERT_EQ(Steps(), "01000 -");
+        world->ScriptedTargets()->Lose("0");
+        world->PlaySeconds(1);
+        ShowPage(folder + "3", "3");
+    }
+};
+
+TEST_P(LessonTutorialTest, TheQuizPageWalksThroughAnsweringAndOnlyARightAnswerSaysWellDone)
+{
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Steps(), "00100 -");
+    world->PlaySeconds(2.1);
+    EXPECT_EQ(Steps(), "00000 hand");
+    world->PlaySeconds(2);
+    EXPECT_EQ(Steps(), "00010 -") << "touch the right picture";
+    auto* outline = Page("3").FindChild(GetParam().right)->GetComponent<engine::HighlightEffect>();
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->IsHighlighted()) << "the right picture is outlined";
+    const bool firstLesson = std::string(GetParam().scene) == "AR110";
+    if (firstLesson)
+    {
+        Shoot("ar-lesson-tutorial-touch");
+    }
+
+    TouchAt(*world, Button(false));
+    world->PlaySeconds(1);
+    EXPECT_FALSE(Page("3").GetComponent<QuizzPage>()->bSuccess);
+    EXPECT_EQ(Steps(), "00010 -") << "a wrong answer is not praised";
+    TouchAt(*world, Button(true));
+    world->PlaySeconds(0.7);
+    ASSERT_TRUE(Page("3").GetComponent<QuizzPage>()->bSuccess);
+    EXPECT_EQ(Steps(), "00001 -");
+    EXPECT_FALSE(outline->IsHighlighted());
+    if (firstLesson)
+    {
+        Shoot("ar-lesson-tutorial-well-done");
+    }
+    world->PlaySeconds(1);
+    EXPECT_EQ(Steps(), "00001 -");
+    world->PlaySeconds(1);
+    EXPECT_EQ(Steps(), "00000 -") << "well done goes 2 s after the answer";
+}
+
+TEST_P(LessonTutorialTest, AnEarlyRightAnswerEndsTheTutorialForGood)
+{
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    world->PlaySeconds(0.5);
+    TouchAt(*world, Button(true));
+    world->PlaySeconds(0.7);
+    ASSERT_TRUE(Page("3").GetComponent<QuizzPage>()->bSuccess);
+    EXPECT_EQ(Steps(), "00001 -");
+    // Where the hand and "touch the right picture" would have come.
+    world->PlaySeconds(1.5);
+    EXPECT_EQ(Steps(), "00001 -");
+    world->PlaySeconds(2);
+    EXPECT_EQ(Steps(), "00000 -") << "well done has gone, and nothing came after it";
+    // The page shown again later walks through nothing more.
+    world->ScriptedTargets()->Lose("3");
+    world->PlaySeconds(1);
+    ShowPage(std::string(GetParam().theme) + "/" + GetParam().chapter + "/0/3", "3");
+    world->PlaySeconds(3);
+    EXPECT_EQ(Steps(), "00000 -");
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLessons, LessonTutorialTest,
+                         ::testing::Values(TutorialLesson { "AR110", "Pirate", "Family", "sister" },
+                                           TutorialLesson { "AR210", "Kingdom", "Family", "princess" },
+                                           TutorialLesson { "AR310", "Animal", "Emotions", "scared" }),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(LessonSceneTest, AYesNoPageAsksAboutItsPictureAndSaysWellDoneToTheRightAnswer)
 {

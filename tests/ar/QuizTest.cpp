@@ -158,6 +158,56 @@ INSTANTIATE_TEST_SUITE_P(Pages, QuizLastPage,
                                            LastPageCase { 12, false, false }, LastPageCase { 13, true, true },
                                            LastPageCase { 12, true, false }));
 
+// What a scene wires to an answer beyond the page (the tutorial's "well done") hears of a right
+// answer or of the automatic one, once, and never of a wrong one.
+struct AnsweredCase
+{
+    bool yesNo;
+    bool stereo;
+};
+
+class QuizAnswered : public QuizTest, public ::testing::WithParamInterface<AnsweredCase>
+{};
+
+TEST_P(QuizAnswered, TheAnsweredEventFollowsARightOrAutomaticAnswerOnceAndNeverAWrongOne)
+{
+    const AnsweredCase& c = GetParam();
+    // Place 0 is right on both: "Father" stays at place 0 of an arrow page, and "yes" is right.
+    QuizPage& page = OpenWithPage(c.stereo, c.yesNo, true);
+    if (page.question != nullptr)
+    {
+        page.question->correctAnswer = true;
+    }
+    int answered = 0;
+    engine::Subscription link = page.Question().OnAnswered().Add([&] { ++answered; });
+    world.Find(page, 5);
+    LetPageAudioEnd();
+    if (c.stereo)
+    {
+        Play(300);
+        EXPECT_EQ(answered, 0) << "not before the 7.5 s";
+        Play(100);
+    }
+    else
+    {
+        TouchPlace(page, 1);
+        Play(25);
+        ASSERT_FALSE(page.Question().bSuccess);
+        EXPECT_EQ(answered, 0) << "a wrong answer";
+        TouchPlace(page, 0);
+        Play(25);
+    }
+    ASSERT_TRUE(page.Question().bSuccess);
+    EXPECT_EQ(answered, 1);
+    TouchPlace(page, 0);
+    Play(400);
+    EXPECT_EQ(answered, 1) << "an answered question stays answered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, QuizAnswered,
+                         ::testing::Values(AnsweredCase { false, false }, AnsweredCase { true, false },
+                                           AnsweredCase { false, true }, AnsweredCase { true, true }));
+
 TEST_F(QuizTest, InStereoAnOpenQuestionAnswersItselfAfterSevenAndAHalfSecondsAndNeverEndsTheLesson)
 {
     QuizPage& page = OpenWithPage(true);

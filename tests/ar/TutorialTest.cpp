@@ -1,3 +1,4 @@
+#include "ar/QuizzPage.h"
 #include "ar/TutorialSceneManager.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
@@ -86,6 +87,36 @@ TEST_F(TutorialFixture, WithoutAHighlightStepFourNeverShows)
     world.PlaySeconds(4.0);
     EXPECT_EQ(Shown(), "00000 -");
     world.PlaySeconds(2.0);
+    EXPECT_EQ(Shown(), "00000 -");
+}
+
+TEST_F(TutorialFixture, FinishingShowsWellDoneAloneAndStopsTheQuestionStepsForGood)
+{
+    Open(true);
+    manager->StartRoutine(Tutorial3Steps(manager->SelfRef<TutorialSceneManager>()));
+    world.PlaySeconds(3.0);
+    ASSERT_EQ(Shown(), "00000 hand -");
+    manager->Finish();
+    EXPECT_EQ(Shown(), "00001 - -");
+    // Step 4 with its highlight would come at 4 s.
+    world.PlaySeconds(4.0);
+    EXPECT_EQ(Shown(), "00001 - -");
+    // The question page found again: its steps do not start over.
+    manager->StartRoutine(Tutorial3Steps(manager->SelfRef<TutorialSceneManager>()));
+    EXPECT_EQ(Shown(), "00001 - -");
+    world.PlaySeconds(6.0);
+    EXPECT_EQ(Shown(), "00001 - -");
+}
+
+TEST_F(TutorialFixture, TheQuizTakesWellDoneAwayTwoSecondsLater)
+{
+    Open(false);
+    manager->Finish();
+    auto& quiz = world.GetRuntime().CreateObject("3").AddComponent<QuizzPage>();
+    quiz.StartRoutine(quiz.DisableTutorial_5(manager->SelfRef<TutorialSceneManager>()));
+    world.PlaySeconds(1.9);
+    EXPECT_EQ(Shown(), "00001 -");
+    world.PlaySeconds(0.2);
     EXPECT_EQ(Shown(), "00000 -");
 }
 

@@ -6,6 +6,7 @@
 #include "platform/scene3d/Light.h"
 #include "platform/scene3d/ParticleSystem.h"
 #include "platform/scene3d/ProgressIndicator.h"
+#include "platform/scene3d/QuadRenderer.h"
 #include "platform/testing/TestWorld.h"
 
 #include <cmath>
@@ -114,6 +115,43 @@ TEST_F(EffectsTest, TheHighlightDrawsARimAroundTheShapeAndLeavesItsFaceAlone)
     EXPECT_TRUE(shot->At(160, static_cast<int>(camera->WorldToScreenPoint({ 0, 0.5f, -0.5f }).y) + 2)
                     .Near(Pixel::Of(highlight->OutlineColor()), 2))
         << "above it too";
+}
+
+TEST_F(EffectsTest, APicturesRimFollowsItsFigureNotItsSquare)
+{
+    // A picture whose left half is a figure and whose right half is see-through, below the box.
+    auto picture = std::make_shared<engine::Texture>();
+    picture->width = 8;
+    picture->height = 4;
+    picture->pixels.assign(8 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+        {
+            uint8_t* pixel = &picture->pixels[static_cast<size_t>((y * 8 + x) * 4)];
+            pixel[0] = 40;
+            pixel[1] = 160;
+            pixel[2] = 40;
+            pixel[3] = 255;
+        }
+    }
+    engine::Object& object = world.GetRuntime().CreateObject("Picture");
+    object.SetLocalPosition({ 0, -1.6f, 0 });
+    auto& quad = object.AddComponent<engine::QuadRenderer>();
+    quad.SetSize({ 1, 0.5f });
+    quad.SetSprite(engine::Sprite::Whole(picture));
+    auto& outline = object.AddComponent<engine::HighlightEffect>();
+    outline.SetWidth(0.3f);
+    outline.SetHighlighted(true);
+    world.Play(1);
+    shot->SavePng(Screenshot::OutputPath(SG_BUILD_DIR, "effects-highlight-picture")).IsOk();
+    const Pixel rim = Pixel::Of(outline.OutlineColor());
+    EXPECT_TRUE(At({ -0.25f, -1.6f, 0 }).Near(Pixel { 40, 160, 40, 255 }, 3)) << "the figure itself";
+    // Grown by 30% about the middle, the figure's rim reaches 0.15 past its left edge.
+    EXPECT_TRUE(At({ -0.58f, -1.6f, 0 }).Near(rim, 3)) << engine::testing::ToString(At({ -0.58f, -1.6f, 0 }));
+    EXPECT_TRUE(At({ 0.3f, -1.6f, 0 }).Near(kSkyPixel, 3))
+        << "no rim where the picture is see-through: " << engine::testing::ToString(At({ 0.3f, -1.6f, 0 }));
+    EXPECT_TRUE(At({ 0.58f, -1.6f, 0 }).Near(kSkyPixel, 3));
 }
 
 TEST_F(EffectsTest, TheProgressRingFillsClockwiseAfterItsTriggerAndEmptiesWhenHidden)

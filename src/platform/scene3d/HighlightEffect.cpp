@@ -54,6 +54,7 @@ void HighlightEffect::AppendMeshes(std::vector<WorldMesh>& meshes) const
     {
         WorldMesh rim;
         rim.cullBackFaces = shape.cullBackFaces;
+        rim.texture = shape.texture != nullptr ? SilhouetteOf(shape.texture) : nullptr;
         rim.vertices.reserve(shape.vertices.size());
         for (size_t v = 0; v + 2 < shape.vertices.size(); v += 3)
         {
@@ -66,11 +67,36 @@ void HighlightEffect::AppendMeshes(std::vector<WorldMesh>& meshes) const
             }
             for (const WorldVertex* corner : corners)
             {
-                rim.vertices.push_back({ center + (corner->position - center) * grow + back, {}, m_color });
+                rim.vertices.push_back({ center + (corner->position - center) * grow + back,
+                                         rim.texture != nullptr ? corner->uv : Vector2 {}, m_color });
             }
         }
         meshes.push_back(std::move(rim));
     }
+}
+
+std::shared_ptr<const Texture>
+HighlightEffect::SilhouetteOf(const std::shared_ptr<const Texture>& picture) const
+{
+    std::erase_if(m_silhouettes, [](const auto& entry) { return entry.first.expired(); });
+    for (const auto& [source, silhouette] : m_silhouettes)
+    {
+        if (source.lock() == picture)
+        {
+            return silhouette;
+        }
+    }
+    auto silhouette = std::make_shared<Texture>();
+    silhouette->name = picture->name + " outline";
+    silhouette->width = picture->width;
+    silhouette->height = picture->height;
+    silhouette->pixels.assign(picture->pixels.size(), 255);
+    for (size_t alpha = 3; alpha < picture->pixels.size(); alpha += 4)
+    {
+        silhouette->pixels[alpha] = picture->pixels[alpha];
+    }
+    m_silhouettes.emplace_back(picture, silhouette);
+    return silhouette;
 }
 
 } // namespace engine
