@@ -19,6 +19,7 @@
 #include "ar/QuizzPage.h"
 #include "ar/RightWrongEvent.h"
 #include "ar/StandingContent.h"
+#include "ar/TutorialHand.h"
 #include "ar/TutorialSceneManager.h"
 #include "ar/UnlockLesson.h"
 #include "content/AudioManager.h"
@@ -271,23 +272,47 @@ Object& AddCamera(engine::Scene& scene)
     return eye;
 }
 
-void AddCharacters(Object& root, const LessonDescription& lesson)
+// The theme's characters keep the child company from the screen's lower corners, beside the
+// camera picture (which full screen letterboxes) rather than over the book: the pirate dad on
+// the left, who strikes his pose a second after the lesson opens, and the parrot on the right.
+constexpr Vector2 kCharacterSize { 150, 150 };
+constexpr float kCharacterInset = 80;
+constexpr float kCharacterHeight = 95;
+
+engine::Image& CharacterPicture(Object& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                                const std::string& subject)
+{
+    engine::Image& picture =
+        UiBuilder::MakePanel(parent, name, anchor, position, kCharacterSize, engine::Color::White());
+    picture.SetSprite(engine::Sprite::Whole(Picture(LessonDescription::SubjectPicture(subject))));
+    picture.SetRaycastTarget(false);
+    return picture;
+}
+
+void AddCharacters(Object& canvas, const LessonDescription& lesson)
 {
     for (const LessonCharacter& character : lesson.characters)
     {
         if (character.script == "PirateDadCtrl")
         {
-            Object& dad = root.CreateChild("PirateDad");
+            engine::Image& place =
+                UiBuilder::MakePanel(canvas, "PirateDad", { 0, 0 }, { kCharacterInset, 10 + 110 },
+                                     { 160, 220 }, engine::Color { 0, 0, 0, 0 });
+            place.SetRaycastTarget(false);
+            Object& dad = place.GetObject();
             auto& control = dad.AddComponent<PirateDadCtrl>();
-            Object& title = dad.CreateChild("title");
-            Object& pose = dad.CreateChild("pose");
+            engine::Label& title =
+                UiBuilder::MakeLabel(dad, "title", "Pirate Dad", { 0.5f, 1 }, { 0, -20 }, { 160, 40 }, 24);
+            Object& pose = CharacterPicture(dad, "pose", { 0.5f, 0 }, { 0, 85 }, "pirate").GetObject();
             pose.SetActive(false);
-            control.title = title.SelfRef();
+            control.title = title.GetObject().SelfRef();
             control.tPose = pose.SelfRef();
         }
         else if (character.script == "ParrotAnimationSelector")
         {
-            Object& parrot = root.CreateChild("Parrot");
+            Object& parrot =
+                CharacterPicture(canvas, "Parrot", { 1, 0 }, { -kCharacterInset, kCharacterHeight }, "parrot")
+                    .GetObject();
             auto& animator = parrot.AddComponent<engine::Animator>();
             auto& selector = parrot.AddComponent<ParrotAnimationSelector>();
             selector.ParrotAnimation = animator.SelfRef<engine::Animator>();
@@ -305,7 +330,7 @@ void AddCharacters(Object& root, const LessonDescription& lesson)
 }
 
 // The five tutorial overlays over the lesson: how to hold the book, the pages, the quiz, the
-// answer and well done. The hand points at the answers.
+// answer and well done. The hand points at the right answer (wired with the quiz page).
 TutorialSceneManager& AddTutorial(engine::Scene& scene, Object& canvas)
 {
     auto& manager = scene.CreateObject("TutorialSceneManager").AddComponent<TutorialSceneManager>();
@@ -343,6 +368,10 @@ void WireTutorialQuiz(Object& page, TutorialSceneManager& manager)
         outline.SetOutlineColor({ 0.1f, 0.65f, 1, 1 });
         outline.SetWidth(0.14f);
         manager.highlightEffect = outline.SelfRef<engine::HighlightEffect>();
+        if (Object* hand = manager._hand.Get())
+        {
+            hand->AddComponent<TutorialHand>().target = right->SelfRef();
+        }
     }
     engine::Ref<TutorialSceneManager> tutorial = manager.SelfRef<TutorialSceneManager>();
     choice->OnAnswered().AddPersistent([tutorial, quiz = choice->SelfRef<QuizzPage>()] {
@@ -454,7 +483,7 @@ void Build(engine::Scene& scene, const LessonDescription& lesson, const AddCompl
     Object& root = scene.CreateObject("Lesson");
     addCompletion(root);
     Object& canvas = AddControls(scene, root);
-    AddCharacters(root, lesson);
+    AddCharacters(canvas, lesson);
 
     Object& player = scene.CreateObject("AudioManager");
     player.AddComponent<engine::AudioSource>();

@@ -1,6 +1,8 @@
 #include "../content/ContentTree.h"
 #include "ar/ARSwitch.h"
 #include "ar/EModelDetector.h"
+#include "ar/ParrotAnimationSelector.h"
+#include "ar/PirateDadCtrl.h"
 #include "ar/QuizzPage.h"
 #include "ar/RightWrongEvent.h"
 #include "ar/TouchController.h"
@@ -20,6 +22,8 @@
 #include "platform/tracking/ScriptedTracker.h"
 #include "platform/tracking/TargetTracker.h"
 #include "platform/tracking/VirtualCamera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/xr/Stereo.h"
 #include "scenes/ARLessonScene.h"
 
@@ -238,6 +242,7 @@ struct TutorialLesson
     const char* theme;
     const char* chapter;
     const char* right;
+    const char* wrong;
 };
 
 void PrintTo(const TutorialLesson& lesson, std::ostream* out)
@@ -265,6 +270,23 @@ protected:
         }
         engine::Object* hand = tutorial->_hand.Get();
         return shown + (hand != nullptr && hand->IsActiveInHierarchy() ? " hand" : " -");
+    }
+    // Whether the hand's picture covers the foot of that answer as the screen shows it.
+    bool HandOn(const std::string& answer)
+    {
+        auto* tutorial = Runtime().FindFirstObjectOfType<TutorialSceneManager>();
+        engine::Object* hand = tutorial != nullptr ? tutorial->_hand.Get() : nullptr;
+        auto* place = hand != nullptr ? hand->GetComponent<engine::RectTransform>() : nullptr;
+        if (place == nullptr)
+        {
+            ADD_FAILURE() << "no hand";
+            return false;
+        }
+        const engine::Rect covered = place->ScreenRect();
+        const engine::Vector3 foot =
+            engine::Camera::Main(Runtime())->WorldToScreenPoint(Page("3").FindChild(answer)->WorldPosition());
+        return foot.x >= covered.x && foot.x <= covered.x + covered.width && foot.y >= covered.y &&
+               foot.y <= covered.y + covered.height;
     }
     // The button of the place that holds, or does not hold, the right answer.
     engine::Object& Button(bool right)
@@ -296,12 +318,18 @@ TEST_P(LessonTutorialTest, TheQuizPageWalksThroughAnsweringAndOnlyARightAnswerSa
     EXPECT_EQ(Steps(), "00100 -");
     world->PlaySeconds(2.1);
     EXPECT_EQ(Steps(), "00000 hand");
+    EXPECT_TRUE(HandOn(GetParam().right)) << "the hand points at the right answer";
+    EXPECT_FALSE(HandOn(GetParam().wrong));
+    const bool firstLesson = std::string(GetParam().scene) == "AR110";
+    if (firstLesson)
+    {
+        Shoot("ar-lesson-tutorial-hand");
+    }
     world->PlaySeconds(2);
     EXPECT_EQ(Steps(), "00010 -") << "touch the right picture";
     auto* outline = Page("3").FindChild(GetParam().right)->GetComponent<engine::HighlightEffect>();
     ASSERT_NE(outline, nullptr);
     EXPECT_TRUE(outline->IsHighlighted()) << "the right picture is outlined";
-    const bool firstLesson = std::string(GetParam().scene) == "AR110";
     if (firstLesson)
     {
         Shoot("ar-lesson-tutorial-touch");
@@ -348,11 +376,12 @@ TEST_P(LessonTutorialTest, AnEarlyRightAnswerEndsTheTutorialForGood)
     EXPECT_EQ(Steps(), "00000 -");
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstLessons, LessonTutorialTest,
-                         ::testing::Values(TutorialLesson { "AR110", "Pirate", "Family", "sister" },
-                                           TutorialLesson { "AR210", "Kingdom", "Family", "princess" },
-                                           TutorialLesson { "AR310", "Animal", "Emotions", "scared" }),
-                         [](const auto& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(
+    FirstLessons, LessonTutorialTest,
+    ::testing::Values(TutorialLesson { "AR110", "Pirate", "Family", "sister", "aunt" },
+                      TutorialLesson { "AR210", "Kingdom", "Family", "princess", "duchess" },
+                      TutorialLesson { "AR310", "Animal", "Emotions", "scared", "calm" }),
+    [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(LessonSceneTest, AYesNoPageAsksAboutItsPictureAndSaysWellDoneToTheRightAnswer)
 {
@@ -375,6 +404,35 @@ TEST_F(LessonSceneTest, AYesNoPageAsksAboutItsPictureAndSaysWellDoneToTheRightAn
     EXPECT_TRUE(question->bSuccess);
     EXPECT_TRUE(Page("3").FindChild("Question/Answered")->IsActiveInHierarchy());
     Shoot("ar-lesson-yes-no-answered");
+}
+
+TEST_F(LessonSceneTest, ThePirateLessonsCharactersStandBesideTheBookAndTheDadPosesAfterASecond)
+{
+    LoadExercise("Pirate", "Family", 0);
+    world->Load("AR110");
+    auto* dad = Runtime().FindFirstObjectOfType<PirateDadCtrl>();
+    auto* parrot = Runtime().FindFirstObjectOfType<ParrotAnimationSelector>();
+    ASSERT_NE(dad, nullptr);
+    ASSERT_NE(parrot, nullptr);
+    engine::Object* pose = dad->tPose.Get();
+    ASSERT_NE(pose, nullptr);
+    EXPECT_FALSE(pose->IsActiveInHierarchy());
+    world->PlaySeconds(1.1);
+    EXPECT_TRUE(pose->IsActiveInHierarchy());
+    const auto* dadPicture = pose->GetComponent<engine::Image>();
+    const auto* parrotPicture = parrot->GetObject().GetComponent<engine::Image>();
+    ASSERT_TRUE(dadPicture != nullptr && dadPicture->GetSprite().texture != nullptr);
+    ASSERT_TRUE(parrotPicture != nullptr && parrotPicture->GetSprite().texture != nullptr);
+    EXPECT_EQ(dadPicture->GetSprite().texture->name, "pirate");
+    EXPECT_EQ(parrotPicture->GetSprite().texture->name, "parrot");
+    EXPECT_TRUE(parrot->GetObject().IsActiveInHierarchy());
+    ShowPage("Pirate/Family/0/0", "0");
+    Shoot("ar-lesson-characters");
+    // A kingdom lesson has neither.
+    world->Load("AR210");
+    EXPECT_EQ(Runtime().FindFirstObjectOfType<PirateDadCtrl>(engine::FindInactive::Include), nullptr);
+    EXPECT_EQ(Runtime().FindFirstObjectOfType<ParrotAnimationSelector>(engine::FindInactive::Include),
+              nullptr);
 }
 
 TEST_F(LessonSceneTest, ALessonWithoutADescriptionSaysSoAndStillLeadsBack)
