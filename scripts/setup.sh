@@ -8,7 +8,7 @@ packages=(
     g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
     # engine facilities
     nlohmann-json3-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
-    libcpp-httplib-dev libssl-dev openssl libsndfile1-dev libpng-dev
+    libcpp-httplib-dev libssl-dev openssl libsndfile1-dev libpng-dev libjpeg-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-dejavu-extra
     libpcre2-dev
     # page recognition, camera sources and the viewer's QR code

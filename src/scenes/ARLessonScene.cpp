@@ -3,6 +3,7 @@
 #include "ar/ARStereoView.h"
 #include "ar/ARSwitch.h"
 #include "ar/CameraFeed.h"
+#include "ar/CharacterMotion.h"
 #include "ar/DetectorWiring.h"
 #include "ar/EModelDetector.h"
 #include "ar/EQuestionDetector.h"
@@ -274,7 +275,8 @@ Object& AddCamera(engine::Scene& scene)
 
 // The theme's characters keep the child company from the screen's lower corners, beside the
 // camera picture (which full screen letterboxes) rather than over the book: the pirate dad on
-// the left, who strikes his pose a second after the lesson opens, and the parrot on the right.
+// the left, who strikes his pose a second after the lesson opens, and the parrot on the right,
+// moving as its flags say.
 constexpr Vector2 kCharacterSize { 150, 150 };
 constexpr float kCharacterInset = 80;
 constexpr float kCharacterHeight = 95;
@@ -314,6 +316,7 @@ void AddCharacters(Object& canvas, const LessonDescription& lesson)
                 CharacterPicture(canvas, "Parrot", { 1, 0 }, { -kCharacterInset, kCharacterHeight }, "parrot")
                     .GetObject();
             auto& animator = parrot.AddComponent<engine::Animator>();
+            parrot.AddComponent<CharacterMotion>();
             auto& selector = parrot.AddComponent<ParrotAnimationSelector>();
             selector.ParrotAnimation = animator.SelfRef<engine::Animator>();
             for (const std::string& flag : character.flags)

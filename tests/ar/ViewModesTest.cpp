@@ -1,14 +1,19 @@
 #include "ar/ARSwitch.h"
+#include "ar/CharacterMotion.h"
 #include "ar/ParrotAnimationSelector.h"
 #include "ar/PirateDadCtrl.h"
 #include "ar/ScreenOrientationSwitch.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
+#include "platform/scene3d/Animator.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -214,5 +219,65 @@ TEST(SceneScriptsTest, TheParrotsFlagsReachItsAnimatorEachTimeItIsShown)
     EXPECT_FALSE(animator.GetBool("Waving"));
     EXPECT_TRUE(animator.GetBool("Sleeping"));
 }
+
+// Which way a character's picture moves over two seconds for the flags its animator holds.
+struct MotionCase
+{
+    std::vector<const char*> flags;
+    bool movesAcross;
+    bool movesUp;
+    bool breathes;
+};
+
+class CharacterMotionTest : public ::testing::TestWithParam<MotionCase>
+{};
+
+TEST_P(CharacterMotionTest, ThePictureMovesOnlyAsItsFlagsAsk)
+{
+    const MotionCase& c = GetParam();
+    engine::testing::TestWorld world;
+    engine::Object& parrot = world.GetRuntime().CreateObject("parrot");
+    parrot.SetActive(false);
+    parrot.AddComponent<engine::RectTransform>().SetAnchoredPosition({ -80, 95 });
+    auto& animator = parrot.AddComponent<engine::Animator>();
+    for (const char* flag : c.flags)
+    {
+        animator.SetBool(flag, true);
+    }
+    parrot.AddComponent<CharacterMotion>();
+    parrot.SetActive(true);
+    float lowX = -80;
+    float highX = -80;
+    float lowY = 95;
+    float highY = 95;
+    float lowScale = 1;
+    float highScale = 1;
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        world.Play(1);
+        const engine::Vector2 at = parrot.GetComponent<engine::RectTransform>()->AnchoredPosition();
+        lowX = std::min(lowX, at.x);
+        highX = std::max(highX, at.x);
+        lowY = std::min(lowY, at.y);
+        highY = std::max(highY, at.y);
+        lowScale = std::min(lowScale, parrot.LocalTransform().localScale.x);
+        highScale = std::max(highScale, parrot.LocalTransform().localScale.x);
+    }
+    EXPECT_EQ(highX - lowX > 2, c.movesAcross) << lowX << ".." << highX;
+    EXPECT_EQ(highY - lowY > 2, c.movesUp) << lowY << ".." << highY;
+    EXPECT_EQ(highScale - lowScale > 0.01f, c.breathes) << lowScale << ".." << highScale;
+    // Never far from its place: it stays in its corner.
+    EXPECT_GE(lowY, 95 - 20);
+    EXPECT_LE(highY, 95 + 30);
+    EXPECT_LE(highX - lowX, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, CharacterMotionTest,
+                         ::testing::Values(MotionCase { {}, false, false, false },
+                                           MotionCase { { "Talking", "Waving" }, true, true, false },
+                                           MotionCase { { "Waving" }, true, false, false },
+                                           MotionCase { { "Flying" }, false, true, false },
+                                           MotionCase { { "Jumping" }, false, true, false },
+                                           MotionCase { { "Sleeping" }, false, false, true }));
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/tracking/QrCodeReader.h"
 
 #include "platform/testing/ContentFixtures.h"
+#include "platform/testing/QrCodes.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/xr/ViewerDevice.h"
 
@@ -12,7 +13,7 @@ const std::string kCode = "SGVIEWER fov=95 lens=0.062";
 
 TEST(QrCodeReaderTest, ReadsWhatACodeHoldsAndNothingFromAPictureWithout)
 {
-    engine::Texture code = engine::MakeQrCode(kCode);
+    engine::Texture code = engine::testing::MakeQrCode(kCode);
     ASSERT_GT(code.width, 0);
     EXPECT_EQ(engine::ReadQrCode(code), kCode);
 
@@ -20,6 +21,24 @@ TEST(QrCodeReaderTest, ReadsWhatACodeHoldsAndNothingFromAPictureWithout)
     std::fill(blank.pixels.begin(), blank.pixels.end(), 255);
     EXPECT_EQ(engine::ReadQrCode(blank), std::nullopt);
     EXPECT_EQ(engine::ReadQrCode(engine::Texture {}), std::nullopt) << "an empty picture";
+}
+
+// A photo of the code sheet: the code small and off-centre on a grey page, found by the reader.
+TEST(QrCodeReaderTest, FindsACodeAnywhereInALargerPicture)
+{
+    engine::Texture code = engine::testing::MakeQrCode(kCode, 3);
+    engine::Texture photo;
+    photo.width = 640;
+    photo.height = 480;
+    photo.pixels.assign(size_t(photo.width) * photo.height * 4, 170);
+    ASSERT_LT(code.width + 300, photo.width);
+    ASSERT_LT(code.height + 90, photo.height);
+    for (int y = 0; y < code.height; ++y)
+    {
+        std::copy_n(code.pixels.begin() + ptrdiff_t(y) * code.width * 4, code.width * 4,
+                    photo.pixels.begin() + (ptrdiff_t(y + 90) * photo.width + 300) * 4);
+    }
+    EXPECT_EQ(engine::ReadQrCode(photo), kCode);
 }
 
 TEST(QrCodeReaderTest, TheViewerScanReadsTheCodePictureLaidInTheDataFolder)
@@ -32,7 +51,7 @@ TEST(QrCodeReaderTest, TheViewerScanReadsTheCodePictureLaidInTheDataFolder)
     world.Play(2);
     EXPECT_TRUE(viewer->IsScanning()) << "nothing to read yet";
 
-    engine::Texture code = engine::MakeQrCode(kCode, 6);
+    engine::Texture code = engine::testing::MakeQrCode(kCode, 6);
     ASSERT_TRUE(engine::testing::WriteRgbaPng(world.DataPath() / "viewer-code.png", code.width, code.height,
                                               code.pixels)
                     .IsOk());

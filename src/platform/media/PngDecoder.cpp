@@ -101,6 +101,18 @@ bool ReadRgba(std::FILE* file, Texture& texture, std::vector<png_bytep>& rows, s
     return true;
 }
 
+Result<Texture> DecodeOpened(std::FILE* file)
+{
+    Texture texture;
+    std::vector<png_bytep> rows;
+    std::string error;
+    if (!ReadRgba(file, texture, rows, error))
+    {
+        return Result<Texture>::Fail(error.empty() ? std::string("not a readable PNG") : error);
+    }
+    return Result<Texture>::Ok(std::move(texture));
+}
+
 } // namespace
 
 Result<Texture> DecodePngFile(const std::filesystem::path& file)
@@ -110,14 +122,23 @@ Result<Texture> DecodePngFile(const std::filesystem::path& file)
     {
         return Result<Texture>::Fail("cannot open the file");
     }
-    Texture texture;
-    std::vector<png_bytep> rows;
-    std::string error;
-    if (!ReadRgba(handle.get(), texture, rows, error))
+    return DecodeOpened(handle.get());
+}
+
+Result<Texture> DecodePngBytes(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty())
     {
-        return Result<Texture>::Fail(error.empty() ? std::string("not a readable PNG") : error);
+        return Result<Texture>::Fail("not a readable PNG");
     }
-    return Result<Texture>::Ok(std::move(texture));
+    // Read only: the stream never writes to the bytes it is given.
+    std::unique_ptr<std::FILE, FileCloser> handle(
+        ::fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb"));
+    if (!handle)
+    {
+        return Result<Texture>::Fail("cannot read the bytes");
+    }
+    return DecodeOpened(handle.get());
 }
 
 } // namespace engine

@@ -4,7 +4,9 @@
 #include "platform/runtime/Result.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 namespace engine {
 
@@ -14,6 +16,8 @@ namespace engine {
 // sides over 16384 pixels and more than kMaxPngPixels pixels, as the header claims them, before any
 // memory is taken. The texture's name is left empty for the caller. Safe on any thread.
 Result<Texture> DecodePngFile(const std::filesystem::path& file);
+// The same for a PNG already in memory (a page picture read for its hash, say).
+Result<Texture> DecodePngBytes(std::span<const std::uint8_t> bytes);
 
 // 4096 × 4096 pixels, 64 MiB of RGBA: sixteen times the largest book page. A 1-bit PNG of a few
 // kilobytes may claim a gigabyte of pixels.

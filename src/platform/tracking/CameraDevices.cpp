@@ -1,65 +1,14 @@
 #include "platform/tracking/CameraTracker.h"
+#include "platform/tracking/CaptureModule.h"
 #include "platform/tracking/FramePictures.h"
-#include "platform/tracking/ViewSynthesis.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <opencv2/videoio.hpp>
 #include <system_error>
 
 namespace engine {
 
 namespace {
-
-// A webcam or a video file through OpenCV's capture.
-class CaptureCamera final : public CameraSource
-{
-public:
-    CaptureCamera(std::unique_ptr<cv::VideoCapture> capture, std::string description, bool rewinds)
-        : m_capture(std::move(capture)), m_description(std::move(description)), m_rewinds(rewinds)
-    {}
-
-    std::string Describe() const override { return m_description; }
-
-    Result<CameraFrame> Read(double nowSeconds) override
-    {
-        cv::Mat frame;
-        bool read = false;
-        try
-        {
-            read = m_capture->read(frame) && !frame.empty();
-            if (!read && m_rewinds)
-            {
-                // A video file plays round and round: a lesson outlasts any clip.
-                m_capture->set(cv::CAP_PROP_POS_FRAMES, 0);
-                read = m_capture->read(frame) && !frame.empty();
-            }
-        }
-        catch (const cv::Exception& error)
-        {
-            return Result<CameraFrame>::Fail(error.what());
-        }
-        if (!read)
-        {
-            return Result<CameraFrame>::Fail("no picture came");
-        }
-        if (frame.type() != CV_8UC3)
-        {
-            return Result<CameraFrame>::Fail("pictures of an unexpected kind");
-        }
-        auto texture = std::make_shared<Texture>();
-        texture->name = m_description;
-        texture->width = frame.cols;
-        texture->height = frame.rows;
-        tracking::ToRgba(frame, texture->pixels);
-        return Result<CameraFrame>::Ok(CameraFrame { std::move(texture), nowSeconds });
-    }
-
-private:
-    std::unique_ptr<cv::VideoCapture> m_capture;
-    std::string m_description;
-    bool m_rewinds;
-};
 
 class ImageFolderCamera final : public CameraSource
 {
@@ -90,32 +39,27 @@ private:
 
 } // namespace
 
+bool HasWebcamDevice(int index)
+{
+    std::error_code missing;
+    return index >= 0 && std::filesystem::exists("/dev/video" + std::to_string(index), missing);
+}
+
 Result<std::shared_ptr<CameraSource>> OpenWebcam(int index)
 {
     using Opened = Result<std::shared_ptr<CameraSource>>;
     // Asking the capture library for a webcam that has no device node wakes every media backend it
-    // has in turn, which costs the start a few hundred milliseconds on a machine without a camera.
-    std::error_code missing;
-    if (index < 0 || !std::filesystem::exists("/dev/video" + std::to_string(index), missing))
+    // has in turn, and loading the library at all costs a start a few hundred shared objects.
+    if (!HasWebcamDevice(index))
     {
         return Opened::Fail("no webcam " + std::to_string(index));
     }
-    auto capture = std::make_unique<cv::VideoCapture>();
-    try
+    auto module = CaptureModule::Load(CaptureModule::DefaultPath());
+    if (!module)
     {
-        if (!capture->open(index) || !capture->isOpened())
-        {
-            return Opened::Fail("no webcam " + std::to_string(index));
-        }
-        capture->set(cv::CAP_PROP_FRAME_WIDTH, 640);
-        capture->set(cv::CAP_PROP_FRAME_HEIGHT, 480);
+        return Opened::Fail(module.Error());
     }
-    catch (const cv::Exception& error)
-    {
-        return Opened::Fail("webcam " + std::to_string(index) + ": " + error.what());
-    }
-    return Opened::Ok(
-        std::make_shared<CaptureCamera>(std::move(capture), "webcam " + std::to_string(index), false));
+    return module.Value()->OpenWebcam(index);
 }
 
 Result<std::shared_ptr<CameraSource>> OpenVideoFile(const std::filesystem::path& file)
@@ -126,20 +70,12 @@ Result<std::shared_ptr<CameraSource>> OpenVideoFile(const std::filesystem::path&
     {
         return Opened::Fail("no video file " + file.string());
     }
-    auto capture = std::make_unique<cv::VideoCapture>();
-    try
+    auto module = CaptureModule::Load(CaptureModule::DefaultPath());
+    if (!module)
     {
-        if (!capture->open(file.string()) || !capture->isOpened())
-        {
-            return Opened::Fail("cannot play the video file " + file.string());
-        }
+        return Opened::Fail(module.Error());
     }
-    catch (const cv::Exception& failure)
-    {
-        return Opened::Fail("video file " + file.string() + ": " + failure.what());
-    }
-    return Opened::Ok(
-        std::make_shared<CaptureCamera>(std::move(capture), "video file " + file.string(), true));
+    return module.Value()->OpenVideo(file);
 }
 
 Result<std::shared_ptr<CameraSource>> OpenImageFolder(const std::filesystem::path& folder)

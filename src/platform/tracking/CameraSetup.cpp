@@ -28,7 +28,12 @@ void UseCamera(Runtime& runtime, const CameraChoice& choice, CameraTrackerSettin
     {
     case CameraChoice::Kind::Default:
         opened = OpenWebcam(choice.webcam);
-        if (!opened)
+        if (!opened && HasWebcamDevice(choice.webcam))
+        {
+            // A webcam is there but cannot be used (its module missing, say): worth an error line.
+            Log::Error("Camera cannot be opened: " + opened.Error() + "; the virtual camera shows the book");
+        }
+        else if (!opened)
         {
             Log::Info("No webcam: the virtual camera shows the book");
         }

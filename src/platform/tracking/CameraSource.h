@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/runtime/Result.h"
 #include "platform/media/Texture.h"
+#include "platform/runtime/Result.h"
 
 #include <memory>
 #include <string>

@@ -45,6 +45,7 @@ void CameraTracker::UseTargets(const std::filesystem::path& folder)
     }
     m_sightings.clear();
     m_lastPages.clear();
+    m_watching = true;
     std::lock_guard lock(m_mutex);
     m_pendingFolder = folder;
 }
@@ -123,6 +124,12 @@ void CameraTracker::Work(std::stop_token stop)
 
 void CameraTracker::Poll(double nowSeconds, TrackerPoll& out)
 {
+    // No frames before a lesson names its pages: nothing shows them, and the app makes its camera
+    // tracker at start, where a frame drawn (or a webcam read) for nobody delays the first screen.
+    if (!m_watching)
+    {
+        return;
+    }
     std::optional<Outcome> outcome;
     {
         std::unique_lock lock(m_mutex);

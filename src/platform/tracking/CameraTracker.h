@@ -46,6 +46,7 @@ struct CameraTrackerSettings
 //   tracker.UseTargets(content / "Book/Pirate/Family/0");
 //
 // A camera that fails gives one log line and one notice, and the virtual camera takes its place.
+// The camera is read only once targets are in use: before that, polls do nothing.
 class CameraTracker final : public TrackerBackend
 {
 public:
@@ -99,12 +100,16 @@ private:
     std::optional<Outcome> m_outcome;
     bool m_inFlight { false };
 
+    bool m_watching { false };
     std::map<std::string, Sighting> m_sightings;
     std::vector<RecognisedPage> m_lastPages;
     std::jthread m_worker;
 };
 
 // Cameras of this machine and files. Each fails with a clear text when it cannot be opened.
+// The capture module (CaptureModule) is loaded only for a webcam whose device node exists and
+// for a video file that exists.
+bool HasWebcamDevice(int index);
 Result<std::shared_ptr<CameraSource>> OpenWebcam(int index);
 Result<std::shared_ptr<CameraSource>> OpenVideoFile(const std::filesystem::path& file);
 // The pictures of a folder in name order, one per frame, round and round.

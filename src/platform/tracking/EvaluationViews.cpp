@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <system_error>
 
@@ -23,7 +22,7 @@ cv::Mat ReadPage(const std::filesystem::path& file, std::map<std::string, cv::Ma
     cv::Mat& picture = cache[file.string()];
     if (picture.empty())
     {
-        picture = cv::imread(file.string(), cv::IMREAD_COLOR);
+        picture = tracking::ReadBgrPicture(file);
     }
     return picture;
 }

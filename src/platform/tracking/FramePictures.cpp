@@ -1,10 +1,96 @@
 #include "platform/tracking/FramePictures.h"
 
+#include "platform/media/JpegCodec.h"
+#include "platform/media/PngDecoder.h"
 #include "platform/tracking/ViewSynthesis.h"
 
-#include <opencv2/imgcodecs.hpp>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
 
 namespace engine {
+namespace {
+
+struct SurfaceFree
+{
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+std::string LowerExtension(const std::filesystem::path& file)
+{
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+bool IsJpeg(const std::filesystem::path& file)
+{
+    const std::string extension = LowerExtension(file);
+    return extension == ".jpg" || extension == ".jpeg";
+}
+
+// A picture file's bytes; larger than any camera picture the cap lets through is refused unread.
+constexpr std::uintmax_t kMaxPictureFileBytes = std::uintmax_t { 64 } << 20;
+
+Result<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& file)
+{
+    using Read = Result<std::vector<uint8_t>>;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > kMaxPictureFileBytes)
+    {
+        return Read::Fail("cannot read the file");
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    {
+        return Read::Fail("cannot read the file");
+    }
+    return Read::Ok(std::move(bytes));
+}
+
+// JPEG pictures (camera shots kept for tests and tools) and PNG through the engine's own
+// decoders, with their size caps.
+Result<Texture> ReadJpeg(const std::filesystem::path& file)
+{
+    auto bytes = ReadBytes(file);
+    if (!bytes)
+    {
+        return Result<Texture>::Fail(bytes.Error());
+    }
+    auto decoded = DecodeJpeg(bytes.Value(), JpegLayout::Rgba);
+    if (!decoded)
+    {
+        return Result<Texture>::Fail(decoded.Error());
+    }
+    Texture texture;
+    texture.width = decoded.Value().width;
+    texture.height = decoded.Value().height;
+    texture.pixels = std::move(decoded).Value().pixels;
+    return Result<Texture>::Ok(std::move(texture));
+}
+
+Status WriteJpeg(const Texture& frame, const std::filesystem::path& file)
+{
+    auto encoded = EncodeJpeg(frame.pixels.data(), frame.width, frame.height, size_t(frame.width) * 4,
+                              JpegLayout::Rgba, 95);
+    if (!encoded)
+    {
+        return Status::Fail(encoded.Error());
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(encoded.Value().data()),
+              static_cast<std::streamsize>(encoded.Value().size()));
+    return out.flush() ? Status::Ok() : Status::Fail("cannot write the file");
+}
+
+} // namespace
 
 Status WriteFramePicture(const Texture& frame, const std::filesystem::path& file)
 {
@@ -13,17 +99,18 @@ Status WriteFramePicture(const Texture& frame, const std::filesystem::path& file
     {
         return Status::Fail("not a picture: " + file.string());
     }
-    cv::Mat bgr = tracking::FromRgba(frame.pixels.data(), frame.width, frame.height);
-    try
+    if (IsJpeg(file))
     {
-        if (!cv::imwrite(file.string(), bgr))
-        {
-            return Status::Fail("cannot write " + file.string());
-        }
+        Status written = WriteJpeg(frame, file);
+        return written ? written : Status::Fail("cannot write " + file.string() + ": " + written.Error());
     }
-    catch (const cv::Exception& error)
+    // The surface only views the pixels; the writer does not change them.
+    Surface view(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.pixels.data()), frame.width,
+                                                    frame.height, 32, frame.width * 4,
+                                                    SDL_PIXELFORMAT_RGBA32));
+    if (!view || IMG_SavePNG(view.get(), file.c_str()) != 0)
     {
-        return Status::Fail("cannot write " + file.string() + ": " + error.what());
+        return Status::Fail("cannot write " + file.string() + ": " + IMG_GetError());
     }
     return Status::Ok();
 }
@@ -31,21 +118,47 @@ Status WriteFramePicture(const Texture& frame, const std::filesystem::path& file
 Result<Texture> ReadFramePicture(const std::filesystem::path& file)
 {
     std::error_code error;
-    cv::Mat bgr;
+    Result<Texture> read = Result<Texture>::Fail("not a file");
     if (std::filesystem::is_regular_file(file, error))
     {
-        bgr = cv::imread(file.string(), cv::IMREAD_COLOR);
+        read = IsJpeg(file) ? ReadJpeg(file) : DecodePngFile(file);
     }
-    if (bgr.empty())
+    if (!read)
     {
         return Result<Texture>::Fail("cannot read the picture " + file.string());
     }
-    Texture texture;
+    Texture texture = std::move(read).Value();
     texture.name = file.stem().string();
-    texture.width = bgr.cols;
-    texture.height = bgr.rows;
-    tracking::ToRgba(bgr, texture.pixels);
     return Result<Texture>::Ok(std::move(texture));
 }
+
+namespace tracking {
+
+cv::Mat ReadBgrPicture(const std::filesystem::path& file)
+{
+    Result<Texture> picture = ReadFramePicture(file);
+    return picture ? FromRgba(picture.Value().pixels.data(), picture.Value().width, picture.Value().height)
+                   : cv::Mat();
+}
+
+// Kept with the picture files: the frame goes through the same JPEG codec a file would.
+void JpegLoss(cv::Mat& frame, int quality)
+{
+    if (frame.empty() || frame.type() != CV_8UC3)
+    {
+        return;
+    }
+    // A frame the codec cannot take stays as it was.
+    auto encoded = EncodeJpeg(frame.data, frame.cols, frame.rows, frame.step, JpegLayout::Bgr, quality);
+    auto decoded = encoded ? DecodeJpeg(encoded.Value(), JpegLayout::Bgr) : Result<JpegPicture>::Fail("");
+    if (!decoded || decoded.Value().width != frame.cols || decoded.Value().height != frame.rows)
+    {
+        return;
+    }
+    JpegPicture picture = std::move(decoded).Value();
+    cv::Mat(frame.rows, frame.cols, CV_8UC3, picture.pixels.data()).copyTo(frame);
+}
+
+} // namespace tracking
 
 } // namespace engine

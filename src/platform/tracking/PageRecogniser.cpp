@@ -1,5 +1,6 @@
 #include "platform/tracking/PageRecogniser.h"
 
+#include "platform/tracking/OpticalFlow.h"
 #include "platform/tracking/TargetTraining.h"
 #include "platform/tracking/ViewSynthesis.h"
 
@@ -8,7 +9,6 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/video/tracking.hpp>
 
 namespace engine {
 
@@ -302,9 +302,7 @@ bool PageRecogniser::State::Advance(const TrainedTarget& target, Followed& page,
 {
     std::vector<cv::Point2f> moved;
     std::vector<uchar> status;
-    std::vector<float> error;
-    cv::calcOpticalFlowPyrLK(previousGrey, grey, page.framePoints, moved, status, error, cv::Size(15, 15), 3,
-                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
+    tracking::FollowPoints(previousGrey, grey, page.framePoints, moved, status);
     std::vector<cv::Point2f> from, to;
     for (size_t i = 0; i < status.size(); ++i)
     {

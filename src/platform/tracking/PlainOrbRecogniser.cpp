@@ -1,11 +1,13 @@
 #include "platform/tracking/PlainOrbRecogniser.h"
 
+#include "platform/media/PngDecoder.h"
 #include "platform/tracking/TargetSet.h"
+#include "platform/tracking/TargetTraining.h"
+#include "platform/tracking/ViewSynthesis.h"
 
 #include <algorithm>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <string>
 
@@ -44,11 +46,12 @@ PlainOrbRecogniser::PlainOrbRecogniser(const std::filesystem::path& folder, int 
     cv::Ptr<cv::ORB> detector = cv::ORB::create(kTargetFeatures, kScaleStep, kTargetScales);
     for (const auto& [name, file] : ListPagePictures(folder))
     {
-        cv::Mat grey = cv::imread(file.string(), cv::IMREAD_GRAYSCALE);
-        if (grey.empty())
+        Result<Texture> picture = DecodePngFile(file);
+        if (!picture)
         {
             continue;
         }
+        cv::Mat grey = tracking::PictureGrey(picture.Value());
         PlainTarget target { name, grey.size(), {}, {} };
         detector->detectAndCompute(grey, cv::noArray(), target.keypoints, target.descriptors);
         if (!target.keypoints.empty())

@@ -1,8 +1,9 @@
 #include "platform/tracking/QrCodeReader.h"
 
-#include <opencv2/imgcodecs.hpp>
+#include "platform/tracking/FramePictures.h"
+#include "platform/tracking/ViewSynthesis.h"
+
 #include <opencv2/imgproc.hpp>
-#include <opencv2/objdetect.hpp>
 #include <vector>
 #include <zbar.h>
 
@@ -39,17 +40,7 @@ std::optional<std::string> Decode(const cv::Mat& grey)
     {
         return std::nullopt;
     }
-    // OpenCV's QR detector decodes only where OpenCV was built with its decoder; where it finds
-    // the code but cannot read it, zbar reads the same picture.
-    cv::QRCodeDetector detector;
-    std::vector<cv::Point2f> corners;
-    bool found = detector.detect(grey, corners);
-    std::string text = found ? detector.decode(grey, corners) : std::string();
-    if (!text.empty())
-    {
-        return text;
-    }
-    return found ? DecodeWithZbar(grey) : std::nullopt;
+    return DecodeWithZbar(grey);
 }
 
 } // namespace
@@ -61,40 +52,13 @@ std::optional<std::string> ReadQrCode(const Texture& picture)
     {
         return std::nullopt;
     }
-    // The Mat only views the pixels; the grey copy is its own.
-    cv::Mat rgba(picture.height, picture.width, CV_8UC4, const_cast<uint8_t*>(picture.pixels.data()));
-    cv::Mat grey;
-    cv::cvtColor(rgba, grey, cv::COLOR_RGBA2GRAY);
-    return Decode(grey);
+    return Decode(tracking::GreyFromRgba(picture));
 }
 
 std::optional<std::string> ReadQrCodeFile(const std::filesystem::path& file)
 {
-    return Decode(cv::imread(file.string(), cv::IMREAD_GRAYSCALE));
-}
-
-Texture MakeQrCode(const std::string& text, int modulePixels)
-{
-    cv::Mat modules;
-    cv::QRCodeEncoder::create()->encode(text, modules);
-    Texture picture;
-    picture.name = "qr";
-    if (modules.empty())
-    {
-        return picture;
-    }
-    constexpr int kQuietModules = 4;
-    cv::Mat framed;
-    cv::copyMakeBorder(modules, framed, kQuietModules, kQuietModules, kQuietModules, kQuietModules,
-                       cv::BORDER_CONSTANT, cv::Scalar(255));
-    cv::Mat large;
-    cv::resize(framed, large, cv::Size(), modulePixels, modulePixels, cv::INTER_NEAREST);
-    cv::Mat rgba;
-    cv::cvtColor(large, rgba, cv::COLOR_GRAY2RGBA);
-    picture.width = rgba.cols;
-    picture.height = rgba.rows;
-    picture.pixels.assign(rgba.data, rgba.data + rgba.total() * rgba.elemSize());
-    return picture;
+    Result<Texture> picture = ReadFramePicture(file);
+    return picture ? ReadQrCode(picture.Value()) : std::nullopt;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/tracking/TargetTraining.h"
 
+#include "platform/media/PngDecoder.h"
 #include "platform/tracking/ViewSynthesis.h"
 
 #include <atomic>
@@ -7,7 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <opencv2/features2d.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <string>
 #include <system_error>
@@ -44,20 +44,25 @@ cv::Ptr<cv::ORB> TrainingDetector(int features)
 
 } // namespace
 
+cv::Mat PictureGrey(const Texture& picture)
+{
+    cv::Mat grey(picture.height, picture.width, CV_8U);
+    for (int y = 0; y < picture.height; ++y)
+    {
+        const uint8_t* rgba = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
+        uint8_t* row = grey.ptr<uint8_t>(y);
+        for (int x = 0; x < picture.width; ++x, rgba += 4)
+        {
+            row[x] = uint8_t((9798u * rgba[0] + 19235u * rgba[1] + 3735u * rgba[2]) >> 15);
+        }
+    }
+    return grey;
+}
+
 cv::Mat DecodeGrey(const std::vector<uint8_t>& bytes)
 {
-    if (bytes.empty())
-    {
-        return {};
-    }
-    try
-    {
-        return cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
-    }
-    catch (const cv::Exception&)
-    {
-        return {};
-    }
+    Result<Texture> picture = DecodePngBytes(bytes);
+    return picture ? PictureGrey(picture.Value()) : cv::Mat();
 }
 
 uint64_t HashBytes(const std::vector<uint8_t>& bytes)

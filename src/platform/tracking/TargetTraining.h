@@ -3,6 +3,7 @@
 // What a trained target holds and how a picture is trained; OpenCV types, so only the tracking
 // code includes this.
 
+#include "platform/media/Texture.h"
 #include "platform/tracking/HammingIndex.h"
 #include "platform/tracking/TargetSet.h"
 
@@ -34,6 +35,10 @@ struct TrainedTarget
 // Features of a picture seen straight on and tilted several ways, mapped back to the picture.
 TrainedTarget Train(const std::string& name, const cv::Mat& grey);
 // Grey picture from encoded file bytes; empty when they do not decode.
+// A page picture in grey as the trainer has always seen it: the weights 0.299, 0.587 and 0.114
+// in 32768ths, truncated (what a PNG reader's own grey conversion gives), so that targets trained
+// and cached before match those trained now.
+cv::Mat PictureGrey(const Texture& picture);
 cv::Mat DecodeGrey(const std::vector<uint8_t>& bytes);
 uint64_t HashBytes(const std::vector<uint8_t>& bytes);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace engine::tracking {
@@ -225,18 +224,19 @@ void ColourCast(cv::Mat& frame, cv::Scalar gains)
     cv::multiply(frame, gains, frame);
 }
 
-void JpegLoss(cv::Mat& frame, int quality)
-{
-    std::vector<uint8_t> bytes;
-    cv::imencode(".jpg", frame, bytes, { cv::IMWRITE_JPEG_QUALITY, quality });
-    frame = cv::imdecode(bytes, cv::IMREAD_COLOR);
-}
-
 void ToRgba(const cv::Mat& bgr, std::vector<uint8_t>& pixels)
 {
     pixels.resize(size_t(bgr.cols) * bgr.rows * 4);
     cv::Mat rgba(bgr.rows, bgr.cols, CV_8UC4, pixels.data());
     cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+}
+
+cv::Mat GreyFromRgba(const Texture& picture)
+{
+    cv::Mat rgba(picture.height, picture.width, CV_8UC4, const_cast<uint8_t*>(picture.pixels.data()));
+    cv::Mat grey;
+    cv::cvtColor(rgba, grey, cv::COLOR_RGBA2GRAY);
+    return grey;
 }
 
 cv::Mat FromRgba(const uint8_t* pixels, int width, int height)

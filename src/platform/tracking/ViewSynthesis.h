@@ -3,8 +3,11 @@
 // Drawing pages on a table as a camera would see them: the virtual camera's frames and the
 // evaluation views share it. OpenCV types: only the tracking code includes this.
 
+#include "platform/media/Texture.h"
+
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <opencv2/core.hpp>
 #include <vector>
 
@@ -47,10 +50,15 @@ void MotionBlur(cv::Mat& frame, int lengthPixels, double angleDegrees);
 // Light falling from one side: gain from `low` to `high` across the frame at `angleDegrees`.
 void UnevenLight(cv::Mat& frame, double low, double high, double angleDegrees);
 void ColourCast(cv::Mat& frame, cv::Scalar gains);
+// Through the JPEG codec at `quality` (1 to 100) and back; lives with the picture files.
 void JpegLoss(cv::Mat& frame, int quality);
 
 // BGR to the engine's RGBA texture layout and back.
 void ToRgba(const cv::Mat& bgr, std::vector<uint8_t>& pixels);
 cv::Mat FromRgba(const uint8_t* pixels, int width, int height);
+// A picture file (PNG, JPEG) as BGR; empty when it cannot be read. Lives with the picture files.
+cv::Mat ReadBgrPicture(const std::filesystem::path& file);
+// A copy in grey, by the usual weights of red, green and blue (alpha ignored).
+cv::Mat GreyFromRgba(const Texture& picture);
 
 } // namespace engine::tracking

@@ -3,7 +3,6 @@
 #include "platform/tracking/ViewSynthesis.h"
 
 #include <algorithm>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <system_error>
 
@@ -15,8 +14,11 @@ struct VirtualCamera::Pictures
     std::vector<cv::Mat> pictures;
 };
 
+// Made on the first frame, not with the camera: the app creates its virtual camera at start,
+// long before a lesson asks for a frame, and drawing the wood costs the start several ms.
 struct VirtualCamera::Backdrop
 {
+    std::once_flag made;
     cv::Mat table;
 };
 
@@ -32,7 +34,7 @@ Result<cv::Mat> ReadPicture(const std::filesystem::path& file)
     cv::Mat picture;
     if (std::filesystem::is_regular_file(file, error))
     {
-        picture = cv::imread(file.string(), cv::IMREAD_COLOR);
+        picture = tracking::ReadBgrPicture(file);
     }
     if (picture.empty())
     {
@@ -51,9 +53,7 @@ Result<cv::Mat> ReadPicture(const std::filesystem::path& file)
 VirtualCamera::VirtualCamera(std::filesystem::path bookFolder, int width, int height, uint32_t seed)
     : m_bookFolder(std::move(bookFolder)), m_width(width), m_height(height), m_seed(seed),
       m_pictures(std::make_unique<Pictures>()), m_backdrop(std::make_unique<Backdrop>())
-{
-    m_backdrop->table = tracking::MakeTable(cv::Size(width, height), seed, tracking::TableKind::Wood);
-}
+{}
 
 VirtualCamera::~VirtualCamera() = default;
 
@@ -155,6 +155,8 @@ Texture VirtualCamera::Render(double)
     lock.unlock();
 
     cv::Size size(m_width, m_height);
+    std::call_once(m_backdrop->made,
+                   [&] { m_backdrop->table = tracking::MakeTable(size, m_seed, tracking::TableKind::Wood); });
     cv::Mat frame = m_backdrop->table.clone();
     std::vector<cv::Size> sizes;
     for (const cv::Mat& picture : pictures)

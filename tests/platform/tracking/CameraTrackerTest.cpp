@@ -160,4 +160,27 @@ TEST_F(CameraTrackerTest, ACameraThatFailsMidRunHandsOverToTheVirtualCamera)
     EXPECT_NE(world.Tracker().CameraImage(), nullptr);
 }
 
+// The app makes its camera tracker at start: until a lesson names its pages, no frame is read
+// (a webcam stays off, the virtual camera draws nothing), and the start does not wait for one.
+TEST(CameraTrackerIdleTest, NoFrameIsReadBeforeTargetsAreInUse)
+{
+    ASSERT_TRUE(std::filesystem::exists(kBook / "Pirate/Family/0/3.png"))
+        << "run scripts/generate-content.sh";
+    TestWorld world;
+    engine::testing::TempFolder cache("target-cache");
+    engine::CameraTrackerSettings settings;
+    settings.delivery = engine::FrameDelivery::Lockstep;
+    settings.cacheFolder = cache.Path();
+    auto frames = Frames().Add(1, {}).Take();
+    auto camera = std::make_shared<engine::FrameSequence>(frames);
+    world.Tracker().SetBackend(std::make_shared<engine::CameraTracker>(camera, nullptr, settings));
+    world.Play(5);
+    EXPECT_EQ(camera->ReadCount(), 0u);
+    EXPECT_EQ(world.Tracker().CameraImageRevision(), 0u);
+    world.Tracker().UseTargets(kBook / "Pirate/Family/0");
+    world.Play(5);
+    EXPECT_GE(camera->ReadCount(), 4u) << "one frame asked for on each frame, answered on the next";
+    EXPECT_GE(world.Tracker().CameraImageRevision(), 4u);
+}
+
 } // namespace

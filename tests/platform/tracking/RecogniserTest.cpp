@@ -92,6 +92,36 @@ TEST(RecogniserTest, TheFollowedPageStaysPutOnAStillCamera)
     }
 }
 
+// A page turning under the camera: where following puts it must agree, frame by frame, with
+// where a recogniser that sees each frame afresh finds it.
+TEST(RecogniserTest, TheFollowedPageKeepsUpWithATurningPage)
+{
+    engine::VirtualCamera camera(kBook);
+    engine::testing::TempFolder cache("target-cache");
+    auto set = engine::TargetSet::Load(kBook / "Pirate/Family/0", { cache.Path() });
+    engine::PageRecogniser follower(set);
+    engine::PageRecogniser fresh(set);
+    int followedFrames = 0;
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        ASSERT_TRUE(camera.ShowPage(
+            "Pirate/Family/0/3",
+            { .tiltDegrees = 20, .turnDegrees = 10 + 1.5f * float(frame), .distance = 1.2f }));
+        auto picture = camera.Read(frame / 60.0).Value().image;
+        auto pages = follower.Follow(*picture);
+        auto seen = fresh.Recognise(*picture);
+        ASSERT_EQ(pages.size(), 1u) << "frame " << frame;
+        ASSERT_EQ(seen.size(), 1u) << "frame " << frame;
+        followedFrames += pages[0].followed ? 1 : 0;
+        for (size_t c = 0; c < 4; ++c)
+        {
+            EXPECT_LT((pages[0].pose.corners[c] - seen[0].pose.corners[c]).Length(), 4.0f)
+                << "frame " << frame << " corner " << c << (pages[0].followed ? " (followed)" : "");
+        }
+    }
+    EXPECT_GE(followedFrames, 4) << "the page is followed, not found again each frame";
+}
+
 TEST(TargetSetTest, TrainsOnceCachesAndRetrainsWhatChanged)
 {
     engine::testing::TempFolder root("book");

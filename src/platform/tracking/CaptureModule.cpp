@@ -1,0 +1,130 @@
+#include "platform/tracking/CaptureModule.h"
+
+#include "platform/tracking/capture/CaptureModuleApi.h"
+
+#include <dlfcn.h>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace engine {
+namespace {
+
+constexpr size_t kErrorBytes = 512;
+
+class CaptureCamera final : public CameraSource
+{
+public:
+    CaptureCamera(std::shared_ptr<const CaptureModule> module, const SgCaptureApi& api, void* capture,
+                  std::string description, bool rewinds)
+        : m_module(std::move(module)), m_api(api), m_capture(capture), m_description(std::move(description)),
+          m_rewinds(rewinds)
+    {}
+    ~CaptureCamera() override { m_api.close(m_capture); }
+    CaptureCamera(const CaptureCamera&) = delete;
+    CaptureCamera& operator=(const CaptureCamera&) = delete;
+
+    std::string Describe() const override { return m_description; }
+
+    Result<CameraFrame> Read(double nowSeconds) override
+    {
+        SgCaptureFrame frame {};
+        char error[kErrorBytes] = "";
+        if (m_api.read(m_capture, m_rewinds ? 1 : 0, &frame, error, sizeof error) == 0)
+        {
+            return Result<CameraFrame>::Fail(error[0] != '\0' ? error : "no picture came");
+        }
+        if (frame.rgba == nullptr || frame.width <= 0 || frame.height <= 0)
+        {
+            return Result<CameraFrame>::Fail("no picture came");
+        }
+        auto texture = std::make_shared<Texture>();
+        texture->name = m_description;
+        texture->width = frame.width;
+        texture->height = frame.height;
+        texture->pixels.assign(frame.rgba, frame.rgba + static_cast<size_t>(frame.width) *
+                                                            static_cast<size_t>(frame.height) * 4);
+        return Result<CameraFrame>::Ok(CameraFrame { std::move(texture), nowSeconds });
+    }
+
+private:
+    // Keeps the interface it calls through alive (the module itself is never unloaded).
+    std::shared_ptr<const CaptureModule> m_module;
+    const SgCaptureApi& m_api;
+    void* m_capture;
+    std::string m_description;
+    bool m_rewinds;
+};
+
+using Opened = Result<std::shared_ptr<CameraSource>>;
+
+Opened Wrap(std::shared_ptr<const CaptureModule> module, const SgCaptureApi& api, void* capture,
+            const char* error, std::string description, bool rewinds)
+{
+    if (capture == nullptr)
+    {
+        return Opened::Fail(error[0] != '\0' ? std::string(error) : "cannot open " + description);
+    }
+    return Opened::Ok(
+        std::make_shared<CaptureCamera>(std::move(module), api, capture, std::move(description), rewinds));
+}
+
+} // namespace
+
+std::filesystem::path CaptureModule::DefaultPath()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path(".") : program.parent_path()) / "storyglass-capture.so";
+}
+
+Result<std::shared_ptr<const CaptureModule>> CaptureModule::Load(const std::filesystem::path& file)
+{
+    using Loaded = Result<std::shared_ptr<const CaptureModule>>;
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::shared_ptr<const CaptureModule>> loaded;
+    const std::lock_guard lock(mutex);
+    if (auto found = loaded.find(file); found != loaded.end())
+    {
+        return Loaded::Ok(found->second);
+    }
+    const std::string where = "the camera module " + file.string();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+    {
+        return Loaded::Fail(where + " is missing");
+    }
+    // Never closed: see the header.
+    void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+    {
+        const char* reason = ::dlerror();
+        return Loaded::Fail(where + " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason"));
+    }
+    auto entry = reinterpret_cast<SgCaptureEntry>(::dlsym(handle, SG_CAPTURE_ENTRY));
+    const SgCaptureApi* api = entry != nullptr ? entry() : nullptr;
+    if (api == nullptr || api->version != SG_CAPTURE_API_VERSION || api->openWebcam == nullptr ||
+        api->openFile == nullptr || api->read == nullptr || api->close == nullptr)
+    {
+        return Loaded::Fail(where + " is not a camera module of this version");
+    }
+    auto module = std::make_shared<const CaptureModule>(*api);
+    loaded.emplace(file, module);
+    return Loaded::Ok(std::move(module));
+}
+
+Result<std::shared_ptr<CameraSource>> CaptureModule::OpenWebcam(int index) const
+{
+    char error[kErrorBytes] = "";
+    void* capture = m_api.openWebcam(index, 640, 480, error, sizeof error);
+    return Wrap(shared_from_this(), m_api, capture, error, "webcam " + std::to_string(index), false);
+}
+
+Result<std::shared_ptr<CameraSource>> CaptureModule::OpenVideo(const std::filesystem::path& file) const
+{
+    char error[kErrorBytes] = "";
+    void* capture = m_api.openFile(file.c_str(), error, sizeof error);
+    return Wrap(shared_from_this(), m_api, capture, error, "video file " + file.string(), true);
+}
+
+} // namespace engine
