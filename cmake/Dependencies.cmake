@@ -9,7 +9,6 @@ find_package(nlohmann_json REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
-find_package(SDL2_image REQUIRED)
 # Page recognition and the viewer's QR code: the engine's tracking folder is the only user; the
 # capture module alone takes videoio (webcams, video files). Pictures are read by the engine's
 # own decoders, so the image codecs (a hundred shared objects) are not linked at all.

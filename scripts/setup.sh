@@ -9,7 +9,7 @@ packages=(
     # engine facilities
     nlohmann-json3-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
     libcpp-httplib-dev libssl-dev openssl libsndfile1-dev libpng-dev libjpeg-dev
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-dejavu-extra
+    libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra
     libpcre2-dev
     # page recognition, camera sources and the viewer's QR code
     libopencv-dev

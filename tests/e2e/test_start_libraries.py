@@ -15,6 +15,8 @@ MODULE = sys.argv.pop(1) if len(sys.argv) > 1 else os.environ.get("SG_CAPTURE_MO
 
 # Loaded only through the module: the capture library and what it alone pulls in.
 CAPTURE_ONLY = re.compile(r"^lib(opencv_videoio|opencv_imgcodecs|opencv_highgui|avcodec|avformat|gst[a-z]*-1\.0|gdal)\b")
+# Opened at the first request, with the network and TLS libraries under it.
+FIRST_REQUEST_ONLY = re.compile(r"^lib(curl|ssl|crypto|ldap|gssapi_krb5|ssh2|rtmp)\b")
 
 
 def needed(binary):
@@ -40,7 +42,7 @@ class StartLibraries(unittest.TestCase):
         direct = needed(APP)
         self.assertTrue(any(name.startswith("libopencv_core") for name in direct),
                         "the recogniser's small modules stay linked: %s" % direct)
-        wrong = [name for name in closure(APP) if CAPTURE_ONLY.match(name)]
+        wrong = [name for name in closure(APP) if CAPTURE_ONLY.match(name) or FIRST_REQUEST_ONLY.match(name)]
         self.assertEqual(wrong, [], "loaded at every start")
 
     def test_the_module_beside_the_app_carries_the_capture_library(self):

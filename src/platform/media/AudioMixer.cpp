@@ -32,6 +32,16 @@ bool HasEntryStartingWith(const char* folder, std::string_view prefix)
     return false;
 }
 
+// sndio plays through its server's socket (named by AUDIODEVICE or under /tmp/sndio) or, with no
+// server, straight to an ALSA device; without either it only parses ALSA's configuration and
+// prints its complaints.
+bool SndioCanPlay()
+{
+    std::error_code error;
+    return SDL_getenv("AUDIODEVICE") != nullptr || std::filesystem::exists("/tmp/sndio", error) ||
+           HasEntryStartingWith("/dev/snd", "pcm");
+}
+
 // The drivers worth trying, in SDL's own order, as SDL's driver hint reads them. ALSA and OSS need
 // a device node; without one, SDL's ALSA driver still starts its hot-plug thread, and shutting it
 // down waits up to 100 ms for that thread's sleep, which doubled half the starts of a machine
@@ -44,6 +54,7 @@ std::string DriversWorthTrying()
         const std::string_view name = SDL_GetAudioDriver(i);
         if (name == "disk" || name == "dummy" ||
             (name == "alsa" && !HasEntryStartingWith("/dev/snd", "pcm")) ||
+            (name == "sndio" && !SndioCanPlay()) ||
             (name == "dsp" && !std::filesystem::exists("/dev/dsp")))
         {
             continue;

@@ -141,4 +141,27 @@ Result<Texture> DecodePngBytes(std::span<const std::uint8_t> bytes)
     return DecodeOpened(handle.get());
 }
 
+Status WritePngFile(const Texture& picture, const std::filesystem::path& file)
+{
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4)
+    {
+        return Status::Fail("not a picture");
+    }
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGBA;
+    const int written =
+        png_image_write_to_file(&image, file.c_str(), 0, picture.pixels.data(), picture.width * 4, nullptr);
+    const std::string problem = image.message;
+    png_image_free(&image);
+    if (written == 0)
+    {
+        return Status::Fail(problem.empty() ? std::string("cannot write the file") : problem);
+    }
+    return Status::Ok();
+}
+
 } // namespace engine

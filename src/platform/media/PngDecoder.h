@@ -19,6 +19,9 @@ Result<Texture> DecodePngFile(const std::filesystem::path& file);
 // The same for a PNG already in memory (a page picture read for its hash, say).
 Result<Texture> DecodePngBytes(std::span<const std::uint8_t> bytes);
 
+// Writes straight RGBA pixels (texture layout, rows from the top) as an 8-bit RGBA PNG.
+Status WritePngFile(const Texture& picture, const std::filesystem::path& file);
+
 // 4096 × 4096 pixels, 64 MiB of RGBA: sixteen times the largest book page. A 1-bit PNG of a few
 // kilobytes may claim a gigabyte of pixels.
 constexpr std::size_t kMaxPngPixels = std::size_t { 4096 } * 4096;

@@ -1,5 +1,6 @@
 #include "platform/net/FormRequests.h"
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/storage/FileText.h"
@@ -8,13 +9,8 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
-#include <curl/curl.h>
 #include <mutex>
 #include <netinet/in.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -22,10 +18,10 @@ namespace engine {
 
 namespace {
 
-void InitCurlOnce()
+// Only where a transfer exists or is being made, that is after Start has opened the library.
+const CurlLibrary& Curl()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return *CurlLibrary::Get().Value();
 }
 
 // The certificates of a PEM file; empty, with the reason, when it cannot be read or holds none.
@@ -39,61 +35,61 @@ std::vector<X509*> ReadCertificates(const std::string& path, std::string& proble
         problem = text.Error();
         return certificates;
     }
-    BIO* file = BIO_new_mem_buf(text.Value().data(), static_cast<int>(text.Value().size()));
+    BIO* file = Curl().bio_new_mem_buf(text.Value().data(), static_cast<int>(text.Value().size()));
     if (file == nullptr)
     {
         problem = "out of memory";
         return certificates;
     }
-    while (X509* certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr))
+    while (X509* certificate = Curl().pem_read_bio_x509(file, nullptr, nullptr, nullptr))
     {
         certificates.push_back(certificate);
     }
-    BIO_free(file);
-    ERR_clear_error(); // the read that ends the loop leaves "no start line" behind
+    Curl().bio_free(file);
+    Curl().err_clear_error(); // the read that ends the loop leaves "no start line" behind
     return certificates;
 }
 
 // Runs as each TLS connection is set up, after libcurl filled the store with the system CAs.
 CURLcode AddExtraCertificates(CURL*, void* sslContext, void* user)
 {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    X509_STORE* store = Curl().ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(sslContext));
     for (X509* certificate : *static_cast<const std::vector<X509*>*>(user))
     {
         // The store may be libcurl's cached one, already holding them; adding again is harmless.
-        X509_STORE_add_cert(store, certificate);
+        Curl().x509_store_add_cert(store, certificate);
     }
-    ERR_clear_error();
+    Curl().err_clear_error();
     return CURLE_OK;
 }
 
 // The bundle this libcurl was built to trust; empty when it names none.
 std::string DefaultCaBundlePath()
 {
-    CURL* easy = curl_easy_init();
+    CURL* easy = Curl().easy_init();
     if (easy == nullptr)
     {
         return {};
     }
     char* path = nullptr;
     std::string result;
-    if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &path) == CURLE_OK && path != nullptr)
+    if (Curl().easy_getinfo(easy, CURLINFO_CAINFO, &path) == CURLE_OK && path != nullptr)
     {
         result = path;
     }
-    curl_easy_cleanup(easy);
+    Curl().easy_cleanup(easy);
     return result;
 }
 
 std::string UrlPart(CURLU* url, CURLUPart which)
 {
     char* part = nullptr;
-    if (curl_url_get(url, which, &part, 0) != CURLUE_OK || part == nullptr)
+    if (Curl().url_get(url, which, &part, 0) != CURLUE_OK || part == nullptr)
     {
         return {};
     }
     std::string result = part;
-    curl_free(part);
+    Curl().free(part);
     return result;
 }
 
@@ -120,13 +116,13 @@ bool IsLoopbackHost(std::string host)
 
 std::string Escape(CURL* easy, const std::string& text)
 {
-    char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+    char* escaped = Curl().easy_escape(easy, text.data(), static_cast<int>(text.size()));
     if (escaped == nullptr)
     {
         return {};
     }
     std::string result = escaped;
-    curl_free(escaped);
+    Curl().free(escaped);
     return result;
 }
 
@@ -203,9 +199,12 @@ struct FormRequest::Transfer
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer()
     {
-        curl_easy_cleanup(easy);
-        curl_url_cleanup(url);
-        curl_slist_free_all(headers);
+        if (easy != nullptr || url != nullptr || headers != nullptr)
+        {
+            Curl().easy_cleanup(easy);
+            Curl().url_cleanup(url);
+            Curl().slist_free_all(headers);
+        }
     }
 };
 
@@ -222,13 +221,20 @@ struct FormRequests::Multi
     // from; with the directory unset, later handshakes reuse the parsed bundle instead of reading
     // its certificates again (about 25 ms each, four times that under the sanitizers).
     bool bundleOnly { false };
+    // Why libcurl could not be started, for every later request.
+    std::string startError;
+    // Read when libcurl is opened: the certificates are the TLS library's own objects.
+    std::string extraCaFile;
 
     ~Multi()
     {
-        curl_multi_cleanup(handle);
+        if (handle != nullptr)
+        {
+            Curl().multi_cleanup(handle);
+        }
         for (X509* certificate : extraCertificates)
         {
-            X509_free(certificate);
+            Curl().x509_free(certificate);
         }
     }
 };
@@ -253,38 +259,67 @@ void FormRequest::Complete(std::string text, std::string error)
 
 Result<std::unique_ptr<FormRequests>> FormRequests::Create(FormRequestSettings settings)
 {
-    InitCurlOnce();
     auto multi = std::make_unique<Multi>();
     multi->clock = settings.clock;
     multi->maxReplyBytes = settings.maxReplyBytes;
     multi->stallLimitSeconds = settings.stallLimitSeconds;
+    multi->extraCaFile = settings.extraCaFile;
+    std::unique_ptr<FormRequests> requests(new FormRequests(std::move(multi)));
+    // An extra CA file (test and staging servers) is read, and refused, at once; only then is
+    // libcurl opened at creation.
     if (!settings.extraCaFile.empty())
+    {
+        if (Status started = requests->Start(); !started)
+        {
+            return Result<std::unique_ptr<FormRequests>>::Fail(started.Error());
+        }
+    }
+    return Result<std::unique_ptr<FormRequests>>::Ok(std::move(requests));
+}
+
+Status FormRequests::Start()
+{
+    if (m_multi->handle != nullptr)
+    {
+        return Status::Ok();
+    }
+    if (!m_multi->startError.empty())
+    {
+        return Status::Fail(m_multi->startError);
+    }
+    const auto fail = [this](std::string error) {
+        m_multi->startError = std::move(error);
+        return Status::Fail(m_multi->startError);
+    };
+    auto curl = CurlLibrary::Get();
+    if (!curl)
+    {
+        return fail(curl.Error());
+    }
+    if (!m_multi->extraCaFile.empty())
     {
         // A CA file given to libcurl would replace the system bundle, so the extra certificates
         // are added to each connection's store instead, which only the OpenSSL backend allows.
-        const curl_version_info_data* version = curl_version_info(CURLVERSION_NOW);
+        const curl_version_info_data* version = Curl().version_info(CURLVERSION_NOW);
         if (version->ssl_version == nullptr || std::string_view(version->ssl_version).find("OpenSSL") != 0)
         {
-            return Result<std::unique_ptr<FormRequests>>::Fail(
-                "an extra CA file needs libcurl built on OpenSSL");
+            return fail("an extra CA file needs libcurl built on OpenSSL");
         }
         std::string problem = "no certificate in it";
-        multi->extraCertificates = ReadCertificates(settings.extraCaFile, problem);
-        if (multi->extraCertificates.empty())
+        m_multi->extraCertificates = ReadCertificates(m_multi->extraCaFile, problem);
+        if (m_multi->extraCertificates.empty())
         {
-            return Result<std::unique_ptr<FormRequests>>::Fail("no PEM certificate can be read from " +
-                                                               settings.extraCaFile + " (" + problem + ")");
+            return fail("no PEM certificate can be read from " + m_multi->extraCaFile + " (" + problem + ")");
         }
     }
     const std::string bundle = DefaultCaBundlePath();
-    multi->bundleOnly = !bundle.empty() && access(bundle.c_str(), R_OK) == 0;
-    multi->handle = curl_multi_init();
-    if (multi->handle == nullptr)
+    m_multi->bundleOnly = !bundle.empty() && access(bundle.c_str(), R_OK) == 0;
+    m_multi->handle = Curl().multi_init();
+    if (m_multi->handle == nullptr)
     {
-        return Result<std::unique_ptr<FormRequests>>::Fail("cannot create a libcurl multi handle");
+        return fail("cannot create a libcurl multi handle");
     }
-    return Result<std::unique_ptr<FormRequests>>::Ok(
-        std::unique_ptr<FormRequests>(new FormRequests(std::move(multi))));
+    return Status::Ok();
 }
 
 FormRequests::FormRequests(std::unique_ptr<Multi> multi) : m_multi(std::move(multi)) {}
@@ -293,7 +328,7 @@ FormRequests::~FormRequests()
 {
     for (FormRequest* request : m_inFlight)
     {
-        curl_multi_remove_handle(m_multi->handle, request->m_transfer->easy);
+        Curl().multi_remove_handle(m_multi->handle, request->m_transfer->easy);
         request->m_owner = nullptr;
         request->m_transfer.reset();
     }
@@ -303,15 +338,20 @@ FormRequests::~FormRequests()
 std::shared_ptr<FormRequest> FormRequests::Post(const std::string& url, const FormFields& fields)
 {
     auto request = std::make_shared<FormRequest>(FormRequest::Key {}, url);
+    if (Status started = Start(); !started)
+    {
+        request->Complete({}, started.Error());
+        return request;
+    }
     auto transfer = std::make_unique<FormRequest::Transfer>();
 
-    transfer->url = curl_url();
+    transfer->url = Curl().url();
     const CURLUcode parsed = transfer->url == nullptr
                                  ? CURLUE_OUT_OF_MEMORY
-                                 : curl_url_set(transfer->url, CURLUPART_URL, url.c_str(), 0);
+                                 : Curl().url_set(transfer->url, CURLUPART_URL, url.c_str(), 0);
     if (parsed != CURLUE_OK)
     {
-        request->Complete({}, "not a valid URL: " + url + " (" + curl_url_strerror(parsed) + ")");
+        request->Complete({}, "not a valid URL: " + url + " (" + Curl().url_strerror(parsed) + ")");
         return request;
     }
     const std::string scheme = UrlPart(transfer->url, CURLUPART_SCHEME);
@@ -328,7 +368,7 @@ std::shared_ptr<FormRequest> FormRequests::Post(const std::string& url, const Fo
         return request;
     }
 
-    transfer->easy = curl_easy_init();
+    transfer->easy = Curl().easy_init();
     if (transfer->easy == nullptr)
     {
         request->Complete({}, "cannot create a libcurl handle");
@@ -340,7 +380,7 @@ std::shared_ptr<FormRequest> FormRequests::Post(const std::string& url, const Fo
     transfer->progressSeconds = NowSeconds();
     // curl sends "Expect: 100-continue" before larger bodies and waits for an answer that some
     // servers never give.
-    transfer->headers = curl_slist_append(nullptr, "Expect:");
+    transfer->headers = Curl().slist_append(nullptr, "Expect:");
 
     CURLcode setup = CURLE_OK;
     const auto check = [&setup](CURLcode code) {
@@ -349,46 +389,47 @@ std::shared_ptr<FormRequest> FormRequests::Post(const std::string& url, const Fo
             setup = code;
         }
     };
-    check(curl_easy_setopt(easy, CURLOPT_CURLU, transfer->url));
-    check(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
-    check(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
-    check(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.c_str()));
-    check(
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size())));
-    check(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers));
-    check(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendReply));
-    check(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->reply));
+    check(Curl().easy_setopt(easy, CURLOPT_CURLU, transfer->url));
+    check(Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+    check(Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    check(Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.c_str()));
+    check(Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(transfer->body.size())));
+    check(Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers));
+    check(Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendReply));
+    check(Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->reply));
     // Refuses at once a reply whose announced length is over the cap; AppendReply catches the rest.
-    check(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_multi->maxReplyBytes)));
-    check(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, KeepStatusLine));
-    check(curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->statusLine));
-    check(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer));
-    check(curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get()));
-    check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
-    check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+    check(
+        Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_multi->maxReplyBytes)));
+    check(Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, KeepStatusLine));
+    check(Curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->statusLine));
+    check(Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer));
+    check(Curl().easy_setopt(easy, CURLOPT_PRIVATE, request.get()));
+    check(Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+    check(Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
     if (m_multi->bundleOnly)
     {
-        check(curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr));
+        check(Curl().easy_setopt(easy, CURLOPT_CAPATH, nullptr));
     }
     if (!m_multi->extraCertificates.empty())
     {
-        check(curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, AddExtraCertificates));
-        check(curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &m_multi->extraCertificates));
+        check(Curl().easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, AddExtraCertificates));
+        check(Curl().easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &m_multi->extraCertificates));
     }
     if (loopback)
     {
         // A proxy from the environment must not see traffic meant for this machine.
-        check(curl_easy_setopt(easy, CURLOPT_NOPROXY, "*"));
+        check(Curl().easy_setopt(easy, CURLOPT_NOPROXY, "*"));
     }
     if (setup != CURLE_OK)
     {
-        request->Complete({}, std::string("cannot set up the transfer: ") + curl_easy_strerror(setup));
+        request->Complete({}, std::string("cannot set up the transfer: ") + Curl().easy_strerror(setup));
         return request;
     }
-    const CURLMcode added = curl_multi_add_handle(m_multi->handle, easy);
+    const CURLMcode added = Curl().multi_add_handle(m_multi->handle, easy);
     if (added != CURLM_OK)
     {
-        request->Complete({}, std::string("cannot start the transfer: ") + curl_multi_strerror(added));
+        request->Complete({}, std::string("cannot start the transfer: ") + Curl().multi_strerror(added));
         return request;
     }
     request->m_transfer = std::move(transfer);
@@ -404,13 +445,13 @@ void FormRequests::Poll()
         return;
     }
     int running = 0;
-    const CURLMcode performed = curl_multi_perform(m_multi->handle, &running);
+    const CURLMcode performed = Curl().multi_perform(m_multi->handle, &running);
     if (performed != CURLM_OK)
     {
-        Log::Error(std::string("form requests: ") + curl_multi_strerror(performed));
+        Log::Error(std::string("form requests: ") + Curl().multi_strerror(performed));
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(m_multi->handle, &queued))
+    while (CURLMsg* message = Curl().multi_info_read(m_multi->handle, &queued))
     {
         if (message->msg != CURLMSG_DONE)
         {
@@ -420,7 +461,7 @@ void FormRequests::Poll()
         CURL* easy = message->easy_handle;
         const CURLcode result = message->data.result;
         FormRequest* request = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &request);
+        Curl().easy_getinfo(easy, CURLINFO_PRIVATE, &request);
         FormRequest::Transfer& transfer = *request->m_transfer;
 
         std::string error;
@@ -432,9 +473,9 @@ void FormRequests::Poll()
         else if (result != CURLE_OK)
         {
             error = transfer.errorBuffer[0] != '\0' ? std::string(transfer.errorBuffer)
-                                                    : curl_easy_strerror(result);
+                                                    : Curl().easy_strerror(result);
         }
-        else if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status >= 400)
+        else if (Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status >= 400)
         {
             error =
                 transfer.statusLine.empty() ? "HTTP status " + std::to_string(status) : transfer.statusLine;
@@ -465,8 +506,8 @@ void FormRequests::FailStalledTransfers()
         FormRequest::Transfer& transfer = *request->m_transfer;
         curl_off_t received = 0;
         curl_off_t sent = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
-        curl_easy_getinfo(transfer.easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+        Curl().easy_getinfo(transfer.easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+        Curl().easy_getinfo(transfer.easy, CURLINFO_SIZE_UPLOAD_T, &sent);
         // Headers count as progress too: a server that answers slowly but surely is no fault.
         const curl_off_t moved = received + sent + static_cast<curl_off_t>(transfer.statusLine.size());
         if (moved != transfer.progressBytes)
@@ -494,13 +535,13 @@ void FormRequests::PollBlockingForTesting(int maxMs)
     {
         return;
     }
-    curl_multi_poll(m_multi->handle, nullptr, 0, maxMs, nullptr);
+    Curl().multi_poll(m_multi->handle, nullptr, 0, maxMs, nullptr);
     Poll();
 }
 
 void FormRequests::Detach(FormRequest& request)
 {
-    curl_multi_remove_handle(m_multi->handle, request.m_transfer->easy);
+    Curl().multi_remove_handle(m_multi->handle, request.m_transfer->easy);
     request.m_owner = nullptr;
     m_inFlight.erase(std::find(m_inFlight.begin(), m_inFlight.end(), &request));
 }

@@ -112,7 +112,8 @@ public:
 
     // Starts one POST of the fields, URL-encoded in the given order. A URL that is refused
     // (unparsable, not http/https, plain http to a host that is not loopback) gives a request
-    // that is already done with its error.
+    // that is already done with its error; so does every request when libcurl cannot be started
+    // (see CurlLibrary: it is opened by the first request, not at creation).
     std::shared_ptr<FormRequest> Post(const std::string& url, const FormFields& fields);
     // Moves every transfer on as far as it goes without blocking and completes those that
     // finished.
@@ -128,6 +129,8 @@ private:
     struct Multi;
 
     explicit FormRequests(std::unique_ptr<Multi> multi);
+    // Opens libcurl and makes the multi handle, once; a failure is kept and given again.
+    Status Start();
     double NowSeconds() const;
     // Fails the transfers that have not moved a byte for longer than the limit.
     void FailStalledTransfers();

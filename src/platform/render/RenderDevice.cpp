@@ -1,9 +1,9 @@
 #include "platform/render/RenderDevice.h"
 
+#include "platform/media/PngDecoder.h"
 #include "platform/runtime/Log.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cmath>
 
 namespace engine {
@@ -348,19 +348,10 @@ Status RenderDevice::SavePng(const std::string& path) const
     {
         return Status::Fail(frame.Error());
     }
-    const Texture& pixels = frame.Value();
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.pixels.data()), pixels.width,
-                                           pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr)
+    Status written = WritePngFile(frame.Value(), path);
+    if (!written)
     {
-        return Status::Fail(std::string("cannot wrap the frame: ") + SDL_GetError());
-    }
-    int saved = IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    if (saved != 0)
-    {
-        return Status::Fail("cannot write " + path + ": " + IMG_GetError());
+        return Status::Fail("cannot write " + path + ": " + written.Error());
     }
     return Status::Ok();
 }

@@ -4,8 +4,6 @@
 #include "platform/media/PngDecoder.h"
 #include "platform/tracking/ViewSynthesis.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -13,12 +11,6 @@
 
 namespace engine {
 namespace {
-
-struct SurfaceFree
-{
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 std::string LowerExtension(const std::filesystem::path& file)
 {
@@ -104,13 +96,10 @@ Status WriteFramePicture(const Texture& frame, const std::filesystem::path& file
         Status written = WriteJpeg(frame, file);
         return written ? written : Status::Fail("cannot write " + file.string() + ": " + written.Error());
     }
-    // The surface only views the pixels; the writer does not change them.
-    Surface view(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.pixels.data()), frame.width,
-                                                    frame.height, 32, frame.width * 4,
-                                                    SDL_PIXELFORMAT_RGBA32));
-    if (!view || IMG_SavePNG(view.get(), file.c_str()) != 0)
+    Status written = WritePngFile(frame, file);
+    if (!written)
     {
-        return Status::Fail("cannot write " + file.string() + ": " + IMG_GetError());
+        return Status::Fail("cannot write " + file.string() + ": " + written.Error());
     }
     return Status::Ok();
 }
