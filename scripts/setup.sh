@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # toolchain and test frameworks
-    g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+    g++ lld cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
     # engine facilities
     nlohmann-json3-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
     libcpp-httplib-dev libssl-dev openssl libsndfile1-dev libpng-dev libjpeg-dev
