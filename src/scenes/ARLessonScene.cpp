@@ -44,6 +44,7 @@
 #include "platform/tracking/ImageTarget.h"
 #include "platform/tracking/TargetTracker.h"
 #include "platform/ui/Button.h"
+#include "scenes/CameraNotice.h"
 #include "scenes/LoginWidgets.h"
 #include "scenes/UiBuilder.h"
 
@@ -508,6 +509,8 @@ void Build(engine::Scene& scene, const LessonDescription& lesson, const AddCompl
     {
         WireTutorial(scene, AddTutorial(scene, canvas), lesson.tutorialPage);
     }
+    // Below the back button and the tutorial's line, so that neither is hidden while it shows.
+    CameraNotice::AddTo(canvas, 210);
     if (auto* tracker = runtime.GetFacility<engine::TargetTracker>())
     {
         tracker->UseTargets(std::filesystem::path(runtime.Options().contentPath) / "Book" / lesson.theme /

@@ -18,11 +18,14 @@
 #include "platform/scene3d/QuadRenderer.h"
 #include "platform/scene3d/SpriteRenderer.h"
 #include "platform/testing/Screenshot.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/tracking/CameraTracker.h"
 #include "platform/tracking/ImageTarget.h"
 #include "platform/tracking/ScriptedTracker.h"
 #include "platform/tracking/TargetTracker.h"
 #include "platform/tracking/VirtualCamera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/xr/Stereo.h"
 #include "scenes/ARLessonScene.h"
@@ -433,6 +436,36 @@ TEST_F(LessonSceneTest, ThePirateLessonsCharactersStandBesideTheBookAndTheDadPos
     EXPECT_EQ(Runtime().FindFirstObjectOfType<PirateDadCtrl>(engine::FindInactive::Include), nullptr);
     EXPECT_EQ(Runtime().FindFirstObjectOfType<ParrotAnimationSelector>(engine::FindInactive::Include),
               nullptr);
+}
+
+TEST_F(LessonSceneTest, ACameraThatStopsMidLessonIsToldOverTheLesson)
+{
+    engine::testing::TempFolder cache("target-cache");
+    engine::CameraTrackerSettings settings;
+    settings.delivery = engine::FrameDelivery::Lockstep;
+    settings.cacheFolder = cache.Path();
+    // Two frames of a bare table, then the camera is unplugged.
+    engine::VirtualCamera table((kBook / "Book").string());
+    table.ShowNothing();
+    auto frames = std::vector<std::shared_ptr<const engine::Texture>>(
+        2, std::make_shared<engine::Texture>(table.Render(0)));
+    world->Tracker().SetBackend(std::make_shared<engine::CameraTracker>(
+        std::make_shared<engine::FrameSequence>(frames, "unplugged"),
+        Runtime().GetFacilityShared<engine::VirtualCamera>(), settings));
+    world->Load("AR110");
+    engine::Object* canvas = Runtime().FindObject("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::Object* banner = canvas->FindChild("Notice");
+    ASSERT_NE(banner, nullptr);
+    world->Play(2);
+    EXPECT_FALSE(banner->IsActiveSelf()) << "nothing to tell yet";
+    world->Play(3);
+    ASSERT_TRUE(banner->IsActiveSelf());
+    EXPECT_EQ(banner->FindChild("Text")->GetComponent<engine::Label>()->Text(),
+              "The camera stopped. Showing the practice book instead.");
+    Shoot("ar-lesson-camera-stopped");
+    world->PlaySeconds(7, 0.5f); // long frames: only the banner's seconds matter here
+    EXPECT_FALSE(banner->IsActiveSelf()) << "the banner goes after a few seconds";
 }
 
 TEST_F(LessonSceneTest, ALessonWithoutADescriptionSaysSoAndStillLeadsBack)

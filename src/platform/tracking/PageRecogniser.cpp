@@ -373,7 +373,7 @@ std::vector<RecognisedPage> PageRecogniser::Recognise(const Texture& frame)
     {
         return pages;
     }
-    cv::setNumThreads(std::max(1, m_settings.threads));
+    tracking::UseLibraryThreads(m_settings.threads);
     const TargetSet::Data& set = m_targets->Internals();
     cv::Mat grey = Grey(frame);
     for (const Candidate& found : m_state->Search(set, grey, {}, m_settings))
@@ -396,7 +396,7 @@ std::vector<RecognisedPage> PageRecogniser::Follow(const Texture& frame)
         Reset();
         return pages;
     }
-    cv::setNumThreads(std::max(1, m_settings.threads));
+    tracking::UseLibraryThreads(m_settings.threads);
     const TargetSet::Data& set = m_targets->Internals();
     cv::Mat grey = Grey(frame);
     State& state = *m_state;

@@ -87,7 +87,7 @@ std::vector<RecognisedPage> PlainOrbRecogniser::Recognise(const Texture& frame)
         return pages;
     }
     // One thread, as the floor was measured: OpenCV would otherwise spread the matching.
-    cv::setNumThreads(1);
+    tracking::UseLibraryThreads(1);
     cv::Mat rgba(frame.height, frame.width, CV_8UC4, const_cast<uint8_t*>(frame.pixels.data()));
     cv::Mat grey;
     cv::cvtColor(rgba, grey, cv::COLOR_RGBA2GRAY);

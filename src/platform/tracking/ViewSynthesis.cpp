@@ -1,6 +1,7 @@
 #include "platform/tracking/ViewSynthesis.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <opencv2/imgproc.hpp>
@@ -224,26 +225,66 @@ void ColourCast(cv::Mat& frame, cv::Scalar gains)
     cv::multiply(frame, gains, frame);
 }
 
+void UseLibraryThreads(int threads)
+{
+    static std::atomic<int> current { 0 };
+    threads = std::max(1, threads);
+    if (current.exchange(threads) != threads)
+    {
+        cv::setNumThreads(threads);
+    }
+}
+
+// Plain loops rather than the library's colour conversion: that one runs on the library's
+// thread pool, and these run on the main thread too (pictures for the virtual camera, the viewer's
+// QR code) while the recogniser's worker may be resizing that pool.
 void ToRgba(const cv::Mat& bgr, std::vector<uint8_t>& pixels)
 {
     pixels.resize(size_t(bgr.cols) * bgr.rows * 4);
-    cv::Mat rgba(bgr.rows, bgr.cols, CV_8UC4, pixels.data());
-    cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+    for (int y = 0; y < bgr.rows; ++y)
+    {
+        const uint8_t* in = bgr.ptr<uint8_t>(y);
+        uint8_t* out = pixels.data() + size_t(y) * size_t(bgr.cols) * 4;
+        for (int x = 0; x < bgr.cols; ++x, in += 3, out += 4)
+        {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = 255;
+        }
+    }
 }
 
 cv::Mat GreyFromRgba(const Texture& picture)
 {
-    cv::Mat rgba(picture.height, picture.width, CV_8UC4, const_cast<uint8_t*>(picture.pixels.data()));
-    cv::Mat grey;
-    cv::cvtColor(rgba, grey, cv::COLOR_RGBA2GRAY);
+    cv::Mat grey(picture.height, picture.width, CV_8U);
+    for (int y = 0; y < picture.height; ++y)
+    {
+        const uint8_t* in = picture.pixels.data() + size_t(y) * size_t(picture.width) * 4;
+        uint8_t* out = grey.ptr<uint8_t>(y);
+        for (int x = 0; x < picture.width; ++x, in += 4)
+        {
+            // 0.299, 0.587 and 0.114 in 16384ths, rounded.
+            out[x] = uint8_t((4899u * in[0] + 9617u * in[1] + 1868u * in[2] + 8192u) >> 14);
+        }
+    }
     return grey;
 }
 
 cv::Mat FromRgba(const uint8_t* pixels, int width, int height)
 {
-    cv::Mat rgba(height, width, CV_8UC4, const_cast<uint8_t*>(pixels));
-    cv::Mat bgr;
-    cv::cvtColor(rgba, bgr, cv::COLOR_RGBA2BGR);
+    cv::Mat bgr(height, width, CV_8UC3);
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* in = pixels + size_t(y) * size_t(width) * 4;
+        uint8_t* out = bgr.ptr<uint8_t>(y);
+        for (int x = 0; x < width; ++x, in += 4, out += 3)
+        {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
     return bgr;
 }
 

@@ -58,6 +58,10 @@ void ToRgba(const cv::Mat& bgr, std::vector<uint8_t>& pixels);
 cv::Mat FromRgba(const uint8_t* pixels, int width, int height);
 // A picture file (PNG, JPEG) as BGR; empty when it cannot be read. Lives with the picture files.
 cv::Mat ReadBgrPicture(const std::filesystem::path& file);
+// Sets the library's thread count for its parallel loops, only when it differs from the last
+// count set: each change rebuilds the library's thread pool, which a parallel loop on another
+// thread must not be inside of. Safe on any thread.
+void UseLibraryThreads(int threads);
 // A copy in grey, by the usual weights of red, green and blue (alpha ignored).
 cv::Mat GreyFromRgba(const Texture& picture);
 
