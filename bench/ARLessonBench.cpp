@@ -94,11 +94,13 @@ struct Lesson
     }
 };
 
-// range(0): 1 stereo. The page is told to the tracker; the frame is the camera picture, the
-// scene's update and the drawing.
+// range(0): 1 stereo; range(1): 1 drawn straight into the frame (0: through the renderer, as
+// before the straight drawing). The page is told to the tracker; the frame is the camera
+// picture, the scene's update and the drawing.
 void BM_ARLessonFrameScripted(benchmark::State& state)
 {
     Lesson lesson(state.range(0) == 1, 0);
+    lesson.shot->Device().SetDirectDrawing(state.range(1) == 1);
     if (!lesson.ShowPage("0"))
     {
         state.SkipWithError("no page 0 in the book");
@@ -120,7 +122,13 @@ void BM_ARLessonFrameScripted(benchmark::State& state)
     }
     state.counters["triangles"] = lesson.shot->Stats().triangles;
 }
-BENCHMARK(BM_ARLessonFrameScripted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ARLessonFrameScripted)
+    ->ArgNames({ "stereo", "straight" })
+    ->Args({ 0, 1 })
+    ->Args({ 1, 1 })
+    ->Args({ 0, 0 })
+    ->Args({ 1, 0 })
+    ->Unit(benchmark::kMillisecond);
 
 // range(0): 1 stereo; range(1): recogniser threads. Wall time: the recognition runs on the
 // tracker's worker and the frame waits for it.

@@ -6,110 +6,48 @@
 // the camera's view to its content being shown, frames paced at 60 a second.
 //
 // Needs the generated book: SG_BOOK_CONTENT=<build>/content/resources (scripts/generate-content.sh).
-#include "ar/ARStereoView.h"
-#include "ar/ARSwitch.h"
-#include "ar/QuizzPage.h"
-#include "core/GB.h"
-#include "platform/host/FrameDrawer.h"
-#include "platform/media/ResourceStore.h"
-#include "platform/render/RenderDevice.h"
-#include "platform/scene3d/BackgroundImage.h"
-#include "platform/scene3d/Camera.h"
+#include "ARQuizFrame.h"
 #include "platform/scene3d/ParticleSystem.h"
-#include "platform/scene3d/QuadRenderer.h"
-#include "platform/testing/TestWorld.h"
 #include "platform/tracking/CameraBackground.h"
 #include "platform/tracking/CameraTracker.h"
 #include "platform/tracking/ImageTarget.h"
 #include "platform/tracking/TargetTracker.h"
 #include "platform/tracking/VirtualCamera.h"
-#include "platform/xr/Stereo.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-constexpr float kFrame = 1.0f / 60;
-
-std::string BookContent()
-{
-    const char* content = std::getenv("SG_BOOK_CONTENT");
-    return content != nullptr ? content : std::string(SG_SOURCE_DIR) + "/build/content/resources";
-}
-
-engine::Object& Picture(engine::Object& parent, const std::string& name,
-                        std::shared_ptr<const engine::Texture> texture, engine::Vector3 at, float size)
-{
-    engine::Object& object = parent.CreateChild(name);
-    object.SetLocalPosition(at);
-    auto& quad = object.AddComponent<engine::QuadRenderer>();
-    quad.SetSize({ size, size });
-    quad.SetSprite(engine::Sprite::Whole(std::move(texture)));
-    return object;
-}
+using namespace arbench;
 
 // An AR lesson scene in small: the camera picture behind, page "0" of the first lesson as an image
 // target whose quiz opens when it is found and closes when it is lost.
-struct TrackedLesson
+struct TrackedLesson : QuizFrame
 {
-    engine::testing::TestWorld world;
-    std::unique_ptr<engine::RenderDevice> device;
-    engine::FrameDrawer drawer;
     std::shared_ptr<engine::VirtualCamera> camera;
     QuizzPage* quiz { nullptr };
     bool ready { false };
 
-    explicit TrackedLesson(bool stereo)
-        : world(engine::testing::TestWorldOptions { .contentPath = BookContent() })
+    explicit TrackedLesson(bool stereo) : QuizFrame(stereo)
     {
-        GB::ResetForNewRun();
-        GB::isVRMode = stereo;
-        world.GetRuntime().GetScreen().SetSize(kWidth, kHeight);
-        device = engine::RenderDevice::CreateOffscreen(kWidth, kHeight).Value();
-        if (world.GetRuntime().GetFacility<engine::Stereo>() == nullptr)
-        {
-            world.GetRuntime().SetFacility(std::make_shared<engine::Stereo>());
-        }
-        const std::string book = BookContent() + "/Book";
-        if (!std::filesystem::exists(book + "/pages.json"))
+        if (!hasBook)
         {
             return;
         }
-        camera = std::make_shared<engine::VirtualCamera>(book, kWidth, kHeight);
+        camera = std::make_shared<engine::VirtualCamera>(Book(), kWidth, kHeight);
         engine::TargetTracker& tracker = world.Tracker();
         tracker.SetBackend(std::make_shared<engine::CameraTracker>(camera, nullptr));
-        tracker.UseTargets(book + "/Pirate/Family/0");
-        auto& store = *world.GetRuntime().GetFacility<engine::ResourceStore>();
-        auto father = store.LoadTexture("Book/Subjects/father");
-        auto mother = store.LoadTexture("Book/Subjects/mother");
+        tracker.UseTargets(Book() + "/Pirate/Family/0");
         world.Scenes().Register("AR110", [&](engine::Scene& scene) {
-            scene.CreateObject("ARSwitch").AddComponent<ARSwitch>();
-            scene.CreateObject("StereoView").AddComponent<ARStereoView>();
-            engine::Object& eye = scene.CreateObject("Main Camera");
-            eye.SetTag("MainCamera");
-            eye.SetLocalPosition({ 0, 0, -1.2f });
-            eye.AddComponent<engine::Camera>().SetFieldOfView(engine::kAssumedFieldOfViewDegrees);
-            eye.AddComponent<engine::BackgroundImage>();
-            eye.AddComponent<engine::CameraBackground>();
-
+            AddCamera(scene).AddComponent<engine::CameraBackground>();
             engine::Object& page = scene.CreateObject("0");
             auto& target = page.AddComponent<engine::ImageTarget>("0");
-            engine::Object& answerFather = Picture(page, "Father", father, { -0.25f, 0.12f, 0 }, 0.3f);
-            engine::Object& answerMother = Picture(page, "Mother", mother, { 0.25f, 0.12f, 0 }, 0.3f);
+            QuizzPage& quiz = AddQuiz(page, 0);
             engine::Object& fireworks = page.CreateChild("Fireworks");
             fireworks.AddComponent<engine::ParticleSystem>(engine::ParticleSettings::Fireworks());
-            auto& quiz = page.AddComponent<QuizzPage>();
-            quiz.isArrowPage = true;
-            quiz.stAnimalName = "Father";
-            quiz.GroupObj_List = { answerFather.SelfRef(), answerMother.SelfRef() };
-            quiz.QuestionObj_List = quiz.GroupObj_List;
             quiz.Fireworks = fireworks.SelfRef();
             for (const auto& child : page.Children())
             {
@@ -131,15 +69,6 @@ struct TrackedLesson
         ready = true;
     }
 
-    ~TrackedLesson() { GB::ResetForNewRun(); }
-
-    void Frame()
-    {
-        world.GetRuntime().Frame(kFrame);
-        device->BeginFrame(engine::Color::Black());
-        drawer.Draw(world.GetRuntime(), *device);
-        device->EndFrame();
-    }
     // The question stands on the page: shown when the page was found, closed when it was lost.
     bool Shown() const { return quiz != nullptr && quiz->bStart; }
 };
@@ -147,6 +76,7 @@ struct TrackedLesson
 void BM_ARLessonFrameTracked(benchmark::State& state)
 {
     TrackedLesson lesson(state.range(0) != 0);
+    lesson.device->SetDirectDrawing(state.range(1) == 1);
     if (!lesson.ready)
     {
         state.SkipWithError("no generated book: set SG_BOOK_CONTENT=<build>/content/resources");
@@ -174,9 +104,11 @@ void BM_ARLessonFrameTracked(benchmark::State& state)
     state.counters["page_in_view"] = lesson.Shown() ? 1 : 0;
 }
 BENCHMARK(BM_ARLessonFrameTracked)
-    ->ArgName("stereo")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({ "stereo", "straight" })
+    ->Args({ 0, 1 })
+    ->Args({ 1, 1 })
+    ->Args({ 0, 0 })
+    ->Args({ 1, 0 })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

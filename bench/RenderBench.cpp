@@ -1,5 +1,7 @@
 // One frame drawn offscreen at 1280 x 720 in software: a screen of 200 labels and 100 images,
-// with the text cache warm and cold, and a 3D scene of textured quads in mono and stereo.
+// with the text cache warm and cold, and a 3D scene of textured quads in mono and stereo. Also the
+// two things an AR frame draws most, each straight into the frame and through the renderer
+// (range(0) 1 = straight): a camera picture fitted to the screen, and a burst of firework sparks.
 #include "platform/host/FrameDrawer.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/scene3d/Camera.h"
@@ -161,6 +163,80 @@ void BM_QuadsInPerspective(benchmark::State& state)
     state.counters["triangles"] = rig.drawer.LastStats().triangles;
 }
 BENCHMARK(BM_QuadsInPerspective)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The clear and the read-back the two below include, to take from their times.
+void BM_ClearAndReadBack(benchmark::State& state)
+{
+    auto device = engine::RenderDevice::CreateOffscreen(kWidth, kHeight).Value();
+    for (auto _ : state)
+    {
+        device->BeginFrame(engine::Color::Black());
+        benchmark::DoNotOptimize(device->ReadPixels().Value().pixels[0]);
+        device->EndFrame();
+    }
+}
+BENCHMARK(BM_ClearAndReadBack)->Unit(benchmark::kMillisecond);
+
+// A 640 x 480 camera picture fitted into the frame (960 x 720 between bars), as an AR lesson's
+// background in full screen.
+void BM_CameraPictureFitted(benchmark::State& state)
+{
+    auto device = engine::RenderDevice::CreateOffscreen(kWidth, kHeight).Value();
+    device->SetDirectDrawing(state.range(0) == 1);
+    auto picture = Picture(1);
+    picture->width = 640;
+    picture->height = 480;
+    picture->pixels.assign(static_cast<size_t>(640 * 480 * 4), 255);
+    for (auto _ : state)
+    {
+        device->BeginFrame(engine::Color::Black());
+        // A new camera frame each time, as the tracker hands them over.
+        auto frame = std::make_shared<engine::Texture>(*picture);
+        device->DrawImage(frame, { 160, 0, 960, 720 }, { 0, 0, 1, 1 }, engine::Color::White());
+        benchmark::DoNotOptimize(device->ReadPixels().Value().pixels[0]);
+        device->EndFrame();
+    }
+}
+BENCHMARK(BM_CameraPictureFitted)->ArgName("straight")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 250 four-pointed sparks of eight triangles each, 12 to 60 pixels across, bright at the centre
+// and clear at the tips, laid over each other in the middle of the frame: a firework's burst.
+void BM_FireworkSparks(benchmark::State& state)
+{
+    auto device = engine::RenderDevice::CreateOffscreen(kWidth, kHeight).Value();
+    device->SetDirectDrawing(state.range(0) == 1);
+    std::vector<engine::Vertex> sparks;
+    for (int i = 0; i < 250; ++i)
+    {
+        const engine::Vector2 centre { 640.0f + static_cast<float>((i * 97) % 300) - 150,
+                                       360.0f + static_cast<float>((i * 61) % 200) - 100 };
+        const float size = 6.0f + static_cast<float>((i * 13) % 25);
+        const engine::Color colour { 1, static_cast<float>(i % 3) / 2, static_cast<float>(i % 5) / 4, 1 };
+        const engine::Color rim = colour.WithAlpha(0);
+        const engine::Vector2 tips[4][2] = { { { 0, size }, { size * 0.3f, 0 } },
+                                             { { size, 0 }, { 0, size * 0.3f } },
+                                             { { 0, -size }, { size * 0.3f, 0 } },
+                                             { { -size, 0 }, { 0, size * 0.3f } } };
+        for (const auto& tip : tips)
+        {
+            sparks.push_back({ centre, colour, {} });
+            sparks.push_back({ centre + tip[0], rim, {} });
+            sparks.push_back({ centre + tip[1], colour, {} });
+            sparks.push_back({ centre, colour, {} });
+            sparks.push_back({ centre - tip[1], colour, {} });
+            sparks.push_back({ centre + tip[0], rim, {} });
+        }
+    }
+    for (auto _ : state)
+    {
+        device->BeginFrame(engine::Color::Black());
+        device->DrawTriangles(nullptr, sparks);
+        benchmark::DoNotOptimize(device->ReadPixels().Value().pixels[0]);
+        device->EndFrame();
+    }
+    state.counters["triangles"] = static_cast<double>(sparks.size() / 3);
+}
+BENCHMARK(BM_FireworkSparks)->ArgName("straight")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

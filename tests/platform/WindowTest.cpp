@@ -251,6 +251,8 @@ TEST(RenderCacheTest, TexturesAreUploadedAgainWhenChangedAndDroppedWhenGone)
 {
     engine::testing::TestWorld world;
     auto shot = Screenshot::Attach(world.GetRuntime(), 64, 48).Value();
+    // The renderer's texture cache: an opaque picture is otherwise written straight, uncached.
+    shot->Device().SetDirectDrawing(false);
     auto feed = sgtest::MakeTexture(4, 4, { 1, 0, 0, 1 }, { 1, 0, 0, 1 });
     engine::BackgroundImage* background = nullptr;
     world.Scenes().Register("AR", [&](engine::Scene& scene) {

@@ -1,6 +1,8 @@
 #include "platform/render/RenderDevice.h"
 
 #include "platform/media/PngDecoder.h"
+#include "platform/render/PictureCopy.h"
+#include "platform/render/TriangleFill.h"
 #include "platform/runtime/Log.h"
 
 #include <SDL.h>
@@ -163,23 +165,6 @@ void RenderDevice::FillRect(Rect rect, Color color)
     SDL_RenderFillRectF(m_renderer, &target);
 }
 
-namespace {
-
-bool IsOpaque(const Texture& texture)
-{
-    const size_t size = texture.pixels.size();
-    for (size_t alpha = 3; alpha < size; alpha += 4)
-    {
-        if (texture.pixels[alpha] != 255)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 const RenderDevice::CachedTexture* RenderDevice::Upload(const std::shared_ptr<const Texture>& texture,
                                                         uint64_t revision)
 {
@@ -232,8 +217,25 @@ void RenderDevice::DrawImage(const std::shared_ptr<const Texture>& texture, Rect
         FillRect(rect, color);
         return;
     }
+    if (color.a <= 0)
+    {
+        return;
+    }
+    SDL_Rect source { static_cast<int>(std::lround(uv.x * texture->width)),
+                      static_cast<int>(std::lround(uv.y * texture->height)),
+                      static_cast<int>(std::lround(uv.width * texture->width)),
+                      static_cast<int>(std::lround(uv.height * texture->height)) };
+    if (source.w <= 0 || source.h <= 0)
+    {
+        return;
+    }
+    SDL_FRect target { rect.x, FlipY(rect.YMax()), rect.width, rect.height };
+    if (CopyDirect(texture, revision, color, { source.x, source.y, source.w, source.h }, target))
+    {
+        return;
+    }
     const CachedTexture* cached = Upload(texture, revision);
-    if (cached == nullptr || color.a <= 0)
+    if (cached == nullptr)
     {
         return;
     }
@@ -244,16 +246,52 @@ void RenderDevice::DrawImage(const std::shared_ptr<const Texture>& texture, Rect
     // several times a copy, for the same pixels.
     SDL_SetTextureBlendMode(sdlTexture,
                             cached->opaque && color.A8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_Rect source { static_cast<int>(std::lround(uv.x * texture->width)),
-                      static_cast<int>(std::lround(uv.y * texture->height)),
-                      static_cast<int>(std::lround(uv.width * texture->width)),
-                      static_cast<int>(std::lround(uv.height * texture->height)) };
-    if (source.w <= 0 || source.h <= 0)
-    {
-        return;
-    }
-    SDL_FRect target { rect.x, FlipY(rect.YMax()), rect.width, rect.height };
     SDL_RenderCopyF(m_renderer, sdlTexture, &source, &target);
+}
+
+bool RenderDevice::DirectTarget(PixelTarget& pixels, PixelRect& clip)
+{
+    if (m_surface == nullptr || !m_directDrawing || m_surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    {
+        return false;
+    }
+    clip = { 0, 0, m_surface->w, m_surface->h };
+    if (SDL_RenderIsClipEnabled(m_renderer) == SDL_TRUE)
+    {
+        SDL_Rect set {};
+        SDL_RenderGetClipRect(m_renderer, &set);
+        clip = { set.x, set.y, set.w, set.h };
+    }
+    // What was queued before must land first: the caller writes under the renderer's feet.
+    SDL_RenderFlush(m_renderer);
+    pixels = { static_cast<uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h, m_surface->pitch / 4 };
+    return true;
+}
+
+bool RenderDevice::CopyDirect(const std::shared_ptr<const Texture>& texture, uint64_t revision, Color color,
+                              PixelRect source, const SDL_FRect& target)
+{
+    if (m_surface == nullptr || !m_directDrawing || color.R8() != 255 || color.G8() != 255 ||
+        color.B8() != 255 || color.A8() != 255)
+    {
+        return false;
+    }
+    // A stereo frame draws the same picture once per eye: it is looked at once.
+    if (m_direct.source.lock() != texture || m_direct.revision != revision)
+    {
+        m_direct = { texture, revision, IsOpaque(*texture) };
+    }
+    PixelTarget pixels;
+    PixelRect clip;
+    if (!m_direct.opaque || !DirectTarget(pixels, clip))
+    {
+        return false;
+    }
+    // The same whole pixels as the renderer's own copy takes from a rectangle in fractions.
+    PixelRect to { static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
+                   static_cast<int>(target.h) };
+    CopyPicture(*texture, source, pixels, to, clip);
+    return true;
 }
 
 void RenderDevice::DrawTriangles(const std::shared_ptr<const Texture>& texture,
@@ -261,6 +299,19 @@ void RenderDevice::DrawTriangles(const std::shared_ptr<const Texture>& texture,
 {
     if (vertices.size() < 3)
     {
+        return;
+    }
+    PixelTarget pixels;
+    PixelRect clip;
+    if (DirectTarget(pixels, clip))
+    {
+        m_flipped.resize(vertices.size());
+        for (size_t i = 0; i < vertices.size(); ++i)
+        {
+            m_flipped[i] = vertices[i];
+            m_flipped[i].position.y = FlipY(vertices[i].position.y);
+        }
+        FillTriangles(pixels, clip, m_flipped, texture.get());
         return;
     }
     m_scratchVertices.resize(vertices.size() * sizeof(SDL_Vertex));

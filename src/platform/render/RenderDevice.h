@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/Painter.h"
+#include "platform/render/PictureCopy.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/runtime/Result.h"
 
@@ -9,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -50,6 +52,11 @@ public:
     TextCacheStats TextStats() const { return m_text->Stats(); }
     TextRenderer& Text() { return *m_text; }
     size_t CachedTextureCount() const { return m_textures.size(); }
+    // Offscreen, triangles and opaque pictures drawn whole-coloured (the camera picture) are
+    // written straight into the frame instead of going through the renderer's software paths,
+    // which cost a set-up per triangle and an upload and converting copy per picture (on by
+    // default; off draws the same through the renderer).
+    void SetDirectDrawing(bool on) { m_directDrawing = on; }
 
     // Painter
     Vector2 Size() const override;
@@ -77,6 +84,12 @@ private:
     RenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, bool ownsRenderer, FontFiles fonts);
     // Null when the texture cannot be uploaded.
     const CachedTexture* Upload(const std::shared_ptr<const Texture>& texture, uint64_t revision);
+    // The offscreen frame's pixels and the clip in force, what was queued before drawn; false
+    // when drawing goes through the renderer.
+    bool DirectTarget(PixelTarget& pixels, PixelRect& clip);
+    // False when the picture must go through the renderer (see-through, tinted, on a window).
+    bool CopyDirect(const std::shared_ptr<const Texture>& texture, uint64_t revision, Color color,
+                    PixelRect source, const SDL_FRect& target);
     void DropTextures();
     float FlipY(float y) const { return m_height - y; }
 
@@ -87,6 +100,15 @@ private:
     std::unique_ptr<TextRenderer> m_text;
     std::unordered_map<const Texture*, CachedTexture> m_textures;
     std::vector<uint8_t> m_scratchVertices;
+    // Whether the picture last copied straight had any see-through texel.
+    struct DirectPicture
+    {
+        std::weak_ptr<const Texture> source;
+        uint64_t revision { 0 };
+        bool opaque { false };
+    } m_direct;
+    bool m_directDrawing { true };
+    std::vector<Vertex> m_flipped;
     float m_height { 0 };
 };
 

@@ -47,22 +47,34 @@ void Screenshot::Render(Runtime& runtime)
 {
     m_device->BeginFrame(m_clear);
     m_drawer.Draw(runtime, *m_device);
-    if (auto frame = m_device->ReadPixels())
-    {
-        m_frame = std::move(frame).Value();
-    }
+    m_frameRead = false;
     m_device->EndFrame();
+}
+
+const Texture& Screenshot::Frame() const
+{
+    // The device keeps the frame's pixels until the next one begins.
+    if (!m_frameRead)
+    {
+        if (auto frame = m_device->ReadPixels())
+        {
+            m_frame = std::move(frame).Value();
+        }
+        m_frameRead = true;
+    }
+    return m_frame;
 }
 
 Pixel Screenshot::At(int x, int y) const
 {
-    int row = m_frame.height - 1 - y;
-    if (x < 0 || x >= m_frame.width || row < 0 || row >= m_frame.height)
+    const Texture& frame = Frame();
+    int row = frame.height - 1 - y;
+    if (x < 0 || x >= frame.width || row < 0 || row >= frame.height)
     {
         return {};
     }
-    size_t at = (static_cast<size_t>(row) * static_cast<size_t>(m_frame.width) + static_cast<size_t>(x)) * 4;
-    return { m_frame.pixels[at], m_frame.pixels[at + 1], m_frame.pixels[at + 2], m_frame.pixels[at + 3] };
+    size_t at = (static_cast<size_t>(row) * static_cast<size_t>(frame.width) + static_cast<size_t>(x)) * 4;
+    return { frame.pixels[at], frame.pixels[at + 1], frame.pixels[at + 2], frame.pixels[at + 3] };
 }
 
 Status Screenshot::SavePng(const std::string& path) const

@@ -49,8 +49,9 @@ public:
     [[nodiscard]] static Result<std::shared_ptr<Screenshot>> Attach(Runtime& runtime, int width, int height);
 
     void Render(Runtime& runtime) override;
-    // The last drawn frame: RGBA8, rows top to bottom.
-    const Texture& Frame() const { return m_frame; }
+    // The last drawn frame: RGBA8, rows top to bottom (read from the device when first asked for,
+    // so that frames nobody looks at cost no read-back).
+    const Texture& Frame() const;
     // A pixel of the last frame in screen coordinates (origin bottom left).
     Pixel At(int x, int y) const;
     Status SavePng(const std::string& path) const;
@@ -69,7 +70,8 @@ private:
 
     std::unique_ptr<RenderDevice> m_device;
     FrameDrawer m_drawer;
-    Texture m_frame;
+    mutable Texture m_frame;
+    mutable bool m_frameRead { true };
     Color m_clear { Color::Black() };
 };
 
