@@ -2,8 +2,11 @@
 //   ProfilToJson          the JSON text of a profile with all three languages filled (165 stars
 //                         possible each, runs spread over them)
 //   ProfilReadObject      that text read back from its parsed object (the parse not counted)
-//   ProfilReadText        the same from the text, parse included (what the menu does at start)
+//   ProfilReadText        the same from the text in one pass (what the menu does at start)
+//   ProfilParseThenReadObject  the same through a parsed tree: the parse, then ProfilReadObject
 //   ProfilReadGenericTree the three languages read from generic value trees, values as text
+//   PanelProfilesOpen     the menu start's reading of an account's six played profiles from the
+//                         preference store (the store's reads included)
 //   LessonMapSceneStart   loading a lesson map and its first frame: the labels refilled, the
 //                         current profile's twenty buttons prepared (headless, nothing drawn)
 //   CarouselFrameSliding  one frame of the menu scene while the theme carousel slides, headless
@@ -30,11 +33,11 @@
 namespace {
 
 // A profile a child has played for a while: in each language a few lessons with runs.
-std::shared_ptr<Profil> PlayedProfil()
+std::shared_ptr<Profil> PlayedProfil(const char* id = "7")
 {
     auto profil = Profil::GetEmptyProfilWith3Themes(2);
     profil->Name() = "Léa";
-    profil->SetID("7");
+    profil->SetID(id);
     int runs = 0;
     for (LanguageCode language : { LanguageCode::English, LanguageCode::Spanish, LanguageCode::French })
     {
@@ -122,6 +125,17 @@ void BM_ProfilReadText(benchmark::State& state)
 }
 BENCHMARK(BM_ProfilReadText)->Unit(benchmark::kMicrosecond);
 
+void BM_ProfilParseThenReadObject(benchmark::State& state)
+{
+    const std::string text = PlayedProfil()->ToJson();
+    for (auto _ : state)
+    {
+        Profil read("7", engine::Json::Parse(text));
+        benchmark::DoNotOptimize(read.MaxStar());
+    }
+}
+BENCHMARK(BM_ProfilParseThenReadObject)->Unit(benchmark::kMicrosecond);
+
 void BM_ProfilReadGenericTree(benchmark::State& state)
 {
     auto profil = PlayedProfil();
@@ -173,6 +187,23 @@ struct PanelBenchWorld
     }
     std::unique_ptr<engine::testing::TestWorld> world;
 };
+
+void BM_PanelProfilesOpen(benchmark::State& state)
+{
+    PanelBenchWorld bench;
+    while (PanelProfiles::Add(PlayedProfil("")))
+    {}
+    for (auto _ : state)
+    {
+        PanelProfiles::Open(PanelProfiles::kDeviceAccount);
+        benchmark::DoNotOptimize(PanelProfiles::Current());
+    }
+    if (PanelProfiles::Profiles().size() != PanelProfiles::kMaxProfiles)
+    {
+        state.SkipWithError("the six profiles were not read back");
+    }
+}
+BENCHMARK(BM_PanelProfilesOpen)->Unit(benchmark::kMicrosecond);
 
 void BM_LessonMapSceneStart(benchmark::State& state)
 {

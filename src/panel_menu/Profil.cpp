@@ -2,6 +2,7 @@
 
 #include "content/LessonLanguageManager.h"
 #include "panel_menu/JsonText.h"
+#include "panel_menu/ProfilText.h"
 #include "platform/net/Json.h"
 #include "platform/runtime/Runtime.h"
 
@@ -111,9 +112,15 @@ Profil::Profil(std::optional<std::string> name, std::string id, int32_t profileP
     ThemeDatasFR = ReadThemeTree(frThemes);
 }
 
-Profil::Profil(std::string id, std::string_view jsonData)
-    : Profil(std::move(id), engine::Json::Parse(jsonData))
-{}
+Profil::Profil(std::string id, std::string_view jsonData) : Profil(std::move(id), ReadProfilText(jsonData)) {}
+
+Profil::Profil(std::string id, ProfilTextParts parts)
+    : ThemeDatas(std::move(parts.themeDatas)), ThemeDatasES(std::move(parts.themeDatasES)),
+      ThemeDatasFR(std::move(parts.themeDatasFR)), _name(std::move(parts.name)),
+      _imageProfil(parts.imageProfil), _id(std::move(id))
+{
+    SetIndirectDatas(CurrentLearningLanguage());
+}
 
 Profil::Profil(std::string id, const engine::Json& profilDatas)
     : _name(profilDatas.Member("Name").Text()), _imageProfil(profilDatas.Member("imageProfil").Int()),

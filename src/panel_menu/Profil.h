@@ -13,6 +13,8 @@ namespace engine {
 class Json;
 }
 
+struct ProfilTextParts;
+
 // A child's profile in the panel menu: for each learning language its themes, and the totals
 // derived from them. The JSON text (ToJson) does not carry the identifier: whoever stores the
 // text keeps the identifier beside it.
@@ -21,7 +23,7 @@ class Json;
 //   profil->Name() = "Lea";
 //   profil->ThemeDatasFor(LanguageCode::French)->Find("Pirate")->Lessons()[0]->Exercices()[0]->AddOneRun();
 //   store(profil->ID(), profil->ToJson());
-//   ... Profil again(id, engine::Json::Parse(text));
+//   ... Profil again(id, text);
 //
 // Totals are for the current learning language (the content loader's) unless a language is
 // given. Main thread only.
@@ -39,7 +41,8 @@ public:
     // computed. Throws engine::JsonError on a malformed value.
     Profil(std::optional<std::string> name, std::string id, int32_t profilePictureIndex,
            const engine::Json& themeDatas, const engine::Json& esThemes, const engine::Json& frThemes);
-    // The identifier and the text that ToJson wrote, read as a profile object (below).
+    // The identifier and the text that ToJson wrote, read as the profile object below would be
+    // read from that text parsed, failures included, but in one pass over the text (ProfilText.h).
     Profil(std::string id, std::string_view jsonData);
     // A profile object as ToJson writes it. A missing or malformed "Name", "imageProfil" or
     // English block throws engine::JsonError; a Spanish or French block that cannot be read leaves
@@ -86,6 +89,8 @@ public:
     static LanguageCode CurrentLearningLanguage();
 
 private:
+    Profil(std::string id, ProfilTextParts parts);
+
     std::optional<std::string> _name;
     int32_t _starCount { -1 };
     int32_t _MaxStar { -1 };

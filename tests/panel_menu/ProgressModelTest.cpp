@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -343,6 +345,182 @@ TEST(ProgressJsonTest, BrokenNameOrEnglishBlockFailsTheWholeProfile)
         text.replace(at, c.from.size(), c.to);
         EXPECT_THROW(Profil("id", engine::Json::Parse(text)), engine::JsonError) << c.what;
     }
+}
+
+// What a reader made of a profile text: every value and total, or "refused".
+template <class Read> std::string ReadOutcome(Read read)
+{
+    try
+    {
+        Profil profil = read();
+        std::string out = (profil.Name() ? *profil.Name() : std::string("(absent)")) + "|" +
+                          std::to_string(profil.imageProfilOrder()) + "|" + Progress(profil);
+        for (LanguageCode language : { LanguageCode::English, LanguageCode::Spanish, LanguageCode::French })
+        {
+            if (const auto& themes = profil.ThemeDatasFor(language))
+            {
+                for (const auto& [key, theme] : themes->Entries())
+                {
+                    out += "|" + std::to_string(theme->MaxStar) + (theme->IsFinished() ? "F" : "-");
+                }
+            }
+        }
+        return out + "|" + std::to_string(profil.StarCount()) + "/" + std::to_string(profil.MaxStar()) + "/" +
+               std::to_string(profil.TrophiesCount());
+    }
+    catch (const engine::JsonError&)
+    {
+        return "refused";
+    }
+}
+
+std::string FromText(const std::string& text)
+{
+    return ReadOutcome([&] { return Profil("id", std::string_view(text)); });
+}
+
+std::string FromParsedText(const std::string& text)
+{
+    return ReadOutcome([&] { return Profil("id", engine::Json::Parse(text)); });
+}
+
+// A small profile with some progress in each language, and its text.
+std::string SmallProfilText()
+{
+    Profil profil(std::string("Mia"), 3, std::make_shared<ThemeMap>());
+    profil.ThemeDatasES = std::make_shared<ThemeMap>();
+    profil.ThemeDatasFR = std::make_shared<ThemeMap>();
+    int runs = 0;
+    for (LanguageCode language : { LanguageCode::English, LanguageCode::Spanish, LanguageCode::French })
+    {
+        for (const char* theme : { "Pirate", "Kingdom" })
+        {
+            auto exercices = std::make_shared<ExerciceList>();
+            for (int i = 0; i < 2; ++i)
+            {
+                exercices->push_back(std::make_shared<Exercice>(++runs % 4));
+            }
+            auto lessons = std::make_shared<LessonList>(
+                LessonList { std::make_shared<Lesson>("Family", exercices),
+                             std::make_shared<Lesson>("Crew", std::make_shared<ExerciceList>()) });
+            profil.ThemeDatasFor(language)->Add(theme, std::make_shared<ThemeData>(theme, lessons));
+        }
+    }
+    return profil.ToJson();
+}
+
+// A profile played in each language, as the menu stores it.
+std::string PlayedProfilText()
+{
+    auto profil = Profil::GetEmptyProfilWith3Themes(2);
+    profil->Name() = "L\u00e9a";
+    Play(*profil, LanguageCode::English, "Pirate", 0, 0, 4);
+    Play(*profil, LanguageCode::Spanish, "Kingdom", 3, 4, 2);
+    Play(*profil, LanguageCode::French, "Animals", 2, 1, 1);
+    return profil->ToJson();
+}
+
+// The text is read in one pass rather than parsed first; whatever the text, that reads what the
+// parsed object gives, and fails where it fails.
+TEST(ProgressJsonTest, TextReadsAsItsParsedObject)
+{
+    const std::string good = SmallProfilText();
+    const std::string full = PlayedProfilText();
+    struct Case
+    {
+        const char* what;
+        std::string anchor; // the change is made at the first `from` after it
+        std::string from, to;
+    };
+    const std::string deep = std::string(64, '[') + std::string(64, ']');
+    const std::string lessDeep = std::string(63, '[') + std::string(63, ']');
+    const std::vector<Case> cases {
+        { "as written", "", "", "" },
+        { "a count as a decimal text", "", R"("Count" : 1)", R"("Count" : "1")" },
+        { "a count with a fraction", "", R"("Count" : 1)", R"("Count" : 1.0)" },
+        { "a count past 32 bits", "", R"("Count" : 1)", R"("Count" : 2147483648)" },
+        { "a count that is no number", "", R"("Count" : 1)", R"("Count" : "one")" },
+        { "finished as a text", "", R"("Finished" : true)", R"("Finished" : "true")" },
+        { "finished in capitals", "", R"("Finished" : true)", R"("Finished" : "TRUE")" },
+        { "finished as a number", "", R"("Finished" : true)", R"("Finished" : 1)" },
+        { "finished missing", "", R"(,"Finished" : true)", "" },
+        { "a name that is a number", "", R"("Name" : "Mia")", R"("Name" : 1.5)" },
+        { "a name that is null", "", R"("Name" : "Mia")", R"("Name" : null)" },
+        { "a name that is an object", "", R"("Name" : "Mia")", R"("Name" : {"first" : "Mia"})" },
+        { "a name with escapes", "", R"("Name" : "Mia")", R"("Name" : "Mi\u00e9 \ud83d\ude00\n\"")" },
+        { "the picture as a text", "", R"("imageProfil" : 3)", R"("imageProfil" : "4")" },
+        { "the picture with a fraction", "", R"("imageProfil" : 3)", R"("imageProfil" : 3.0)" },
+        { "no picture", "", R"(, "imageProfil" : 3)", "" },
+        { "no English block", "", R"("ThemeDatas" : )", R"("Other" : )" },
+        { "English lessons not a list", "", R"("Lessons" : [ )", R"("Lessons" : 7, "x" : [ )" },
+        { "an English exercise that is a number", "", R"({"Count" : 1,"Finished" : true,"Star" : 1})", "5" },
+        { "a Spanish star of the wrong kind", "ThemeDatasES", R"("Star" : )", R"("Star" : "x", "y" : )" },
+        { "a Spanish block that is a number", "", R"("ThemeDatasES" : {)", R"("ThemeDatasES" : 5, "z" : {)" },
+        { "a French exercise without its count", "ThemeDatasFR", R"("Count" : 2,)", "" },
+        { "no French block", "", R"("ThemeDatasFR" : )", R"("Gone" : )" },
+        { "a syntax error in the French block", "ThemeDatasFR", R"(,"Finished")", R"(,,"Finished")" },
+        { "a number beyond a double in the Spanish block", "ThemeDatasES", R"("Count" : 2)",
+          R"("Count" : 1e400)" },
+        { "a number beyond a double in an unknown member", "", R"({"Name")", R"({"x" : [1e400],"Name")" },
+        { "nesting too deep in an unknown member", "", R"({"Name")", R"({"x" : )" + deep + R"(,"Name")" },
+        { "nesting just deep enough in an unknown member", "", R"({"Name")",
+          R"({"x" : )" + lessDeep + R"(,"Name")" },
+        { "unknown members everywhere", "", R"({"Count" : 1,)",
+          R"({"Count" : 1,"note" : {"a" : [1, "two", null, {"b" : []}]},)" },
+        { "members in another order", "", R"({"Count" : 1,"Finished" : true,"Star" : 1})",
+          R"({"Star" : 1, "Finished" : true, "Count" : 1})" },
+        { "the count twice, the last one counts", "", R"({"Count" : 1,)",
+          R"({"Count" : "bad","Count" : 3,)" },
+        { "the count twice, the last one bad", "", R"({"Count" : 1,)", R"({"Count" : 3,"Count" : "bad",)" },
+        { "a theme twice", "", R"(,"Kingdom" : )", R"(,"Pirate" : { "Lessons" : [ ]},"Kingdom" : )" },
+        { "the French block twice, first broken", "", R"("ThemeDatasFR" : )",
+          R"("ThemeDatasFR" : [1], "ThemeDatasFR" : )" },
+        { "the name twice", "", R"("Name" : "Mia")", R"("Name" : "Mia", "Name" : "Ava")" },
+        { "white space and a byte order mark", "", R"({"Name" : )", "\xEF\xBB\xBF \n{ \"Name\"\t:\r\n" },
+        { "something after the profile", "", R"(, "imageProfil" : 3})", R"(, "imageProfil" : 3} x)" },
+        { "a name that is no UTF-8", "", R"("Name" : "Mia")", "\"Name\" : \"Mi\xC3\x28\"" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string text = good;
+        if (!c.from.empty())
+        {
+            const size_t at = text.find(c.from, text.find(c.anchor));
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, c.from.size(), c.to);
+        }
+        EXPECT_EQ(FromText(text), FromParsedText(text)) << text;
+    }
+    // Cut anywhere, the text is refused; the full profile of a played child reads the same.
+    for (size_t length = 0; length < good.size(); length += 7)
+    {
+        EXPECT_EQ(FromText(good.substr(0, length)), "refused") << length;
+    }
+    EXPECT_EQ(FromText(full), FromParsedText(full));
+    EXPECT_NE(FromText(full), "refused");
+    EXPECT_EQ(FromText("[" + good + "]"), "refused") << "a list is no profile";
+    EXPECT_EQ(FromParsedText("[" + good + "]"), "refused");
+}
+
+// The cases where a member comes twice, spelled out: the last one counts, a theme keeps the place
+// of its first appearance.
+TEST(ProgressJsonTest, TextWithAMemberTwiceKeepsTheLastOne)
+{
+    std::string text = SmallProfilText();
+    text.replace(text.find(R"({"Count" : 1,)", text.find("ThemeDatasES")), 13,
+                 R"({"Count" : "bad","Count" : 3,)");
+    text.replace(text.find(R"(,"Kingdom" : )"), 13, R"(,"Pirate" : { "Lessons" : [ ]},"Kingdom" : )");
+    text.replace(text.find(R"("Name" : "Mia")"), 14, R"("Name" : "Mia","Name" : "Ava")");
+    const Profil profil("p", std::string_view(text));
+    EXPECT_EQ(profil.Name(), "Ava");
+    ASSERT_EQ(profil.ThemeDatas->Count(), 2u);
+    EXPECT_EQ(profil.ThemeDatas->Entries()[0].first, "Pirate");
+    EXPECT_TRUE(profil.ThemeDatas->Find("Pirate")->Lessons().empty());
+    EXPECT_EQ(profil.ThemeDatas->Entries()[1].first, "Kingdom");
+    const Exercice& spanish = *profil.ThemeDatasES->Find("Pirate")->Lessons()[0]->Exercices()[0];
+    EXPECT_EQ(spanish.Count(), 3);
+    EXPECT_EQ(spanish.Star(), 1);
 }
 
 } // namespace

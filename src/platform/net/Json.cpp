@@ -21,8 +21,10 @@ std::string MemberPath(const std::string& parent, std::string_view name)
     return parent.empty() ? std::string(name) : parent + "." + std::string(name);
 }
 
+} // namespace
+
 // Stricter than std::from_chars, which accepts a prefix and leaves the rest unread.
-bool ParseDecimalInt32(std::string_view text, std::int32_t& value)
+bool Json::DecimalInt32(std::string_view text, std::int32_t& value)
 {
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
@@ -51,6 +53,8 @@ bool ParseDecimalInt32(std::string_view text, std::int32_t& value)
     value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
     return true;
 }
+
+namespace {
 
 bool IsNumberByte(char c)
 {
@@ -312,7 +316,7 @@ std::int32_t Json::Int() const
         }
     }
     std::int32_t value = 0;
-    if (!ParseDecimalInt32(Text(), value))
+    if (!DecimalInt32(Text(), value))
     {
         // The value itself stays out of the text: it might be a password in the wrong member.
         throw JsonError(Quoted(Path()) + " is not a 32-bit decimal integer");

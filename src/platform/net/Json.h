@@ -67,6 +67,8 @@ public:
     // The text form read as a 32-bit decimal integer: digits with an optional leading '-',
     // nothing else; throws JsonError for anything else or a value out of range.
     std::int32_t Int() const;
+    // Int's rule for a text: digits with an optional leading '-', nothing else, in 32-bit range.
+    static bool DecimalInt32(std::string_view text, std::int32_t& value);
     // Where this value sits in its document ("info.profile_num", "info[2]"), for error texts.
     std::string Path() const;
 
