@@ -58,6 +58,9 @@ int SystemLanguageCode()
 // storyglass [--headless] [--frames N] [--screenshot FILE.png] [--data DIR] [--content DIR]
 //   --headless     draw offscreen even when a display is there
 //   --frames N     stop after N frames (CI runs)
+//   --frame-seconds S  every frame advances the clock by S seconds (0 < S <= 1), as fast as the
+//                  machine goes, after waiting for the server's answers and file loads in flight:
+//                  a scripted run then plays the same frames on any machine
 //   --screenshot   write the last frame (with --frames) or the first one as PNG
 //   --data DIR     the data folder (preferences, credentials, log, settings.json)
 //   --content DIR  the content folder (resources/ and shipped/)
@@ -96,6 +99,17 @@ int main(int argc, char** argv)
         else if (arg == "--frames" && i + 1 < argc)
         {
             loopOptions.maxFrames = std::strtoull(argv[++i], nullptr, 10);
+        }
+        else if (arg == "--frame-seconds" && i + 1 < argc)
+        {
+            char* end = nullptr;
+            const float seconds = std::strtof(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !(seconds > 0 && seconds <= 1))
+            {
+                engine::Log::Error("--frame-seconds takes a number of seconds above 0, at most 1");
+                return 2;
+            }
+            loopOptions.fixedDeltaSeconds = seconds;
         }
         else if (arg == "--screenshot" && i + 1 < argc)
         {

@@ -19,7 +19,10 @@ void PanelLessonCompletion::Awake()
 
 void PanelLessonCompletion::Start()
 {
-    StartRoutine(FillTexts());
+    if (fillLabelsFromTable)
+    {
+        StartRoutine(FillTexts());
+    }
 }
 
 engine::Routine PanelLessonCompletion::FillTexts()

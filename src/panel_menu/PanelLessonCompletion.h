@@ -22,6 +22,10 @@ public:
     const PanelSceneNames::ExerciseCode& Code() const { return m_code; }
 
     double returnDelaySeconds { 3 };
+    // Whether the scene's labels are named by text ids of the language table and take their
+    // texts from it at start. An AR lesson's labels carry their own texts (the lesson's tutorial,
+    // the back arrow), which the table would replace by their object names.
+    bool fillLabelsFromTable { false };
 
 protected:
     void Awake() override;

@@ -6,6 +6,7 @@
 #include "panel_menu/LoadPanelBehaviour.h"
 #include "panel_menu/PanelLessonCompletion.h"
 #include "panel_menu/PanelSceneNames.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/PanelPictures.h"
 #include "scenes/PanelWidgets.h"
@@ -85,6 +86,9 @@ void BuildTutorial(Object& canvas, LessonPathBehaviour& map, int themeIndex)
     window.AddComponent<engine::RectTransform>().Place(kCentre, { 0, 40 }, { 800, 420 });
     Object& strip = card.CreateChild("TutorialPages");
     strip.AddComponent<engine::RectTransform>().Place(kCentre, { 0, 40 }, { 800, 420 });
+    // The pages beside the one shown wait outside the window, unseen: without the mask they would
+    // hang out of the dialog over the map.
+    strip.AddComponent<engine::RectMask>();
     const engine::Sprite pictures[] = { PanelPictures::ThemeIcons(themeIndex)[0], PanelPictures::Star(),
                                         PanelPictures::Lock() };
     for (int page = 0; page < 3; ++page)
@@ -249,6 +253,7 @@ void BuildAnimalMap(engine::Scene& scene)
 void BuildPanelExerciseScene(engine::Scene& scene)
 {
     auto& completion = scene.CreateObject("PanelLessonCompletion").AddComponent<PanelLessonCompletion>();
+    completion.fillLabelsFromTable = true;
     Object& canvas = UiBuilder::MakeCanvas(scene, "Canvas");
     UiBuilder::MakeBackground(canvas, "Background", Colors::kSand);
     PanelSceneNames::ExerciseCode code;

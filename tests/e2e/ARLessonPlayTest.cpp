@@ -3,13 +3,11 @@
 // to the virtual camera and recognised by the real recogniser, each quiz answered, and back in the
 // menu with the lesson recorded on the server and the next lesson open.
 #include "EndToEndWorld.h"
+#include "ScriptedPlay.h"
 #include "classic_menu/MainManager.h"
 #include "content/LessonLanguageManager.h"
-#include "platform/host/ScriptPlayer.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/storage/FileText.h"
-#include "platform/testing/Screenshot.h"
 #include "platform/tracking/CameraSetup.h"
 #include "platform/tracking/CameraTracker.h"
 #include "platform/tracking/TargetTracker.h"
@@ -23,12 +21,6 @@ namespace {
 
 using e2e::kEmail;
 using e2e::kPassword;
-
-const std::string kScripts = std::string(SG_SOURCE_DIR) + "/tests/e2e/scripts/";
-
-// Runs the lesson's frames at 10 per second: the recogniser judges every frame (lockstep), and
-// the quizzes' holds and the 7.5 s of the automatic answer still take many frames.
-constexpr float kFrameSeconds = 0.1f;
 
 const std::string kBookContent = std::string(SG_BUILD_DIR) + "/content/resources";
 
@@ -57,51 +49,7 @@ protected:
         SignIn(kEmail, kPassword);
         ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
     }
-    // Plays the script to its end, letting the server's answers in between frames; the screenshots
-    // it asks for go to build-tests/screenshots/.
-    void Play(const std::string& script, int maxFrames)
-    {
-        engine::ScriptHooks hooks;
-        // Drawn at the end of the frame that asks for it, saved once that frame is over.
-        std::shared_ptr<engine::testing::Screenshot> shot;
-        hooks.capture = [this, &shot](const std::string& path) {
-            m_shotPending = path;
-            shot = engine::testing::Screenshot::Attach(world->GetRuntime(), 1280, 720).Value();
-        };
-        // The script's screenshots are named relative to where it runs: here, the build's folder.
-        auto text = engine::ReadWholeFile(kScripts + script);
-        ASSERT_TRUE(text) << text.Error();
-        std::string steps = text.Value();
-        const std::string shotStep = "\"screenshot\": \"";
-        const std::string folder =
-            std::filesystem::path(engine::testing::Screenshot::OutputPath(SG_BUILD_DIR, "x"))
-                .parent_path()
-                .string() +
-            "/";
-        for (size_t at = steps.find(shotStep); at != std::string::npos;
-             at = steps.find(shotStep, at + shotStep.size()))
-        {
-            steps.insert(at + shotStep.size(), folder);
-        }
-        auto loaded = engine::ScriptPlayer::FromText(world->GetRuntime(), steps, std::move(hooks));
-        ASSERT_TRUE(loaded) << loaded.Error();
-        std::shared_ptr<engine::ScriptPlayer> player = loaded.Value();
-        player->Install(std::shared_ptr<engine::InputSource>(&world->Input(), [](auto*) {}));
-        auto* forms = world->GetRuntime().GetFacility<engine::FormRequests>();
-        for (int frame = 0; frame < maxFrames && !player->IsFinished(); ++frame)
-        {
-            forms->PollBlockingForTesting(0);
-            world->Play(1, kFrameSeconds);
-            if (shot)
-            {
-                EXPECT_TRUE(shot->SavePng(m_shotPending).IsOk());
-                world->GetRuntime().SetRenderer(nullptr);
-                shot.reset();
-            }
-        }
-        ASSERT_TRUE(player->IsFinished()) << "step " << player->CurrentStep() << " of " << script;
-        ASSERT_EQ(player->ExitCode(), 0) << player->Failure();
-    }
+    void Play(const std::string& script, int maxFrames) { e2e::PlayScript(*world, script, maxFrames); }
     // The profile that played, as the server keeps it: a fresh sign-in takes the server's list.
     Profile ServersProfile()
     {
@@ -124,20 +72,7 @@ protected:
         engine::Object* object = world->GetRuntime().FindObject(name);
         return object != nullptr && object->IsActiveInHierarchy();
     }
-    bool LogHas(const std::string& text)
-    {
-        for (const std::string& line : world->Log().Texts())
-        {
-            if (line.find(text) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::string m_shotPending;
+    bool LogHas(const std::string& text) { return e2e::LogHolds(*world, text); }
 };
 
 TEST_F(ARLessonPlay, LessonOneFromTheMenuToTheLastPageAndBackRecordsItAndOpensTheNext)

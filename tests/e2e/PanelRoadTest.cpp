@@ -4,6 +4,7 @@
 // one star; then the app quits and starts again on the same data folder, and the star and the
 // profile are still there.
 #include "../panel_menu/PanelProcessState.h"
+#include "ScriptedPlay.h"
 #include "account_server/AccountServer.h"
 #include "account_server/PasswordHasher.h"
 #include "content/LessonLanguageManager.h"
@@ -22,6 +23,9 @@
 #include "platform/testing/SelfSignedCertificate.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/tracking/CameraSetup.h"
+#include "platform/tracking/CameraTracker.h"
+#include "platform/tracking/TargetTracker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -59,9 +63,15 @@ protected:
         paneltest::ForgetPanelProcessState();
     }
 
-    // Starts the app on the kept data folder, as its executable does, and plays to the login
-    // panel after the start scene and the splash.
-    void StartApp()
+    // Starts the app on the kept data folder, as its executable does. The exercise scenes are
+    // the AR lessons, the real recogniser watching the virtual camera (as in the app on a machine
+    // without a webcam), unless the stand-in is asked for.
+    enum class Exercise
+    {
+        ARLesson,
+        StandIn
+    };
+    void LaunchApp(Exercise exercise)
     {
         paneltest::ForgetPanelProcessState();
         GB::G_BasicURL = "https://127.0.0.1:" + std::to_string(server->Port()) + "/Api/";
@@ -72,11 +82,25 @@ protected:
         options.dataPath = dataFolder.Path().string();
         world = std::make_unique<engine::testing::TestWorld>(options);
         RegisterAppScenes(world->Scenes(), MenuKind::Panel);
-        // The road under test is the menu's: exercise 110 is the stand-in whose button finishes
-        // it through the panel's completion (the AR lesson itself is played end to end by the
-        // scripted-play tests).
-        world->Scenes().Register("110", BuildPanelExerciseScene);
+        if (exercise == Exercise::StandIn)
+        {
+            // The road under test is the menu's: exercise 110 is the stand-in whose button
+            // finishes it through the panel's completion.
+            world->Scenes().Register("110", BuildPanelExerciseScene);
+        }
+        else
+        {
+            engine::CameraTrackerSettings settings;
+            settings.delivery = engine::FrameDelivery::Lockstep;
+            engine::UseCamera(world->GetRuntime(), { .kind = engine::CameraChoice::Kind::Virtual }, settings);
+        }
         world->Scenes().LoadScene(0);
+    }
+    // ... with the stand-in exercise, and plays to the login panel after the start scene and the
+    // splash.
+    void StartApp()
+    {
+        LaunchApp(Exercise::StandIn);
         ASSERT_TRUE(world->PlayUntil([&] { return ActiveScene() == "MainMenuScene"; }, 600));
         ASSERT_TRUE(world->PlayUntil([&] { return CurrentPanel() == "LoginPanel"; }, 1200));
     }
@@ -258,6 +282,45 @@ TEST_F(PanelRoad, AStarEarnedOnTheMapOutlivesAQuit)
     EXPECT_TRUE(Component<engine::Button>("Canvas/FamilyExerciceRow/FamilyExercice2/Disc").IsInteractable());
     ASSERT_NE(PanelProfiles::Current(), nullptr);
     EXPECT_EQ(PanelProfiles::Current()->imageProfilOrder(), 5);
+}
+
+// The same road played as a child and a parent play it, by scripts of taps, typing and pages
+// shown to the camera: exercise 110 is the AR lesson of the lesson descriptions, its pages found
+// by the real recogniser and its quizzes answered; the star it earns is on the map and on the
+// theme card, and still there after the app starts again. There is no automatic sign-in on this
+// road: after the restart the parent signs in again.
+TEST_F(PanelRoad, ExerciseOneTenPlayedAsTheARLessonLeavesAStarThatOutlivesAQuit)
+{
+    LaunchApp(Exercise::ARLesson);
+    ASSERT_TRUE(world->GetRuntime().GetFacility<engine::TargetTracker>()->BackendAs<engine::CameraTracker>())
+        << "the real recogniser watches the virtual camera";
+    ASSERT_NO_FATAL_FAILURE(e2e::PlayScript(*world, "panel110-first-run.json", 1200));
+    // Every page was found in order, each quiz answered wrong once and then right, and the
+    // lesson's end kept a run of exercise 110 in the child's profile.
+    for (int page = 0; page < 12; ++page)
+    {
+        EXPECT_TRUE(e2e::LogHolds(*world, "name = " + std::to_string(page) + "}") || page == 3 || page == 7)
+            << page;
+    }
+    EXPECT_GE(world->Log().Count("--Success--"), 2u);
+    EXPECT_FALSE(e2e::LogHolds(*world, "PanelLessonCompletion")) << "the completion found its exercise";
+    ASSERT_EQ(ActiveScene(), "PirateMap");
+    EXPECT_NEAR(FirstExerciseFill(), 1.0f / 3, 1e-6);
+    EXPECT_TRUE(Component<engine::Button>("Canvas/FamilyExerciceRow/FamilyExercice2/Disc").IsInteractable());
+    EXPECT_FALSE(Component<engine::Button>("Canvas/FamilyExerciceRow/FamilyExercice3/Disc").IsInteractable());
+    // Back on the theme panel the card counts the star.
+    ASSERT_NO_FATAL_FAILURE(e2e::PlayScript(*world, "panel-map-to-themes.json", 100));
+    EXPECT_EQ(CurrentPanel(), "ThemeSelectionScreen");
+
+    Quit();
+    LaunchApp(Exercise::ARLesson);
+    ASSERT_NO_FATAL_FAILURE(e2e::PlayScript(*world, "panel-sign-in-again.json", 600));
+    ASSERT_EQ(ActiveScene(), "PirateMap");
+    EXPECT_NEAR(FirstExerciseFill(), 1.0f / 3, 1e-6);
+    EXPECT_TRUE(Component<engine::Button>("Canvas/FamilyExerciceRow/FamilyExercice2/Disc").IsInteractable());
+    ASSERT_NE(PanelProfiles::Current(), nullptr);
+    EXPECT_EQ(PanelProfiles::Current()->Name().value_or(""), "Lea");
+    EXPECT_EQ(PanelProfiles::Current()->imageProfilOrder(), 5) << "the first avatar, the pirate dad";
 }
 
 } // namespace

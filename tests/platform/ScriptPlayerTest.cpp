@@ -6,6 +6,7 @@
 #include "platform/scene3d/Camera.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/ui/InputField.h"
 #include "platform/xr/HeadPose.h"
 #include "platform/xr/HeadPoseFollower.h"
 
@@ -48,9 +49,9 @@ protected:
     }
 };
 
-// "Menu" has a UI button "Play" that opens "Lesson"; "Lesson" has a camera on a rig turned 90
-// degrees, a cube off to its side with a collider, and an object "Late" shown between 0.5 s and
-// 1 s after the scene starts.
+// "Menu" has a UI button "Play" that opens "Lesson" and a label "Score" that reads "1 / 60"; "Lesson" has a
+// camera on a rig turned 90 degrees, a cube off to its side with a collider, and an object "Late" shown
+// between 0.5 s and 1 s after the scene starts.
 class ScriptPlayerTest : public ::testing::Test
 {
 protected:
@@ -63,6 +64,7 @@ protected:
             engine::Object& canvas = sgtest::MakeCanvas(scene);
             auto& play = sgtest::AddButton(canvas, "Play", { 200, 20, 100, 60 }, engine::Color::White());
             play.OnClick().AddPersistent([this] { world.Scenes().LoadScene("Lesson"); });
+            sgtest::AddLabel(canvas, "Score", { 10, 100, 100, 30 }, "1 / 60", 20);
             scene.CreateObject("Logger").AddComponent<InputLogger>();
         });
         world.Scenes().Register("Lesson", [](engine::Scene& scene) {
@@ -129,6 +131,7 @@ TEST_F(ScriptPlayerTest, EveryStepKindPassesInOrderAndTheAppIsAskedToQuit)
         {"key": "Space"},
         {"type": "hello"},
         {"wait_log": "typed hello"},
+        {"wait_text": {"name": "Score", "text": "1 / 60"}},
         {"click": "Play"},
         {"wait_scene": "Lesson", "timeout_s": 2},
         {"wait_shown": "Late", "timeout_s": 2},
@@ -152,7 +155,7 @@ TEST_F(ScriptPlayerTest, EveryStepKindPassesInOrderAndTheAppIsAskedToQuit)
     ASSERT_TRUE(player->IsFinished());
     EXPECT_EQ(player->Failure(), "");
     EXPECT_EQ(player->ExitCode(), 0);
-    EXPECT_TRUE(world.Log().Contains("Script passed: 22 steps"));
+    EXPECT_TRUE(world.Log().Contains("Script passed: 23 steps"));
     EXPECT_TRUE(world.GetRuntime().GetApplication().IsQuitRequested());
     EXPECT_TRUE(world.Log().Contains("trigger pressed")) << "Space is also the viewer's trigger";
     EXPECT_EQ(world.Log().Count("pressed on Cube"), 1u);
@@ -171,6 +174,57 @@ TEST_F(ScriptPlayerTest, EveryStepKindPassesInOrderAndTheAppIsAskedToQuit)
     EXPECT_FLOAT_EQ(cameraViews[0].distance, 1.5f);
     EXPECT_EQ(cameraViews[1].pages.size(), 2u);
     EXPECT_TRUE(cameraViews[2].pages.empty()) << "none: the bare table";
+}
+
+TEST_F(ScriptPlayerTest, AFormFilledFieldAfterFieldKeepsEveryText)
+{
+    std::vector<engine::InputField*> fields;
+    world.Scenes().Register("Form", [&fields](engine::Scene& scene) {
+        engine::Object& canvas = sgtest::MakeCanvas(scene);
+        for (int i = 0; i < 2; ++i)
+        {
+            engine::Object& object =
+                sgtest::AddPlaced(canvas, "Field" + std::to_string(i), { 10, 10 + 60.0f * i, 200, 40 });
+            object.AddComponent<engine::Image>();
+            auto& field = object.AddComponent<engine::InputField>();
+            field.SetTextComponent(&sgtest::AddLabel(object, "Text", { 5, 5, 190, 30 }, "", 20));
+            fields.push_back(&field);
+        }
+    });
+    world.Load("Form");
+    // Each text is typed right after its field's click, and the next click follows it at once.
+    auto player = Start(R"({"steps": [
+        {"click": "Field0"}, {"type": "Léa"},
+        {"click": "Field1"}, {"type": "lea@example.org"},
+        {"wait_frames": 1}
+    ]})");
+    ASSERT_TRUE(player);
+    PlayOut(*player);
+    EXPECT_EQ(player->Failure(), "");
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0]->Text(), "Léa");
+    EXPECT_EQ(fields[1]->Text(), "lea@example.org");
+    EXPECT_TRUE(fields[1]->IsFocused());
+}
+
+TEST_F(ScriptPlayerTest, ClicksOneRightAfterTheOtherEachLandOnTheirButton)
+{
+    std::vector<std::string> clicked;
+    world.Scenes().Register("Pad", [&clicked](engine::Scene& scene) {
+        engine::Object& canvas = sgtest::MakeCanvas(scene);
+        for (const char* name : { "Left", "Right" })
+        {
+            const float x = std::string(name) == "Left" ? 10 : 200;
+            auto& button = sgtest::AddButton(canvas, name, { x, 10, 100, 60 }, engine::Color::White());
+            button.OnClick().AddPersistent([&clicked, name] { clicked.emplace_back(name); });
+        }
+    });
+    world.Load("Pad");
+    auto player = Start(R"({"steps": [{"click": "Left"}, {"click": "Right"}, {"click": "Left"}]})");
+    ASSERT_TRUE(player);
+    PlayOut(*player);
+    EXPECT_EQ(player->Failure(), "");
+    EXPECT_EQ(clicked, (std::vector<std::string> { "Left", "Right", "Left" }));
 }
 
 TEST_F(ScriptPlayerTest, GazeAtTurnsTheHeadWithinItsRigOntoTheObject)
@@ -228,6 +282,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase {
             "ObjectStaysHidden", R"({"steps": [{"wait_shown": "Late", "timeout_s": 0.2}]})",
             R"(Script failed at step 1 (wait_shown "Late"): timed out after 0.2 s waiting for it to be shown)" },
+        FailureCase { "TextThatIsNotThere",
+                      R"({"steps": [{"wait_text": {"name": "Score", "text": "2 / 60"}, "timeout_s": 0.2}]})",
+                      R"(Script failed at step 1 (wait_text "Score" "2 / 60"): timed out after 0.2 s )"
+                      R"(waiting for the text (it reads "1 / 60"))" },
+        FailureCase { "TextOfAnObjectNotShown",
+                      R"({"steps": [{"wait_text": {"name": "Cube", "text": "1"}, "timeout_s": 0.2}]})",
+                      R"(Script failed at step 1 (wait_text "Cube" "1"): timed out after 0.2 s )"
+                      R"(waiting for the text (no object of that name is shown))" },
         FailureCase { "ClickOnNothingShown",
                       R"({"steps": [{"click": "Cube"}, {"wait_log": "never reached"}]})",
                       R"(Script failed at step 1 (click "Cube"): no object of that name is shown)" },
@@ -244,6 +306,10 @@ TEST_F(ScriptPlayerTest, AScriptThatCannotBeReadNamesItsFaultBeforeAnythingRuns)
         { R"({"steps": [{"key": "PageUp"}]})", "step 1: the app reads no key named \"PageUp\"" },
         { R"({"steps": [{"wait_s": "soon"}]})", "step 1: wait_s must be a number" },
         { R"({"steps": [{"click_at": [1]}]})", "step 1: click_at takes [x, y]" },
+        { R"({"steps": [{"wait_text": "Score"}]})",
+          "step 1: wait_text takes {\"name\": NAME, \"text\": TEXT}" },
+        { R"({"steps": [{"wait_text": {"name": "Score"}}]})",
+          "step 1: wait_text takes {\"name\": NAME, \"text\": TEXT}" },
         { R"({"steps": [{"click": "A", "key": "Escape"}]})",
           "step 1: one kind per step, not both click and key" },
         { R"({"steps": [{"camera": {"tilt_deg": 5}}]})",

@@ -121,4 +121,15 @@ TEST(AppCommandLine, AnUnknownSceneIsRefusedWithoutStarting)
     EXPECT_EQ(run.exitCode, 2);
 }
 
+TEST(AppCommandLine, AFrameStepThatIsNoUsableNumberOfSecondsIsRefused)
+{
+    engine::testing::TempFolder folder("app-step");
+    const std::string data = " --headless --frames 1 --data '" + (folder / "data").string() + "'";
+    for (const char* step : { "0", "-0.1", "1.5", "soon", "0.1s", "" })
+    {
+        EXPECT_EQ(RunApp(std::string("--frame-seconds '") + step + "'" + data).exitCode, 2) << step;
+    }
+    EXPECT_EQ(RunApp("--frame-seconds 0.1" + data).exitCode, 0);
+}
+
 } // namespace

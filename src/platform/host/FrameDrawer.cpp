@@ -113,7 +113,7 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
     for (size_t i = m_items.size(); i-- > 0;)
     {
         const UiItem& item = m_items[i];
-        const Rect& r = item.screenRect;
+        const Rect r = item.VisibleRect();
         if (item.alpha >= 1 && item.graphic->IsOpaqueFill() && r.x <= 0 && r.y <= 0 && r.XMax() >= size.x &&
             r.YMax() >= size.y)
         {
@@ -122,12 +122,18 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
             break;
         }
     }
+    std::optional<Rect> clip;
     for (size_t i = first; i < m_items.size(); ++i)
     {
         const UiItem& item = m_items[i];
-        if (item.alpha <= 0)
+        if (item.alpha <= 0 || (item.clip && (item.clip->width <= 0 || item.clip->height <= 0)))
         {
             continue;
+        }
+        if (item.clip != clip)
+        {
+            clip = item.clip;
+            painter.SetClip(clip.value_or(Rect {}));
         }
         paint.screenRect = item.screenRect;
         paint.scale = item.scale;
@@ -135,6 +141,7 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
         item.graphic->Paint(painter, paint);
         ++m_stats.uiGraphics;
     }
+    painter.SetClip({});
 }
 
 void FrameDrawer::DrawCamera(const Camera& camera, Painter& painter, Rect viewport, Vector3 eyeOffset,

@@ -1,6 +1,9 @@
 #include "platform/host/MainLoop.h"
 
 #include "platform/host/Window.h"
+#include "platform/media/ResourceStore.h"
+#include "platform/media/ShippedFiles.h"
+#include "platform/net/FormRequests.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -23,6 +26,13 @@ uint64_t RunMainLoop(Runtime& runtime, MainLoopOptions options)
     while (!runtime.GetApplication().IsQuitRequested() &&
            (options.maxFrames == 0 || frames < options.maxFrames))
     {
+        if (options.fixedDeltaSeconds > 0)
+        {
+            WaitForWorkInFlight(runtime);
+            runtime.Frame(options.fixedDeltaSeconds);
+            ++frames;
+            continue;
+        }
         auto now = Clock::now();
         float delta = frames == 0 ? firstDelta : std::chrono::duration<float>(now - previous).count();
         previous = now;
@@ -34,6 +44,25 @@ uint64_t RunMainLoop(Runtime& runtime, MainLoopOptions options)
         }
     }
     return frames;
+}
+
+void WaitForWorkInFlight(Runtime& runtime)
+{
+    if (auto* forms = runtime.GetFacility<FormRequests>())
+    {
+        for (int wait = 0; wait < 200 && forms->InFlightCount() > 0; ++wait)
+        {
+            forms->PollBlockingForTesting(50);
+        }
+    }
+    if (auto* shipped = runtime.GetFacility<ShippedFiles>())
+    {
+        shipped->WaitForWorkersForTesting();
+    }
+    if (auto* resources = runtime.GetFacility<ResourceStore>())
+    {
+        resources->WaitForWorkersForTesting();
+    }
 }
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "platform/storage/FileText.h"
 #include "platform/tracking/VirtualCamera.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/xr/HeadPose.h"
 #include "platform/xr/HeadPoseFollower.h"
@@ -27,6 +28,7 @@ struct ScriptPlayer::Step
         WaitShown,
         WaitHidden,
         WaitLog,
+        WaitText,
         WaitSeconds,
         WaitFrames,
         Click,
@@ -42,6 +44,8 @@ struct ScriptPlayer::Step
     // For log lines: "step 3 (wait_scene "03-Main")".
     std::string description;
     std::string text;
+    // What a label must read, for wait_text.
+    std::string expected;
     double timeoutSeconds { 10 };
     double seconds { 0 };
     uint64_t frames { 0 };
@@ -68,6 +72,7 @@ constexpr KindName kKinds[] = {
     { "wait_shown", Kind::WaitShown },
     { "wait_hidden", Kind::WaitHidden },
     { "wait_log", Kind::WaitLog },
+    { "wait_text", Kind::WaitText },
     { "wait_s", Kind::WaitSeconds },
     { "wait_frames", Kind::WaitFrames },
     { "click", Kind::Click },
@@ -192,6 +197,16 @@ ScriptPlayer::Step ReadStep(const Json& json, size_t index)
             throw JsonError(kindName + " needs a name");
         }
         argument = Quoted(step.text);
+        break;
+    case Kind::WaitText:
+        if (!value.IsObject() || !value.HasMember("name") || !value.HasMember("text") ||
+            value.Member("name").Text().empty())
+        {
+            throw JsonError("wait_text takes {\"name\": NAME, \"text\": TEXT}");
+        }
+        step.text = value.Member("name").Text();
+        step.expected = value.Member("text").Text();
+        argument = Quoted(step.text) + " " + Quoted(step.expected);
         break;
     case Kind::WaitSeconds:
         step.seconds = Number(value, kindName);
@@ -491,7 +506,14 @@ bool ScriptPlayer::Advance(std::vector<InputEvent>& events)
             m_stepPhase = 1;
             return false;
         }
-        events.push_back({ .kind = EventKind::MouseUp, .position = point });
+        // The release takes a frame of its own: a press of the next step in the same frame would
+        // move the pointer away first, and the release there is no click on this object.
+        if (m_stepPhase == 1)
+        {
+            events.push_back({ .kind = EventKind::MouseUp, .position = point });
+            m_stepPhase = 2;
+            return false;
+        }
         return true;
     };
 
@@ -508,6 +530,16 @@ bool ScriptPlayer::Advance(std::vector<InputEvent>& events)
         return waitFor(m_runtime->FindObject(step.text) == nullptr, "waiting for it to be hidden");
     case Kind::WaitLog:
         return waitFor(LogHolds(step.text), "waiting for the log line");
+    case Kind::WaitText:
+    {
+        const Object* object = m_runtime->FindObject(step.text);
+        const Label* label = object != nullptr ? object->GetComponent<Label>() : nullptr;
+        const std::string what =
+            label != nullptr    ? "waiting for the text (it reads " + Quoted(label->Text()) + ")"
+            : object != nullptr ? "waiting for the text (the object shows no text)"
+                                : "waiting for the text (no object of that name is shown)";
+        return waitFor(label != nullptr && label->Text() == step.expected, what.c_str());
+    }
     case Kind::WaitSeconds:
         return elapsed + 1e-9 >= step.seconds;
     case Kind::WaitFrames:
@@ -556,7 +588,15 @@ bool ScriptPlayer::Advance(std::vector<InputEvent>& events)
         return !down;
     }
     case Kind::Type:
-        events.push_back({ .kind = InputEvent::Kind::Text, .text = step.text });
+        // The text takes a frame of its own: in the frame of the next step's press it would reach
+        // the field only after that press had moved the focus away (a form filled by clicking a
+        // field and typing, field after field, would lose all but its last text).
+        if (m_stepPhase == 0)
+        {
+            events.push_back({ .kind = InputEvent::Kind::Text, .text = step.text });
+            m_stepPhase = 1;
+            return false;
+        }
         return true;
     case Kind::Camera:
     {

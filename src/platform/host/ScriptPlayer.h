@@ -43,13 +43,16 @@ struct ScriptHooks
 //   wait_scene NAME, wait_shown NAME, wait_hidden NAME, wait_log TEXT   (timeout_s, default 10)
 //       until that scene is active / an object of that name is active in the hierarchy / none
 //       is / a log line holding TEXT has been written since the script started;
+//   wait_text {"name": NAME, "text": TEXT} (timeout_s): until the first shown object of that name
+//       has a label that reads TEXT exactly (the failure says what it reads instead);
 //   wait_s SECONDS, wait_frames N;
-//   click NAME: a press, then a release next frame, at the centre of the first shown object of
+//   click NAME: a press, then a release next frame (the next step starts the frame after), at
+//       the centre of the first shown object of
 //       that name (a UI element's rectangle, else a 3D object's collider or position seen
 //       through the main camera); click_at [x, y]: the same at window pixels (origin top left,
 //       as a screenshot shows them); key NAME (SDL's key names: "Escape", "Return", "Space",
 //       "Backspace", "Delete", "Left", "Right", "Home", "End", "Tab", "F1", "F2"); type TEXT into
-//       the focused field;
+//       the focused field, in a frame of its own;
 //   camera {"page": P, "tilt_deg", "turn_deg", "distance"} / {"pages": [P, P]} / "none";
 //   gaze {"yaw_deg", "pitch_deg"}; gaze_at NAME: the head pose (see xr/HeadPose.h);
 //   screenshot PATH: the next frame as PNG.

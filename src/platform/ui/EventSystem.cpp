@@ -73,7 +73,7 @@ Object* EventSystem::HitAt(const std::vector<UiItem>& items, Vector2 point) cons
     {
         const UiItem& item = items[i];
         if (item.blocksRaycasts && item.graphic->IsRaycastTarget() &&
-            item.graphic->HitTest(point, item.screenRect))
+            (!item.clip || item.clip->Contains(point)) && item.graphic->HitTest(point, item.screenRect))
         {
             return &item.graphic->GetObject();
         }

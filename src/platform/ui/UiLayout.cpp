@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -29,7 +30,16 @@ bool IsTopCanvas(const Canvas& canvas)
     return true;
 }
 
-void Walk(const Object& object, const UiSpace& space, float alpha, bool blocks, std::vector<UiItem>& items)
+Rect Intersect(Rect a, Rect b)
+{
+    const float x = std::max(a.x, b.x);
+    const float y = std::max(a.y, b.y);
+    return { x, y, std::max(0.0f, std::min(a.XMax(), b.XMax()) - x),
+             std::max(0.0f, std::min(a.YMax(), b.YMax()) - y) };
+}
+
+void Walk(const Object& object, const UiSpace& space, float alpha, bool blocks, std::optional<Rect> clip,
+          std::vector<UiItem>& items)
 {
     for (const auto& component : object.Components())
     {
@@ -47,19 +57,28 @@ void Walk(const Object& object, const UiSpace& space, float alpha, bool blocks, 
         if (auto* graphic = dynamic_cast<Graphic*>(component.get());
             graphic != nullptr && graphic->IsActiveAndEnabled())
         {
-            items.push_back(UiItem { graphic, screenRect, space.scale, alpha, blocks });
+            items.push_back(UiItem { graphic, screenRect, space.scale, alpha, blocks, clip });
         }
+    }
+    if (const auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->IsEnabled())
+    {
+        clip = clip ? Intersect(*clip, screenRect) : screenRect;
     }
     for (const auto& child : object.Children())
     {
         if (child->IsActiveSelf())
         {
-            Walk(*child, space.Child(*child), alpha, blocks, items);
+            Walk(*child, space.Child(*child), alpha, blocks, clip, items);
         }
     }
 }
 
 } // namespace
+
+Rect UiItem::VisibleRect() const
+{
+    return clip ? Intersect(screenRect, *clip) : screenRect;
+}
 
 UiSpace UiSpace::Child(const Object& child) const
 {
@@ -118,14 +137,14 @@ void CollectUi(const Runtime& runtime, Vector2 screenSize, std::vector<UiItem>& 
     items.clear();
     for (Canvas* canvas : TopCanvases(runtime))
     {
-        Walk(canvas->GetObject(), CanvasSpace(*canvas, screenSize), 1, true, items);
+        Walk(canvas->GetObject(), CanvasSpace(*canvas, screenSize), 1, true, std::nullopt, items);
     }
 }
 
 void CollectUiUnder(const Object& root, const UiSpace& space, std::vector<UiItem>& items)
 {
     items.clear();
-    Walk(root, space, 1, true, items);
+    Walk(root, space, 1, true, std::nullopt, items);
 }
 
 } // namespace engine

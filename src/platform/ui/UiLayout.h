@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Rect.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -39,6 +40,12 @@ struct UiItem
     float alpha { 1 };
     // No canvas group above turns raycasts off.
     bool blocksRaycasts { true };
+    // Where the masks above it cut its drawing and its taps off, in screen pixels (an empty
+    // rectangle: all of it); none when no mask is above it.
+    std::optional<Rect> clip;
+
+    // What of it can show: its rectangle within the clip.
+    Rect VisibleRect() const;
 };
 
 // The space of any object: from its top canvas down; an object under no canvas has the screen.
