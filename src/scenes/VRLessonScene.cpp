@@ -17,9 +17,9 @@
 #include "platform/scene3d/ParticleSystem.h"
 #include "platform/scene3d/SpriteRenderer.h"
 #include "platform/scene3d/WorldCanvas.h"
-#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RatioFitter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/xr/HeadPoseFollower.h"
 #include "scenes/VRPictures.h"
@@ -367,7 +367,7 @@ Object& Rig(Build& build)
     source.OnClick().AddPersistent(bind(&Interactions::ReticleController::ClickReticle));
     engine::Image& word = CanvasImage(hud, "Word", { 150, 56 }, {});
     word.GetObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({ 0, -120 });
-    word.GetObject().AddComponent<engine::AspectRatioFitter>();
+    word.GetObject().AddComponent<engine::RatioFitter>();
     pointer.textImage = word.SelfRef<engine::Image>();
     pointer.loadingRound = ring.SelfRef<engine::Image>();
 

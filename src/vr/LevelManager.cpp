@@ -10,8 +10,8 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene3d/SpriteRenderer.h"
-#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RatioFitter.h"
 #include "platform/xr/XRManagement.h"
 #include "vr/BaseInteraction.h"
 #include "vr/CharBase.h"
@@ -173,11 +173,11 @@ void LevelManager::ShowWordPicture(int idx)
         return;
     }
     const engine::Sprite& picture = pictures[static_cast<size_t>(idx)];
-    if (auto* fitter = word->GetComponent<engine::AspectRatioFitter>();
+    if (auto* fitter = word->GetComponent<engine::RatioFitter>();
         fitter != nullptr && picture.texture->height > 0)
     {
-        fitter->SetAspectRatio(static_cast<float>(picture.texture->width) /
-                               static_cast<float>(picture.texture->height));
+        fitter->SetRatio(static_cast<float>(picture.texture->width) /
+                         static_cast<float>(picture.texture->height));
     }
     word->SetSprite(picture);
     word->GetObject().SetActive(true);

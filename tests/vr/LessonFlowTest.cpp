@@ -6,8 +6,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene3d/SpriteRenderer.h"
-#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RatioFitter.h"
 #include "platform/ui/RectTransform.h"
 #include "vr/AnswerBtns.h"
 #include "vr/GazePointer.h"
@@ -149,7 +149,7 @@ TEST_F(LessonFixture, WordPictureKeepsTheTexturesAspectAndReplacesTheTitle)
 {
     engine::Object& wordObject = vr.Rig().CreateChild("Word");
     wordObject.AddComponent<engine::RectTransform>().SetSizeDelta({ 100, 40 });
-    auto& fitter = wordObject.AddComponent<engine::AspectRatioFitter>();
+    auto& fitter = wordObject.AddComponent<engine::RatioFitter>();
     auto& word = wordObject.AddComponent<engine::Image>();
     vr.Pointer().textImage = word.SelfRef<engine::Image>();
     // A second controller: it finds the pointer's word picture, then removes itself.
@@ -159,7 +159,7 @@ TEST_F(LessonFixture, WordPictureKeepsTheTexturesAspectAndReplacesTheTitle)
     EXPECT_EQ(vr.GetRuntime().FindObject("Other"), nullptr) << "a second controller destroys its own object";
 
     level->CharSelect(0);
-    EXPECT_FLOAT_EQ(fitter.AspectRatio(), 1.5f) << "300 x 200";
+    EXPECT_FLOAT_EQ(fitter.Ratio(), 1.5f) << "300 x 200";
     EXPECT_FLOAT_EQ(wordObject.GetComponent<engine::RectTransform>()->SizeDelta().x, 60);
     EXPECT_TRUE(wordObject.IsActiveSelf());
     EXPECT_EQ(word.GetSprite().texture, LessonLanguageManager::INSTANCE().TextLesson()[0].texture);

@@ -8,15 +8,15 @@ namespace engine {
 // out and the width follows it, so a picture of any shape fills the same band without being
 // stretched.
 //
-//   auto& fitter = wordImage.AddComponent<engine::AspectRatioFitter>();
-//   fitter.SetAspectRatio(300.0f / 200.0f);   // the rectangle is now 1.5 times as wide as high
-class AspectRatioFitter : public Component
+//   auto& fitter = wordImage.AddComponent<engine::RatioFitter>();
+//   fitter.SetRatio(300.0f / 200.0f);   // the rectangle is now 1.5 times as wide as high
+class RatioFitter : public Component
 {
 public:
-    float AspectRatio() const { return m_aspectRatio; }
+    float Ratio() const { return m_ratio; }
     // Applies at once to the object's RectTransform (nothing without one); a ratio that is not a
     // positive number is kept but leaves the rectangle as it is.
-    void SetAspectRatio(float ratio);
+    void SetRatio(float ratio);
 
 protected:
     void OnEnable() override { Apply(); }
@@ -24,7 +24,7 @@ protected:
 private:
     void Apply();
 
-    float m_aspectRatio { 1 };
+    float m_ratio { 1 };
 };
 
 } // namespace engine
