@@ -11,6 +11,7 @@
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Image.h"
 #include "platform/xr/HeadPose.h"
+#include "platform/xr/HeadPoseInput.h"
 #include "platform/xr/XRManagement.h"
 #include "vr/GazePointer.h"
 #include "vr/HeadTurnHint.h"
@@ -123,6 +124,8 @@ TEST(VRLessonScenes, EveryLessonCodeBuildsItsTwelveSteps)
         EXPECT_EQ(LevelManager::Registered()->m_CharObjs.size(), 12u) << code.Digits();
         EXPECT_NE(world.GetRuntime().FindObject("Start"), nullptr) << code.Digits();
         EXPECT_NE(world.GetRuntime().FindFirstObjectOfType<VRUnlockLesson>(), nullptr);
+        EXPECT_NE(world.GetRuntime().FindFirstObjectOfType<engine::HeadPoseInput>(), nullptr)
+            << code.Digits() << ": a person at a window turns the head";
     }
     EXPECT_FALSE(world.Log().Contains(engine::Severity::Error, "cannot be built"));
     EXPECT_FALSE(world.Log().Contains(engine::Severity::Error, "no picture"));
