@@ -169,6 +169,7 @@ engine::Button& BuildSignInForm(Object& canvas, Layout& layout)
     texts._Login = RefTo(*signIn.label);
     menuTexts._Login = RefTo(*signIn.label);
     OnClick(*signIn.button, RefTo(menu), [](MenuCtrl& m) { m.LoginBtn(); });
+    LoginWidgets::SubmitWith({ email.field, pass.field }, *signIn.button);
 
     ButtonParts apple = Button(card, "AppleButton", kTop, { 0, -390 }, { kRowWidth, 56 }, Color::Black(),
                                Colors::kButtonText, 22);
@@ -275,6 +276,9 @@ void BuildSignUpPanel(Object& canvas, Layout& layout)
     create.label->SetFontStyle(engine::FontStyle::Bold);
     texts._signup_createbtn = RefTo(*create.label);
     OnClick(*create.button, RefTo(menu), [](MenuCtrl& m) { m.OnClickSignUpBtn(); });
+    LoginWidgets::SubmitWith({ menu.SignUpFirstName.Get(), menu.SignUpEmail.Get(), menu.SignUpPass.Get(),
+                               menu.SignUpConfirmPass.Get() },
+                             *create.button);
     OnClick(CloseButton(*panel.card), RefTo(*layout.requests), [](UIManager& u) { u.BackSignUp(); });
     panel.root->SetActive(false);
 }
@@ -298,6 +302,7 @@ void BuildForgetPassPanel(Object& canvas, Layout& layout)
                                  Colors::kAccent, Colors::kButtonText, 24);
     texts._forget_confirm_btn = RefTo(*confirm.label);
     OnClick(*confirm.button, RefTo(menu), [](MenuCtrl& m) { m.OnClickGetNewPassword(); });
+    LoginWidgets::SubmitWith({ email.field }, *confirm.button);
     ShowOnClick(CloseButton(*panel.card), panel.root->SelfRef(), false);
     panel.root->SetActive(false);
 }
