@@ -788,17 +788,7 @@ void BuildParentalGate(Menu& menu)
     Object& overlay = *card.Parent();
     ParentalGate& gate = overlay.AddComponent<ParentalGate>();
     gate._gate_panel = overlay.SelfRef();
-    gate.languageOf = [] {
-        switch (static_cast<LanguageCode>(LanguageSelector::Instance()._actualLanguage))
-        {
-        case LanguageCode::French:
-            return LanguageType::French;
-        case LanguageCode::Spanish:
-            return LanguageType::Espanol;
-        default:
-            return LanguageType::English;
-        }
-    };
+    gate.languageOf = [] { return LanguageSelector::Instance().InterfaceLanguageType(); };
     gate._gate_title =
         RefTo(Text(card, "GateTitleEmptyAtLaunch", kTop, { 0, -56 }, { 720, 60 }, 36, Colors::kInk, true));
     gate._gate_question = RefTo(Text(card, "GateQuestionEmptyAtLaunch", kTop, { 0, -140 }, { 720, 90 }, 34));
