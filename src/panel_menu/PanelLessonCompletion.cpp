@@ -1,7 +1,6 @@
 #include "panel_menu/PanelLessonCompletion.h"
 
 #include "ar/Celebration.h"
-
 #include "panel_menu/MainMenuBehaviour.h"
 #include "panel_menu/PanelProfiles.h"
 #include "platform/runtime/Log.h"

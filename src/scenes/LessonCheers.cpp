@@ -57,41 +57,47 @@ void AddCelebration(Object& canvas, LanguageType language)
     party.voicePath = CommonsVoice(language, "well_done");
 
     // A warm veil over the lesson that also takes the tap that ends it.
-    engine::Image& veil = UiBuilder::MakeBackground(holder, "Celebration", Color { 0.08f, 0.06f, 0.2f, 0.72f });
+    engine::Image& veil =
+        UiBuilder::MakeBackground(holder, "Celebration", Color { 0.08f, 0.06f, 0.2f, 0.72f });
     Object& layer = veil.GetObject();
     party.overlay = layer.SelfRef();
 
-    for (int i = 0; i < kConfettiPieces; ++i)
-    {
-        // Spread over the width and over two screens' height above the top, so that it keeps
-        // raining for the whole celebration.
-        const float x = -620 + static_cast<float>((i * 389) % 1240);
-        const float y = 380 + static_cast<float>((i * 211) % 900);
-        const Vector2 size = i % 3 == 0 ? Vector2 { 18, 30 } : Vector2 { 26, 16 };
-        engine::Image& piece = UiBuilder::MakePanel(layer, "Confetti" + std::to_string(i), kCentre, { x, y }, size,
-                                                    kConfettiColours[static_cast<size_t>(i) % kConfettiColours.size()]);
-        piece.SetRaycastTarget(false);
-        party.confetti.push_back(piece.GetObject().GetComponent<engine::RectTransform>()->SelfRef<engine::RectTransform>());
-    }
-
-    engine::Image& card = UiBuilder::MakePanel(layer, "Card", kCentre, { 0, -20 }, { 820, 470 }, Color { 1, 1, 1, 0.96f });
+    engine::Image& card =
+        UiBuilder::MakePanel(layer, "Card", kCentre, { 0, -20 }, { 820, 470 }, Color { 1, 1, 1, 0.96f });
     card.SetRaycastTarget(false);
     const std::array<Vector2, 3> places { Vector2 { -230, 95 }, Vector2 { 0, 125 }, Vector2 { 230, 95 } };
     for (size_t i = 0; i < places.size(); ++i)
     {
         const float side = i == 1 ? 200.0f : 160.0f;
-        engine::Image& star =
-            UiBuilder::MakePanel(card.GetObject(), "Star" + std::to_string(i), kCentre, places[i], { side, side }, Color::White());
+        engine::Image& star = UiBuilder::MakePanel(card.GetObject(), "Star" + std::to_string(i), kCentre,
+                                                   places[i], { side, side }, Color::White());
         star.SetSprite(PanelPictures::Star());
         star.SetRaycastTarget(false);
-        party.stars.push_back(star.GetObject().GetComponent<engine::RectTransform>()->SelfRef<engine::RectTransform>());
+        party.stars.push_back(
+            star.GetObject().GetComponent<engine::RectTransform>()->SelfRef<engine::RectTransform>());
     }
-    engine::Label& words = UiBuilder::MakeLabel(card.GetObject(), "WellDone", Text(language, "lesson_well_done"),
-                                                kCentre, { 0, -120 }, { 780, 150 }, 96);
+    engine::Label& words =
+        UiBuilder::MakeLabel(card.GetObject(), "WellDone", Text(language, "lesson_well_done"), kCentre,
+                             { 0, -120 }, { 780, 150 }, 96);
     words.SetColor(Color::Rgba8(230, 90, 20));
     words.SetFontStyle(engine::FontStyle::Bold);
     words.SetRaycastTarget(false);
     party.words = words.GetObject().GetComponent<engine::RectTransform>()->SelfRef<engine::RectTransform>();
+
+    for (int i = 0; i < kConfettiPieces; ++i)
+    {
+        // Over the card, spread over the width and over two screens' height above the top, so
+        // that it keeps raining for the whole celebration.
+        const float x = -620 + static_cast<float>((i * 389) % 1240);
+        const float y = 380 + static_cast<float>((i * 211) % 900);
+        const Vector2 size = i % 3 == 0 ? Vector2 { 18, 30 } : Vector2 { 26, 16 };
+        engine::Image& piece =
+            UiBuilder::MakePanel(layer, "Confetti" + std::to_string(i), kCentre, { x, y }, size,
+                                 kConfettiColours[static_cast<size_t>(i) % kConfettiColours.size()]);
+        piece.SetRaycastTarget(false);
+        party.confetti.push_back(
+            piece.GetObject().GetComponent<engine::RectTransform>()->SelfRef<engine::RectTransform>());
+    }
 }
 
 void AddTryAgain(Object& canvas, LanguageType language)
@@ -102,11 +108,11 @@ void AddTryAgain(Object& canvas, LanguageType language)
     auto& cue = holder.AddComponent<TryAgainCue>();
     cue.voicePath = CommonsVoice(language, "try_again");
     // Low in the middle, over the answers' row but clear of the pictures themselves.
-    engine::Image& banner =
-        UiBuilder::MakePanel(holder, "TryAgain", { 0.5f, 0 }, { 0, 150 }, { 640, 120 }, Color::Rgba8(255, 236, 179));
+    engine::Image& banner = UiBuilder::MakePanel(holder, "TryAgain", { 0.5f, 0 }, { 0, 150 }, { 640, 120 },
+                                                 Color::Rgba8(255, 236, 179));
     banner.SetRaycastTarget(false);
-    engine::Label& text = UiBuilder::MakeLabel(banner.GetObject(), "Text", Text(language, "lesson_try_again"), kCentre,
-                                               {}, { 620, 110 }, 56);
+    engine::Label& text = UiBuilder::MakeLabel(banner.GetObject(), "Text", Text(language, "lesson_try_again"),
+                                               kCentre, {}, { 620, 110 }, 56);
     text.SetColor(kInk);
     text.SetFontStyle(engine::FontStyle::Bold);
     text.SetRaycastTarget(false);
