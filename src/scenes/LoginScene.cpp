@@ -311,18 +311,21 @@ void BuildMessageBoxes(Object& canvas, Layout& layout)
 {
     MenuCtrl& menu = *layout.menu;
 
-    // The error box: a click anywhere closes it and empties the notice 2 s later.
+    // The error box: a click anywhere closes it and empties the notice 2 s later; its cross says
+    // so to those who would not try.
     const Panel error = MakePanel(canvas, "LoginErrorMsg", Extra::kDim, { 480, 240 });
     menu.LoginErrorMsg = error.root->SelfRef();
     layout.loginTexts->_error_title = RefTo(Title(*error.card, -46, 420, 30, Extra::kAlert));
     menu.NotifyLoginMsgText = RefTo(Text(*error.card, "Notice", kCentre, { 0, -24 }, { 420, 120 }, 22));
-    OnClick(error.root->AddComponent<engine::Button>(), RefTo(menu), [](MenuCtrl& m) {
+    auto close = [](MenuCtrl& m) {
         if (Object* box = m.LoginErrorMsg.Get())
         {
             box->SetActive(false);
         }
         m.CheckLoginNotifyStatus();
-    });
+    };
+    OnClick(error.root->AddComponent<engine::Button>(), RefTo(menu), close);
+    OnClick(CloseButton(*error.card), RefTo(menu), close);
     // Below the card, for a stored account that cannot be reached: try again, or sign out.
     MenuTexts& wayTexts = canvas.AddComponent<MenuTexts>();
     struct WayOut
