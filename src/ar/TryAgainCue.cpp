@@ -56,6 +56,11 @@ void TryAgainCue::Show(engine::Object* answer)
         m_greyed.emplace_back(quad->SelfRef<engine::QuadRenderer>(), quad->GetColor());
         quad->SetColor(kGrey);
     }
+    for (engine::Image* image : answer->GetComponentsInChildren<engine::Image>())
+    {
+        m_greyedImages.emplace_back(image->SelfRef<engine::Image>(), image->GetColor());
+        image->SetColor(kGrey);
+    }
 }
 
 bool TryAgainCue::IsShowing() const
@@ -74,8 +79,8 @@ void TryAgainCue::Update()
     if (engine::Object* answer = m_shaken.Get(); answer != nullptr && m_sinceShown < kShakeSeconds)
     {
         const double fade = 1 - m_sinceShown / kShakeSeconds;
-        const auto offset =
-            static_cast<float>(kShakeUnits * fade * std::sin(m_sinceShown * kShakesPerSecond * 2 * 3.14159265));
+        const auto offset = static_cast<float>(kShakeUnits * fade *
+                                               std::sin(m_sinceShown * kShakesPerSecond * 2 * 3.14159265));
         answer->SetLocalPosition({ m_restPosition.x + offset, m_restPosition.y, m_restPosition.z });
     }
     else
@@ -109,17 +114,27 @@ void TryAgainCue::Restore()
 {
     // Only from a shake: a page shown again meanwhile has laid its answers somewhere new.
     if (engine::Object* answer = m_shaken.Get();
-        answer != nullptr && std::abs(answer->LocalTransform().localPosition.x - m_restPosition.x) <= kShakeUnits)
+        answer != nullptr &&
+        std::abs(answer->LocalTransform().localPosition.x - m_restPosition.x) <= kShakeUnits)
     {
         answer->SetLocalPosition(m_restPosition);
     }
     m_shaken = {};
+    // A colour changed meanwhile (a gaze that left the button) is the newer one: it stays.
     for (auto& [quad, colour] : m_greyed)
     {
-        if (engine::QuadRenderer* renderer = quad.Get())
+        if (engine::QuadRenderer* renderer = quad.Get(); renderer != nullptr && renderer->GetColor() == kGrey)
         {
             renderer->SetColor(colour);
         }
     }
     m_greyed.clear();
+    for (auto& [image, colour] : m_greyedImages)
+    {
+        if (engine::Image* shown = image.Get(); shown != nullptr && shown->GetColor() == kGrey)
+        {
+            shown->SetColor(colour);
+        }
+    }
+    m_greyedImages.clear();
 }

@@ -5,16 +5,19 @@
 #include "platform/runtime/Math.h"
 #include "platform/runtime/Ref.h"
 #include "platform/scene3d/QuadRenderer.h"
+#include "platform/ui/Image.h"
 
 #include <string>
 #include <vector>
 
-// What a child sees and hears of a wrong answer in an AR lesson, besides the fail sound: the
-// picture touched shakes and turns grey for a moment, a "try again" banner shows in the child's
-// language, and a friendly voice says it once the fail sound is over. The question stays open: the
-// child answers again at once, as before.
+// What a child sees and hears of a wrong answer, besides the fail sound: the picture touched (a
+// page's answer in AR, the answer button or character gazed at in VR) shakes and turns grey for a
+// moment, a "try again" banner shows in the child's language where the scene has one (AR), and a
+// friendly voice says it once the fail sound is over. The question stays open: the child answers
+// again at once, as before.
 //
-// One per lesson scene (on its canvas); it listens to every quiz of the scene from its start.
+// One per lesson scene; it listens to every AR quiz of the scene from its start, and the VR
+// answers call Show.
 class TryAgainCue : public engine::Component
 {
 public:
@@ -46,6 +49,7 @@ private:
     engine::Ref<engine::Object> m_shaken;
     engine::Vector3 m_restPosition;
     std::vector<std::pair<engine::Ref<engine::QuadRenderer>, engine::Color>> m_greyed;
+    std::vector<std::pair<engine::Ref<engine::Image>, engine::Color>> m_greyedImages;
     double m_sinceShown { -1 };
     bool m_voicePending { false };
 };

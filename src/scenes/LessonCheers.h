@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Types.h"
+#include "platform/media/Sprite.h"
 #include "platform/runtime/Object.h"
+#include "platform/runtime/Scene.h"
 
 #include <string>
 
@@ -22,5 +24,11 @@ std::string CommonsVoice(LanguageType language, const std::string& name);
 void AddCelebration(engine::Object& canvas, LanguageType language);
 // The "try again" banner and its cue, for the scene's quizzes.
 void AddTryAgain(engine::Object& canvas, LanguageType language);
+// A VR scene's share of both: the cue without a banner (a viewer has no screen layer) and the
+// celebration on a canvas the head carries, in front of the eyes wherever they look. A world
+// canvas draws no text: `centre`, a picture, stands in the middle where the words would be, and
+// the words are spoken.
+void AddVRCheers(engine::Scene& scene, engine::Object& head, LanguageType language,
+                 const engine::Sprite& centre);
 
 } // namespace LessonCheers
