@@ -88,9 +88,9 @@ void ParentalGate::LangSelect()
 
 void ParentalGate::NewQuestion()
 {
-    auto next = [this](int low, int high) {
-        m_state = m_state * 1103515245u + 12345u;
-        return low + static_cast<int>((m_state >> 16) % static_cast<uint32_t>(high - low + 1));
+    auto next = [](int low, int high) {
+        s_state = s_state * 1103515245u + 12345u;
+        return low + static_cast<int>((s_state >> 16) % static_cast<uint32_t>(high - low + 1));
     };
     m_first = next(3, 9);
     m_second = next(3, 9);

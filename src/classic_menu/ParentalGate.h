@@ -52,6 +52,8 @@ private:
     int m_first { 7 };
     int m_second { 5 };
     std::array<int, kChoiceCount> m_choices { 12, 11, 13, 14 };
-    // A plain sequence: the question must change, not be unpredictable.
-    uint32_t m_state { 12345 };
+    // A plain sequence: the question must change, not be unpredictable. One for the whole run, so
+    // that coming back to a menu does not start it again at the same question and the same place
+    // of its right answer, which a child who watched once could repeat.
+    static inline uint32_t s_state { 12345 };
 };
