@@ -1,5 +1,6 @@
 #include "ar/LessonCompletion.h"
 
+#include "ar/Celebration.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
@@ -166,13 +167,20 @@ engine::Routine LessonCompletion::SendProfile(Profile profile)
 engine::Routine LessonCompletion::ReturnToMenuLater()
 {
     LessonLanguageManager::INSTANCE().UnloadAll();
-    co_await engine::WaitForSeconds(kReturnSeconds);
+    co_await Celebration::Run(engine::Runtime::Current(), kReturnSeconds);
     GB::isThemeSelect = true;
     engine::Runtime::Current().Scenes().LoadScene(SceneNames::kMain);
 }
 
 void LessonCompletion::ReturnToMenu()
 {
+    // The celebration ends the lesson itself (ReturnToMenuLater waits for it): a reply that comes
+    // during it must not cut it short.
+    if (Celebration* party = Celebration::InScene(engine::Runtime::Current());
+        party != nullptr && party->IsRunning())
+    {
+        return;
+    }
     LessonLanguageManager::INSTANCE().UnloadAll();
     GB::isThemeSelect = true;
     engine::Runtime::Current().Scenes().LoadScene(SceneNames::kMain);

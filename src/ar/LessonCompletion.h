@@ -35,7 +35,8 @@ public:
     // The active scene's name when the scene started.
     std::string sceneName;
 
-    // Seconds between Complete and the menu scene.
+    // Seconds between Complete and the menu scene: the scene's celebration fills them (a tap ends
+    // it sooner); a scene without one waits them out.
     static constexpr double kReturnSeconds = 3;
 
     // Reads the lesson from `name` as the scene start does, with the other themes taken from
@@ -58,9 +59,11 @@ protected:
     engine::Routine SendProfile(Profile profile);
     // What the twin does once the "updateProfile" reply came.
     virtual void OnProfileReply(const ActionOutcome& outcome) = 0;
-    // Empties the lesson content, then after kReturnSeconds opens the menu on the theme's panel.
+    // Empties the lesson content, then once the celebration is over (after kReturnSeconds without
+    // one) opens the menu on the theme's panel.
     engine::Routine ReturnToMenuLater();
-    // Opens the menu on the current theme's lesson panel now.
+    // Opens the menu on the current theme's lesson panel now, unless the celebration is running
+    // (its end opens it).
     static void ReturnToMenu();
 
 private:

@@ -34,6 +34,12 @@ public:
     // hold, or the automatic answer of stereo mode; a wrong answer does not fire it. The lesson
     // scene wires what the answer leads to beyond the page (the tutorial's "well done").
     engine::EventSink<>& OnAnswered() { return m_onAnswered; }
+    // Fires with the place (0 or 1) of each wrong answer judged after its hold, after the fail
+    // sound started: what the child sees of it is the scene's (TryAgainCue).
+    engine::EventSink<int>& OnWrongAnswer() { return m_onWrongAnswer; }
+    // What stands at a place and answers there (the picture a wrong answer shakes); null when the
+    // place holds nothing.
+    virtual engine::Object* AnswerAt(int place) const = 0;
 
     // One progress indicator per button place: 0 for "Button0", 1 for "Button1".
     std::vector<engine::Ref<engine::Object>> ProgressBarList;
@@ -75,6 +81,7 @@ protected:
     void ShowProgress(int place, bool shown) const;
     void ShowChildren(bool shown) const;
     void NotifyAnswered() { m_onAnswered.Invoke(); }
+    void NotifyWrong(int place) { m_onWrongAnswer.Invoke(place); }
 
 private:
     // FULL when the scene has no ARSwitch, so that a touch still answers (a warning says so once).
@@ -83,4 +90,5 @@ private:
     engine::Ref<ARSwitch> m_switch;
     bool m_warnedNoSwitch { false };
     engine::Event<> m_onAnswered { "QuizQuestion.onAnswered" };
+    engine::Event<int> m_onWrongAnswer { "QuizQuestion.onWrongAnswer" };
 };

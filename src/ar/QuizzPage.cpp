@@ -134,6 +134,7 @@ void QuizzPage::SelectOption()
         {
             player->PlaySelectedAudio(1);
         }
+        NotifyWrong(iIndex);
         return;
     }
     if (player != nullptr)
@@ -151,6 +152,22 @@ void QuizzPage::SelectOption()
     engine::Log::Info("--Success--");
     bSuccess = true;
     NotifyAnswered();
+}
+
+engine::Object* QuizzPage::AnswerAt(int place) const
+{
+    if (place < 0 || static_cast<size_t>(place) >= stName_List.size())
+    {
+        return nullptr;
+    }
+    for (const auto& answer : GroupObj_List)
+    {
+        if (answer && answer->Name() == stName_List[static_cast<size_t>(place)])
+        {
+            return answer.Get();
+        }
+    }
+    return nullptr;
 }
 
 void QuizzPage::AutoAnswer()

@@ -30,6 +30,8 @@ public:
     void HideQuestion() override;
     // Every question visual shown, every success visual hidden.
     void Init();
+    // The answer object whose name the place holds now (the places change at each showing).
+    engine::Object* AnswerAt(int place) const override;
     // Back to unanswered: fireworks hidden, question visuals back, lights off.
     void Reset() override;
     // The tutorial's last overlay ("well done") goes 2 s later.

@@ -68,6 +68,7 @@ void RightWrongEvent::Answer()
         {
             player->AnswerSound(1);
         }
+        NotifyWrong(iIndex);
         return;
     }
     if (player != nullptr)
@@ -83,6 +84,13 @@ void RightWrongEvent::Answer()
         EndLesson(GetObject());
     }
     NotifyAnswered();
+}
+
+engine::Object* RightWrongEvent::AnswerAt(int place) const
+{
+    // "Yes" and "No" stand in their button's group.
+    const engine::Object* button = (place == 0 ? Button0 : place == 1 ? Button1 : engine::Ref<engine::Object>()).Get();
+    return button != nullptr ? button->Parent() : nullptr;
 }
 
 void RightWrongEvent::AutoAnswer()

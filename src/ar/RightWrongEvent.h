@@ -22,6 +22,8 @@ public:
     void HideQuestion() override;
     // Back to unanswered: fireworks and success visual hidden, question visual shown.
     void Reset() override;
+    // The group of the place's button, which holds its "yes" or "no".
+    engine::Object* AnswerAt(int place) const override;
 
     // True when "Button0" is the right answer.
     bool correctAnswer { true };

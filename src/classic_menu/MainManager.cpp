@@ -309,11 +309,18 @@ engine::Routine MainManager::GotoAnimalLessonPanel(int val)
 
 void MainManager::Logout()
 {
-    GB::G_Profiles.clear();
-    // The next account must not play on with this one's child.
-    GB::G_SelectedProfile = Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1);
-    AccountClient::ForgetStoredAccount();
-    GetRuntime().Scenes().LoadScene(SceneNames::kLogin);
+    ParentalGate::Guard(GetRuntime(), [self = SelfRef<MainManager>()] {
+        MainManager* menu = self.Get();
+        if (menu == nullptr)
+        {
+            return;
+        }
+        GB::G_Profiles.clear();
+        // The next account must not play on with this one's child.
+        GB::G_SelectedProfile = Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1);
+        AccountClient::ForgetStoredAccount();
+        menu->GetRuntime().Scenes().LoadScene(SceneNames::kLogin);
+    });
 }
 
 void MainManager::DelUserAccount()

@@ -41,7 +41,8 @@ public:
     void StartLessonButtonClick();
     // The tutorial's play button: the lesson scene loads.
     void TutorialGotoScene();
-    // Empties the profile list and the account keys, then opens the login scene.
+    // Empties the profile list and the account keys, then opens the login scene. Behind the parental
+    // gate when it is on.
     void Logout();
     // Removes the account keys and asks the server to delete the account; on "ok" opens the login
     // scene. Behind the parental gate when it is on.

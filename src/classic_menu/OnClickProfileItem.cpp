@@ -43,7 +43,7 @@ void OnClickProfileItem::ClickProfileItem()
     if (screen != nullptr)
     {
         screen->PointerManager(profile_add_idx);
-        screen->ShowProfileSelectorMsg(profile->spriteIdx, profile->profile_name);
+        screen->ShowProfileSelectorMsg(profile->spriteIdx, profile->profile_name, profile->HasProgress());
     }
     if (auto* locks = GetRuntime().FindFirstObjectOfType<UnlockManager>(engine::FindInactive::Include))
     {

@@ -1,7 +1,7 @@
 #include "classic_menu/ParentalGate.h"
 
 #include "core/GB.h"
-#include "localisation/LabelFill.h"
+#include "core/InterfaceTexts.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -65,12 +65,16 @@ void ParentalGate::Close()
 
 void ParentalGate::LangSelect()
 {
-    FillLabel(_gate_title, "gate_title");
+    const LanguageType language = languageOf();
+    if (engine::Label* title = _gate_title.Get())
+    {
+        title->SetText(InterfaceTexts::Lookup(language, "gate_title"));
+    }
     if (engine::Label* question = _gate_question.Get())
     {
-        std::string text = GB::GetContentFromId("gate_question");
-        Replace(text, "{a}", GB::GetContentFromId("number_" + std::to_string(m_first)));
-        Replace(text, "{b}", GB::GetContentFromId("number_" + std::to_string(m_second)));
+        std::string text = InterfaceTexts::Lookup(language, "gate_question");
+        Replace(text, "{a}", InterfaceTexts::Lookup(language, "number_" + std::to_string(m_first)));
+        Replace(text, "{b}", InterfaceTexts::Lookup(language, "number_" + std::to_string(m_second)));
         question->SetText(text);
     }
     for (size_t i = 0; i < _gate_choices.size(); ++i)
@@ -84,9 +88,9 @@ void ParentalGate::LangSelect()
 
 void ParentalGate::NewQuestion()
 {
-    auto next = [this](int low, int high) {
-        m_state = m_state * 1103515245u + 12345u;
-        return low + static_cast<int>((m_state >> 16) % static_cast<uint32_t>(high - low + 1));
+    auto next = [](int low, int high) {
+        s_state = s_state * 1103515245u + 12345u;
+        return low + static_cast<int>((s_state >> 16) % static_cast<uint32_t>(high - low + 1));
     };
     m_first = next(3, 9);
     m_second = next(3, 9);

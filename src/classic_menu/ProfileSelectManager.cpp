@@ -124,7 +124,7 @@ void ProfileSelectManager::PointerManager(int idx)
     }
 }
 
-void ProfileSelectManager::ShowProfileSelectorMsg(int idx, const std::string& name)
+void ProfileSelectManager::ShowProfileSelectorMsg(int idx, const std::string& name, bool returning)
 {
     if (engine::Object* box = _profile_Select_Msg.Get())
     {
@@ -132,6 +132,7 @@ void ProfileSelectManager::ShowProfileSelectorMsg(int idx, const std::string& na
         if (auto* message = box->GetComponent<ProfileSelectMsgManager>())
         {
             message->SelectIcon_name(idx, name);
+            message->Greet(returning);
         }
     }
 }

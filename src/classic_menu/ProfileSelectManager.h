@@ -26,7 +26,9 @@ public:
     void GoTo_ThemeSelect();
     // The dot at `idx` white, every other grey.
     void PointerManager(int idx);
-    void ShowProfileSelectorMsg(int idx, const std::string& name);
+    // The box after a profile was chosen; `returning`: the child has played before ("Welcome
+    // back!"), else a first greeting ("Welcome!").
+    void ShowProfileSelectorMsg(int idx, const std::string& name, bool returning);
     void ShowProfileEditor();
     void ShowDeleteMsg(const Profile& profile);
     // Yes in the delete box: ProfileDel of the profile awaiting confirmation.

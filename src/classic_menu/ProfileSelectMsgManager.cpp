@@ -9,9 +9,14 @@
 
 void ProfileSelectMsgManager::Start()
 {
-    FillLabels({ { _Select_Msg_Title, "Select_Msg_Title" },
-                 { _Select_Msg_Content, "Select_Msg_Content" },
-                 { _msg_continue_btn, "msg_continue_btn" } });
+    FillLabels({ { _Select_Msg_Content, "Select_Msg_Content" }, { _msg_continue_btn, "msg_continue_btn" } });
+    Greet(m_returning);
+}
+
+void ProfileSelectMsgManager::Greet(bool returning)
+{
+    m_returning = returning;
+    FillLabel(_Select_Msg_Title, returning ? "Select_Msg_Title" : "Select_Msg_Title_New");
 }
 
 void ProfileSelectMsgManager::SelectIcon_name(int idx, const std::string& p_name)

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-// The box shown after a profile was selected: its picture and name, and a continue button.
-// Fills its labels once, when it first starts.
+// The box shown after a profile was selected: its picture and name, a greeting and a continue
+// button. Fills its labels when it first starts; the greeting follows each Greet.
 class ProfileSelectMsgManager : public engine::Component
 {
 public:
     void SelectIcon_name(int idx, const std::string& p_name);
+    // "Welcome back!" to a child who has played before, "Welcome!" to a new one.
+    void Greet(bool returning);
     // Applies the selected profile to the lesson maps again, moves on to the themes, hides the box.
     void OnClickContinue();
 
@@ -26,4 +28,7 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    bool m_returning { true };
 };

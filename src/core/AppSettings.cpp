@@ -21,7 +21,7 @@ AppSettings AppSettings::Load(const std::string& dataPath)
     take("Menu", settings.menu);
     if (auto found = values.find("ParentalGate"); found != values.end())
     {
-        settings.parentalGate = found->second == "true";
+        settings.parentalGate = found->second != "false";
     }
     return settings;
 }

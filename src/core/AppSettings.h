@@ -18,9 +18,10 @@ struct AppSettings
     std::string extraCaFile;
     // The road through the app: "classic" (the default) or "panel".
     std::string menu { "classic" };
-    // "ParentalGate": true asks a grown-up's question before a page outside the app opens or the
-    // account is deleted.
-    bool parentalGate { false };
+    // A grown-up's question before a page outside the app opens, before signing out and before the
+    // account is deleted; only "ParentalGate": false turns it off, so that a mistyped value keeps
+    // the children out rather than letting them through.
+    bool parentalGate { true };
 
     // The defaults, overridden by the settings file of `dataPath` where it names a value.
     static AppSettings Load(const std::string& dataPath);

@@ -29,7 +29,7 @@ public:
     static inline std::string G_TestImageURL { AppSettings {}.testImageUrl };
     static inline std::string G_SisterAppStoreURL { AppSettings {}.sisterAppStoreUrl };
     static inline std::string G_ExtraCAFile;
-    static inline bool G_ParentalGate { false };
+    static inline bool G_ParentalGate { true };
 
     // --- Preference key names
     static inline std::string G_fname { "FirstName" };

@@ -22,6 +22,13 @@ public:
     {}
 
     bool operator==(const Profile&) const = default;
+    // A lesson finished in some theme: every theme still at its first chapter's first lesson means
+    // the child has not played through anything yet (a profile made a moment ago).
+    bool HasProgress() const
+    {
+        return pirate_chapter > 1 || pirate_lesson > 1 || kingdom_chapter > 1 || kingdom_lesson > 1 ||
+               animal_chapter > 1 || animal_lesson > 1;
+    }
 
     Profile_Character profile_char { Profile_Character::Mermaid };
     int32_t spriteIdx { 0 };

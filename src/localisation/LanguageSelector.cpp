@@ -102,3 +102,16 @@ std::string LanguageSelector::GetText(const std::string& textKey) const
     }
     return text;
 }
+
+LanguageType LanguageSelector::InterfaceLanguageType() const
+{
+    switch (static_cast<LanguageCode>(_actualLanguage))
+    {
+    case LanguageCode::French:
+        return LanguageType::French;
+    case LanguageCode::Spanish:
+        return LanguageType::Espanol;
+    default:
+        return LanguageType::English;
+    }
+}

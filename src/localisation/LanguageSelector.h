@@ -33,6 +33,9 @@ public:
     // The text of `textKey` with every backslash-n pair made a line break; the key itself, with
     // the warning "NO TEXT FOUND FOR : " + key, when the loaded table lacks it.
     std::string GetText(const std::string& textKey) const;
+    // The interface language as the classic texts name it, for texts the panel menu shares with
+    // the classic one (the parental gate, the lesson scenes); English for a code outside the list.
+    LanguageType InterfaceLanguageType() const;
 
     std::vector<LanguageCode> _supportedLanguage { LanguageCode::French, LanguageCode::Spanish,
                                                    LanguageCode::English };

@@ -7,6 +7,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/SceneLoader.h"
 
+#include <cmath>
+
 void MapButtonBehaviour::ShowParts(bool number, bool lock, bool star, bool interactable)
 {
     PanelText::SetShown(NumberObject, number);
@@ -51,6 +53,18 @@ void MapButtonBehaviour::PrepareButton(engine::Ref<engine::Object> loadingPanel,
     if (closedChapter)
     {
         button->OnClick().AddPersistent([clickAction] { clickAction(); });
+        return;
+    }
+    if (!enabled)
+    {
+        // A closed exercise of an open chapter answers a tap too: it shakes and names its opener.
+        ShowParts(false, true, false, true);
+        button->OnClick().AddPersistent([self] {
+            if (MapButtonBehaviour* map = self.Get())
+            {
+                map->ShowLockedHint();
+            }
+        });
         return;
     }
     if (tutorial.Get() != nullptr && playButton.Get() != nullptr)
@@ -130,4 +144,71 @@ engine::Routine MapButtonBehaviour::LoadSoundBeforeAction(std::function<void()> 
         co_await ProgressContent::LoadExercices(linkedTheme, m_lesson, m_exercice);
     }
     nextAction();
+}
+
+void MapButtonBehaviour::ShowLockedHint()
+{
+    StopShake();
+    engine::Label* hint = LockedHint.Get();
+    if (hint != nullptr)
+    {
+        std::string text = PanelText::Text("LockedExerciseHint");
+        if (size_t at = text.find("{n}"); at != std::string::npos)
+        {
+            text.replace(at, 3, std::to_string(number - 1));
+        }
+        hint->SetText(text);
+        if (engine::Object* bubble = hint->GetObject().Parent())
+        {
+            bubble->SetActive(true);
+        }
+    }
+    if (engine::Button* button = MainButton.Get())
+    {
+        m_rest = button->GetObject().GetComponent<engine::RectTransform>()->AnchoredPosition();
+    }
+    m_hintFor = 0;
+}
+
+void MapButtonBehaviour::Update()
+{
+    if (m_hintFor < 0)
+    {
+        return;
+    }
+    m_hintFor += GetRuntime().GetTime().DeltaTime();
+    engine::Button* button = MainButton.Get();
+    auto* rect = button != nullptr ? button->GetObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (rect != nullptr && m_hintFor < kShakeSeconds)
+    {
+        const double fade = 1 - m_hintFor / kShakeSeconds;
+        rect->SetAnchoredPosition(
+            { m_rest.x + static_cast<float>(10 * fade * std::sin(m_hintFor * 9 * 2 * 3.14159265)),
+              m_rest.y });
+    }
+    else
+    {
+        StopShake();
+    }
+    if (m_hintFor >= kHintSeconds)
+    {
+        m_hintFor = -1;
+        engine::Label* hint = LockedHint.Get();
+        if (engine::Object* bubble = hint != nullptr ? hint->GetObject().Parent() : nullptr)
+        {
+            bubble->SetActive(false);
+        }
+    }
+}
+
+void MapButtonBehaviour::StopShake()
+{
+    if (m_hintFor < 0)
+    {
+        return;
+    }
+    if (engine::Button* button = MainButton.Get())
+    {
+        button->GetObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition(m_rest);
+    }
 }

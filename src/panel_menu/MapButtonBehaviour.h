@@ -8,6 +8,8 @@
 #include "platform/runtime/Routine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 #include <functional>
 #include <memory>
@@ -46,11 +48,27 @@ public:
     engine::Ref<engine::Object> LockObject;
     engine::Ref<engine::Object> Star;
     engine::Ref<engine::Image> StarFilling;
+    // The map's hint for a closed exercise of an open chapter (a label in its bubble), and this
+    // button's number on its row: a tap on the closed one shakes it and names the one before.
+    engine::Ref<engine::Label> LockedHint;
+    int number { 0 };
+
+    static constexpr double kHintSeconds = 2.5;
+    static constexpr double kShakeSeconds = 0.5;
+    // Shakes the button and shows which exercise opens it (a tap on a closed exercise).
+    void ShowLockedHint();
 
     const std::shared_ptr<Exercice>& LinkedExercice() const { return m_exercice; }
 
+protected:
+    void Update() override;
+
 private:
     void ShowParts(bool number, bool lock, bool star, bool interactable);
+    void StopShake();
+
+    engine::Vector2 m_rest;
+    double m_hintFor { -1 };
     // Shows the loading overlay, prepares the content, then loads `sceneName` in the background.
     void Play(engine::Ref<engine::Object> loadingPanel, std::string sceneName);
 

@@ -1,5 +1,6 @@
 #include "panel_menu/PanelLessonCompletion.h"
 
+#include "ar/Celebration.h"
 #include "panel_menu/MainMenuBehaviour.h"
 #include "panel_menu/PanelProfiles.h"
 #include "platform/runtime/Log.h"
@@ -59,7 +60,13 @@ void PanelLessonCompletion::LessonCompleted()
         theme->Lessons()[chapter]->Exercices()[exercise]->AddOneRun();
         PanelProfiles::Save(*profil);
     }
-    Invoke([this] { ReturnToMap(); }, returnDelaySeconds);
+    StartRoutine(ReturnAfterCelebration());
+}
+
+engine::Routine PanelLessonCompletion::ReturnAfterCelebration()
+{
+    co_await Celebration::Run(GetRuntime(), returnDelaySeconds);
+    ReturnToMap();
 }
 
 void PanelLessonCompletion::ReturnToMap()

@@ -11,8 +11,8 @@
 class PanelLessonCompletion : public engine::Component
 {
 public:
-    // Records the run at once and returns to the map after returnDelaySeconds. Once per scene:
-    // a second call does nothing.
+    // Records the run at once and returns to the map once the scene's celebration is over (after
+    // returnDelaySeconds in a scene without one). Once per scene: a second call does nothing.
     void LessonCompleted();
     // Back to the map without a run.
     void ReturnToMap();
@@ -29,6 +29,7 @@ public:
 
 protected:
     void Awake() override;
+    engine::Routine ReturnAfterCelebration();
     void Start() override;
 
 private:

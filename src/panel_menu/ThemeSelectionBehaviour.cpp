@@ -1,5 +1,6 @@
 #include "panel_menu/ThemeSelectionBehaviour.h"
 
+#include "classic_menu/ParentalGate.h"
 #include "panel_menu/CarouselView.h"
 #include "panel_menu/MainMenuBehaviour.h"
 #include "panel_menu/PanelAccountFlows.h"
@@ -149,8 +150,10 @@ void ThemeSelectionBehaviour::RefreshUI()
 
 void ThemeSelectionBehaviour::Disconnect()
 {
-    if (PanelAccountFlows* flows = accountFlows.Get())
-    {
-        flows->Disconnect();
-    }
+    ParentalGate::Guard(GetRuntime(), [flowsRef = accountFlows] {
+        if (PanelAccountFlows* flows = flowsRef.Get())
+        {
+            flows->Disconnect();
+        }
+    });
 }

@@ -30,7 +30,7 @@ public:
     // Stars ("12 / 60") and sliders of the three cards, and the profile's picture, from the current
     // profile in the current learning language.
     void RefreshUI();
-    // Signs out and returns to the login panel.
+    // Signs out and returns to the login panel, behind the parental gate when it is on.
     void Disconnect();
 
     // --- Laid out by the scene

@@ -45,6 +45,7 @@
 #include "platform/tracking/TargetTracker.h"
 #include "platform/ui/Button.h"
 #include "scenes/CameraNotice.h"
+#include "scenes/LessonCheers.h"
 #include "scenes/LoginWidgets.h"
 #include "scenes/UiBuilder.h"
 
@@ -292,7 +293,7 @@ engine::Image& CharacterPicture(Object& parent, const std::string& name, Vector2
     return picture;
 }
 
-void AddCharacters(Object& canvas, const LessonDescription& lesson)
+void AddCharacters(Object& canvas, const LessonDescription& lesson, LanguageType language)
 {
     for (const LessonCharacter& character : lesson.characters)
     {
@@ -305,7 +306,8 @@ void AddCharacters(Object& canvas, const LessonDescription& lesson)
             Object& dad = place.GetObject();
             auto& control = dad.AddComponent<PirateDadCtrl>();
             engine::Label& title =
-                UiBuilder::MakeLabel(dad, "title", "Pirate Dad", { 0.5f, 1 }, { 0, -20 }, { 160, 40 }, 24);
+                UiBuilder::MakeLabel(dad, "title", LessonCheers::Text(language, "lesson_pirate_dad"),
+                                     { 0.5f, 1 }, { 0, -20 }, { 160, 40 }, 24);
             Object& pose = CharacterPicture(dad, "pose", { 0.5f, 0 }, { 0, 85 }, "pirate").GetObject();
             pose.SetActive(false);
             control.title = title.GetObject().SelfRef();
@@ -335,18 +337,18 @@ void AddCharacters(Object& canvas, const LessonDescription& lesson)
 
 // The five tutorial overlays over the lesson: how to hold the book, the pages, the quiz, the
 // answer and well done. The hand points at the right answer (wired with the quiz page).
-TutorialSceneManager& AddTutorial(engine::Scene& scene, Object& canvas)
+TutorialSceneManager& AddTutorial(engine::Scene& scene, Object& canvas, LanguageType language)
 {
     auto& manager = scene.CreateObject("TutorialSceneManager").AddComponent<TutorialSceneManager>();
-    const char* texts[] = { "Show a page of the book to the camera", "Look at the picture and listen",
-                            "Now answer the question", "Touch the right picture", "Well done!" };
+    const char* texts[] = { "lesson_show_page", "lesson_listen", "lesson_answer", "lesson_touch_right",
+                            "lesson_well_done" };
     for (int step = 0; step < 5; ++step)
     {
         engine::Image& panel =
             UiBuilder::MakePanel(canvas, "tutorial_" + std::to_string(step + 1), { 0.5f, 1 }, { 0, -70 },
                                  { 760, 96 }, UiBuilder::Colors::kPanel);
-        UiBuilder::MakeLabel(panel.GetObject(), "Text", texts[step], { 0.5f, 0.5f }, { 0, 0 }, { 740, 90 },
-                             34);
+        UiBuilder::MakeLabel(panel.GetObject(), "Text", LessonCheers::Text(language, texts[step]),
+                             { 0.5f, 0.5f }, { 0, 0 }, { 740, 90 }, 34);
         manager.StepObject(static_cast<TutorialSceneManager::Tutorial>(step)) = panel.GetObject().SelfRef();
     }
     engine::Image& hand = UiBuilder::MakePanel(canvas, "Hand", { 0.5f, 0.5f }, { 120, -120 }, { 128, 128 },
@@ -486,8 +488,9 @@ void Build(engine::Scene& scene, const LessonDescription& lesson, const AddCompl
     AddCamera(scene);
     Object& root = scene.CreateObject("Lesson");
     addCompletion(root);
+    const LanguageType language = LessonCheers::SceneLanguage(root.GetComponent<PanelLessonCompletion>() != nullptr);
     Object& canvas = AddControls(scene, root);
-    AddCharacters(canvas, lesson);
+    AddCharacters(canvas, lesson, language);
 
     Object& player = scene.CreateObject("AudioManager");
     player.AddComponent<engine::AudioSource>();
@@ -507,10 +510,13 @@ void Build(engine::Scene& scene, const LessonDescription& lesson, const AddCompl
     }
     if (!lesson.tutorialPage.empty())
     {
-        WireTutorial(scene, AddTutorial(scene, canvas), lesson.tutorialPage);
+        WireTutorial(scene, AddTutorial(scene, canvas, language), lesson.tutorialPage);
     }
     // Below the back button and the tutorial's line, so that neither is hidden while it shows.
     CameraNotice::AddTo(canvas, 210);
+    LessonCheers::AddTryAgain(canvas, language);
+    // Last: over everything else, the back button included, while it runs.
+    LessonCheers::AddCelebration(canvas, language);
     if (auto* tracker = runtime.GetFacility<engine::TargetTracker>())
     {
         tracker->UseTargets(std::filesystem::path(runtime.Options().contentPath) / "Book" / lesson.theme /

@@ -54,6 +54,7 @@ MapButtonBehaviour& MapButton(Object& row, const std::string& name, int number, 
     Object& object = row.CreateChild(name);
     object.AddComponent<engine::RectTransform>().Place({ 0, 0.5f }, { x, 0 }, { 112, 124 });
     auto& button = object.AddComponent<MapButtonBehaviour>();
+    button.number = number;
     engine::Image& disc = UiBuilder::MakePanel(object, "Disc", kCentre, { 0, 16 }, { 90, 90 }, colour);
     button.MainButton = RefTo(disc.GetObject().AddComponent<engine::Button>());
     engine::Label& label = Text(disc.GetObject(), name + "NumberEmptyAtLaunch", kCentre, {}, { 90, 90 }, 48,
@@ -168,6 +169,24 @@ void BuildMap(engine::Scene& scene, const MapLayout& layout, LessonPathBehaviour
         map.chapters.push_back(std::move(slots));
         y -= rowHeight;
     }
+
+    // Over the rows at the foot of the map: which exercise opens the one tapped.
+    engine::Image& bubble = UiBuilder::MakePanel(canvas, "LockedExerciseHintPanel", kBottom, { 0, 70 },
+                                                 { 760, 96 }, Color::Rgba8(255, 236, 179));
+    bubble.SetRaycastTarget(false);
+    engine::Label& hint = Text(bubble.GetObject(), "LockedExerciseHintEmptyAtLaunch", kCentre, {},
+                               { 730, 90 }, 34, Colors::kInk, true);
+    for (const auto& chapter : map.chapters)
+    {
+        for (const auto& button : chapter.buttons)
+        {
+            if (MapButtonBehaviour* b = button.Get())
+            {
+                b->LockedHint = RefTo(hint);
+            }
+        }
+    }
+    bubble.GetObject().SetActive(false);
 
     Object& locked = Dialog(canvas, "bigInfoPanel", { 760, 440 });
     map.bigInfoPanel = locked.Parent()->SelfRef();

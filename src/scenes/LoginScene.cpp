@@ -169,6 +169,7 @@ engine::Button& BuildSignInForm(Object& canvas, Layout& layout)
     texts._Login = RefTo(*signIn.label);
     menuTexts._Login = RefTo(*signIn.label);
     OnClick(*signIn.button, RefTo(menu), [](MenuCtrl& m) { m.LoginBtn(); });
+    LoginWidgets::SubmitWith({ email.field, pass.field }, *signIn.button);
 
     ButtonParts apple = Button(card, "AppleButton", kTop, { 0, -390 }, { kRowWidth, 56 }, Color::Black(),
                                Colors::kButtonText, 22);
@@ -275,6 +276,9 @@ void BuildSignUpPanel(Object& canvas, Layout& layout)
     create.label->SetFontStyle(engine::FontStyle::Bold);
     texts._signup_createbtn = RefTo(*create.label);
     OnClick(*create.button, RefTo(menu), [](MenuCtrl& m) { m.OnClickSignUpBtn(); });
+    LoginWidgets::SubmitWith({ menu.SignUpFirstName.Get(), menu.SignUpEmail.Get(), menu.SignUpPass.Get(),
+                               menu.SignUpConfirmPass.Get() },
+                             *create.button);
     OnClick(CloseButton(*panel.card), RefTo(*layout.requests), [](UIManager& u) { u.BackSignUp(); });
     panel.root->SetActive(false);
 }
@@ -298,6 +302,7 @@ void BuildForgetPassPanel(Object& canvas, Layout& layout)
                                  Colors::kAccent, Colors::kButtonText, 24);
     texts._forget_confirm_btn = RefTo(*confirm.label);
     OnClick(*confirm.button, RefTo(menu), [](MenuCtrl& m) { m.OnClickGetNewPassword(); });
+    LoginWidgets::SubmitWith({ email.field }, *confirm.button);
     ShowOnClick(CloseButton(*panel.card), panel.root->SelfRef(), false);
     panel.root->SetActive(false);
 }
@@ -306,18 +311,21 @@ void BuildMessageBoxes(Object& canvas, Layout& layout)
 {
     MenuCtrl& menu = *layout.menu;
 
-    // The error box: a click anywhere closes it and empties the notice 2 s later.
+    // The error box: a click anywhere closes it and empties the notice 2 s later; its cross says
+    // so to those who would not try.
     const Panel error = MakePanel(canvas, "LoginErrorMsg", Extra::kDim, { 480, 240 });
     menu.LoginErrorMsg = error.root->SelfRef();
     layout.loginTexts->_error_title = RefTo(Title(*error.card, -46, 420, 30, Extra::kAlert));
     menu.NotifyLoginMsgText = RefTo(Text(*error.card, "Notice", kCentre, { 0, -24 }, { 420, 120 }, 22));
-    OnClick(error.root->AddComponent<engine::Button>(), RefTo(menu), [](MenuCtrl& m) {
+    auto close = [](MenuCtrl& m) {
         if (Object* box = m.LoginErrorMsg.Get())
         {
             box->SetActive(false);
         }
         m.CheckLoginNotifyStatus();
-    });
+    };
+    OnClick(error.root->AddComponent<engine::Button>(), RefTo(menu), close);
+    OnClick(CloseButton(*error.card), RefTo(menu), close);
     // Below the card, for a stored account that cannot be reached: try again, or sign out.
     MenuTexts& wayTexts = canvas.AddComponent<MenuTexts>();
     struct WayOut

@@ -72,6 +72,14 @@ Field MakeInputField(engine::Object& parent, const std::string& name, engine::Ve
     return parts;
 }
 
+void SubmitWith(std::initializer_list<engine::InputField*> fields, engine::Button& button)
+{
+    for (engine::InputField* field : fields)
+    {
+        field->SetSubmitButton(&button);
+    }
+}
+
 engine::Sprite FlagSprite(LanguageType language)
 {
     const Color white { 1, 1, 1, 1 };

@@ -9,6 +9,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 
+#include <initializer_list>
 #include <string>
 
 // What the login scene needs beyond UiBuilder's helpers: input fields, painted pictures and
@@ -33,6 +34,8 @@ struct Field
 };
 Field MakeInputField(engine::Object& parent, const std::string& name, engine::Vector2 anchor,
                      engine::Vector2 position, engine::Vector2 size, engine::ContentType type);
+// Return in any of a form's fields presses its button, as a click would.
+void SubmitWith(std::initializer_list<engine::InputField*> fields, engine::Button& button);
 
 // Runs `action` on the target of `ref` at each click, for as long as the target lives.
 template <class T, class Action> void OnClick(engine::Button& button, engine::Ref<T> ref, Action action)

@@ -1,6 +1,7 @@
 #include "scenes/MainScene.h"
 
 #include "classic_menu/DialogCtrl.h"
+#include "classic_menu/LockedLessonHint.h"
 #include "classic_menu/MainManager.h"
 #include "classic_menu/MenuTexts.h"
 #include "classic_menu/ParentalGate.h"
@@ -151,6 +152,7 @@ void BuildChapterPanel(Object& content, const ChapterInfo& chapter, size_t chapt
     title.SetFontStyle(engine::FontStyle::Bold);
     layout.texts->Bind(RefTo(title), std::string(chapter.fullNameId));
 
+    LockedLessonHint& hint = panel.AddComponent<LockedLessonHint>();
     UnlockManager::Marks& masks = *layout.locks->MasksOf(static_cast<int>(chapterIndex));
     UnlockManager::Marks& ticks = *layout.locks->ValidateOf(static_cast<int>(chapterIndex));
     const Color fill = kThemeColors[static_cast<size_t>(chapter.theme)];
@@ -179,7 +181,24 @@ void BuildChapterPanel(Object& content, const ChapterInfo& chapter, size_t chapt
         padlock.SetSprite(MenuPictures::Lock());
         padlock.SetRaycastTarget(false);
         masks.push_back(mask.GetObject().SelfRef());
+        OnClick(mask.GetObject().AddComponent<engine::Button>(), RefTo(hint), [code](LockedLessonHint& h) {
+            if (Object* lock = h.GetObject().FindChild("Lock" + std::to_string(code)))
+            {
+                h.Show(code, *lock->GetComponent<engine::RectTransform>());
+            }
+        });
     }
+    // Last, so that it shows over the lessons of the chapter.
+    engine::Image& bubble =
+        UiBuilder::MakePanel(panel, "LockedHint", kCentre, {}, { 640, 96 }, Color::White());
+    bubble.SetSprite(MenuPictures::ButtonFace({ 640, 96 }, Color::Rgba8(255, 236, 179)));
+    bubble.SetRaycastTarget(false);
+    engine::Label& hintText = Text(bubble.GetObject(), "Text", kCentre, { 0, 3 }, { 610, 88 }, 28);
+    hintText.SetFontStyle(engine::FontStyle::Bold);
+    hint.bubble = RefTo(*bubble.GetObject().GetComponent<engine::RectTransform>());
+    hint.text = RefTo(hintText);
+    hint.bubbleRoomX = kPanelWidth / 2 - 330;
+    bubble.GetObject().SetActive(false);
 }
 
 void BuildLessonMaps(Object& canvas, Layout& layout)

@@ -1,6 +1,8 @@
 #include "scenes/PanelMenuScene.h"
 
+#include "classic_menu/ParentalGate.h"
 #include "core/Types.h"
+#include "localisation/LanguageSelector.h"
 #include "panel_menu/AccountCreationBehaviour.h"
 #include "panel_menu/AvatarTemplateBehaviour.h"
 #include "panel_menu/CarouselView.h"
@@ -204,14 +206,15 @@ void BuildInternalLogin(Menu& menu)
         RefTo(Field(card, "EmailField", "InternalLoginEmailPlaceholder", kTop, { 0, -160 }, { 560, 76 }));
     login.PassWordField = RefTo(Field(card, "PassWordField", "InternalLoginPasswordPlaceholder", kTop,
                                       { 0, -256 }, { 560, 76 }, engine::ContentType::Password));
-    OnClick(
-        Button(card, "SignInButton", "InternalLoginButton", kTop, { 0, -366 }, { 560, 92 }, Colors::kSea, 34),
-        [self] {
-            if (LoginScreenBehaviour* l = self.Get())
-            {
-                l->InternalConnexion();
-            }
-        });
+    engine::Button& signIn =
+        Button(card, "SignInButton", "InternalLoginButton", kTop, { 0, -366 }, { 560, 92 }, Colors::kSea, 34);
+    OnClick(signIn, [self] {
+        if (LoginScreenBehaviour* l = self.Get())
+        {
+            l->InternalConnexion();
+        }
+    });
+    LoginWidgets::SubmitWith({ login.EmailField.Get(), login.PassWordField.Get() }, signIn);
     OnClick(Button(card, "ForgottenButton", "ForgottenPasswordButton", kBottom, { 0, 50 }, { 560, 60 },
                    Color::Clear(), 24, Colors::kSea),
             [self] {
@@ -227,14 +230,15 @@ void BuildInternalLogin(Menu& menu)
     Text(forgot, "ForgottenPasswordText", kTop, { 0, -130 }, { 660, 70 }, 26, Colors::kSoft);
     login.emailForNewPassword = RefTo(Field(forgot, "EmailForNewPassword", "InternalLoginEmailPlaceholder",
                                             kTop, { 0, -230 }, { 560, 76 }));
-    OnClick(Button(forgot, "SendButton", "ForgottenPasswordSend", kBottom, { -150, 70 }, { 280, 84 },
-                   Colors::kSea),
-            [self] {
-                if (LoginScreenBehaviour* l = self.Get())
-                {
-                    l->ForgottenPasswordValidate();
-                }
-            });
+    engine::Button& send = Button(forgot, "SendButton", "ForgottenPasswordSend", kBottom, { -150, 70 },
+                                  { 280, 84 }, Colors::kSea);
+    OnClick(send, [self] {
+        if (LoginScreenBehaviour* l = self.Get())
+        {
+            l->ForgottenPasswordValidate();
+        }
+    });
+    LoginWidgets::SubmitWith({ login.emailForNewPassword.Get() }, send);
     ShowOnClick(Button(forgot, "CancelButton", "ForgottenPasswordCancel", kBottom, { 150, 70 }, { 280, 84 },
                        Colors::kSoft),
                 login.ForgottenPasswordPanel, false);
@@ -289,14 +293,17 @@ void BuildCreateAccount(Menu& menu)
         RefTo(Field(card, "ConfirmationPasswordField", "CreateAccountConfirmPlaceholder", kTop, { 0, -398 },
                     { 580, 70 }, engine::ContentType::Password));
     Ref<AccountCreationBehaviour> self = RefTo(creation);
-    OnClick(Button(card, "CreateButton", "CreateAccountButton", kBottom, { 0, 70 }, { 580, 92 },
-                   Colors::kWarm, 34),
-            [self] {
-                if (AccountCreationBehaviour* c = self.Get())
-                {
-                    c->CreateAccount();
-                }
-            });
+    engine::Button& create = Button(card, "CreateButton", "CreateAccountButton", kBottom, { 0, 70 },
+                                    { 580, 92 }, Colors::kWarm, 34);
+    OnClick(create, [self] {
+        if (AccountCreationBehaviour* c = self.Get())
+        {
+            c->CreateAccount();
+        }
+    });
+    LoginWidgets::SubmitWith({ creation.UsernameField.Get(), creation.EmailField.Get(),
+                               creation.PassWordField.Get(), creation.ConfirmationPasswordField.Get() },
+                             create);
 
     Object& info = Dialog(panel, "CreateAccountInfoPanel", { 760, 400 });
     creation.Informationpanel = info.Parent()->SelfRef();
@@ -450,14 +457,15 @@ void BuildProfilCreation(Menu& menu)
     creation.ProfilName =
         RefTo(Field(panel, "ProfilName", "ProfilNamePlaceholder", kCentre, { 130, -125 }, { 520, 80 }));
     Ref<ProfilCreationBehaviour> self = RefTo(creation);
-    OnClick(Button(panel, "CreateButton", "ProfilCreateConfirm", kCentre, { 130, -245 }, { 520, 96 },
-                   Colors::kPlay, 36),
-            [self] {
-                if (ProfilCreationBehaviour* c = self.Get())
-                {
-                    c->CreateAndKeepProfil();
-                }
-            });
+    engine::Button& create = Button(panel, "CreateButton", "ProfilCreateConfirm", kCentre, { 130, -245 },
+                                    { 520, 96 }, Colors::kPlay, 36);
+    OnClick(create, [self] {
+        if (ProfilCreationBehaviour* c = self.Get())
+        {
+            c->CreateAndKeepProfil();
+        }
+    });
+    LoginWidgets::SubmitWith({ creation.ProfilName.Get() }, create);
 }
 
 void BuildProfilReview(Menu& menu)
@@ -497,6 +505,7 @@ void BuildProfilReview(Menu& menu)
     review.ValidateProfileName = RefTo(Button(panel, "ValidateProfileName", "ProfilNameValidate", kCentre,
                                               { 370, 215 }, { 200, 76 }, Colors::kPlay, 28));
     OnClick(*review.ValidateProfileName.Get(), call(&ProfilInformationsBehaviours::SetNewName));
+    LoginWidgets::SubmitWith({ review.ProfilName.Get() }, *review.ValidateProfileName.Get());
 
     struct Row
     {
@@ -771,6 +780,42 @@ void BuildOverlays(Menu& menu)
             });
 }
 
+// The grown-ups' question before the door signs out: the classic menu's gate, written in the panel
+// menu's own language. Its labels are set by the gate, so the table leaves them alone.
+void BuildParentalGate(Menu& menu)
+{
+    Object& card = Dialog(*menu.root, "ParentalGate", { 800, 480 });
+    Object& overlay = *card.Parent();
+    ParentalGate& gate = overlay.AddComponent<ParentalGate>();
+    gate._gate_panel = overlay.SelfRef();
+    gate.languageOf = [] { return LanguageSelector::Instance().InterfaceLanguageType(); };
+    gate._gate_title =
+        RefTo(Text(card, "GateTitleEmptyAtLaunch", kTop, { 0, -56 }, { 720, 60 }, 36, Colors::kInk, true));
+    gate._gate_question = RefTo(Text(card, "GateQuestionEmptyAtLaunch", kTop, { 0, -140 }, { 720, 90 }, 34));
+    Ref<ParentalGate> self = RefTo(gate);
+    for (int i = 0; i < ParentalGate::kChoiceCount; ++i)
+    {
+        engine::Button& choice =
+            Button(card, "Choice" + std::to_string(i), "Choice" + std::to_string(i) + "EmptyAtLaunch",
+                   kBottom, { -270 + 180 * static_cast<float>(i), 100 }, { 160, 130 }, Colors::kSea, 52);
+        gate._gate_choices[static_cast<size_t>(i)] = RefTo(UiBuilder::ButtonLabel(choice));
+        OnClick(choice, [self, i] {
+            if (ParentalGate* g = self.Get())
+            {
+                g->Answer(i);
+            }
+        });
+    }
+    OnClick(IconButton(card, "CloseButton", LoginWidgets::CloseSprite(), kTopRight, { -50, -50 }, 76,
+                       Colors::kWarm),
+            [self] {
+                if (ParentalGate* g = self.Get())
+                {
+                    g->Close();
+                }
+            });
+}
+
 } // namespace
 
 void BuildPanelMenuScene(engine::Scene& scene)
@@ -797,6 +842,7 @@ void BuildPanelMenuScene(engine::Scene& scene)
     BuildProfilReview(menu);
     BuildThemeSelection(menu);
     BuildOverlays(menu);
+    BuildParentalGate(menu);
 }
 
 void RegisterPanelScenes(engine::SceneLoader& scenes)

@@ -201,6 +201,7 @@ EditorParts BuildEditorScreen(Object& canvas, const std::string& name)
     ButtonParts go = FaceButton(*box.card, "ContinueButton", kBottom, { 0, 74 }, { 380, 96 }, kGo, 34);
     parts.continueLabel = go.label;
     parts.continueButton = go.button;
+    LoginWidgets::SubmitWith({ parts.field.field }, *go.button);
     ShowOnClick(CloseButton(*box.card), *box.root, false);
     return parts;
 }

@@ -3,6 +3,7 @@
 #include "ar/LessonDescription.h"
 #include "ar/VRUnlockLesson.h"
 #include "content/LessonLanguageManager.h"
+#include "core/GB.h"
 #include "core/LessonCatalogue.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/ResourceStore.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/xr/HeadPoseFollower.h"
 #include "platform/xr/HeadPoseInput.h"
+#include "scenes/LessonCheers.h"
 #include "scenes/VRPictures.h"
 #include "vr/AnswerBtns.h"
 #include "vr/FollowingHeader.h"
@@ -485,6 +487,7 @@ void BuildVRLessonScene(engine::Scene& scene, std::string_view code)
     Object& player = Rig(build);
     build.level->player = player.SelfRef();
     Floor(scene, player);
+    LessonCheers::AddVRCheers(scene, *player.FindChild("Head"), GB::G_Lang, Picture(build, "well_done"));
     if (!lesson)
     {
         // Escape (or the viewer's close button) still leads back to the menu.

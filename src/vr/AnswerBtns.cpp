@@ -32,6 +32,7 @@ void AnswerBtns::OnCharSelect()
     {
         question->_isWaitingForAnswer = true;
         question->_isCorrectAnswer = false;
+        question->m_wrongChoice = GetObject().SelfRef();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "vr/SelectChar.h"
 
+#include "ar/TryAgainCue.h"
 #include "platform/media/AudioSource.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene3d/Animator.h"
@@ -135,6 +136,10 @@ void SelectChar::DelayedSelection()
     if (!isTrueAnswer)
     {
         PlayClip(Audio.Get(), level.a_wrongAnswer);
+        if (TryAgainCue* cue = GetRuntime().FindFirstObjectOfType<TryAgainCue>())
+        {
+            cue->Show(&GetObject());
+        }
         return;
     }
     if (mSuccess)

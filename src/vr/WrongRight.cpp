@@ -1,6 +1,8 @@
 #include "vr/WrongRight.h"
 
+#include "ar/TryAgainCue.h"
 #include "platform/media/AudioSource.h"
+#include "platform/runtime/Runtime.h"
 #include "vr/LevelManager.h"
 
 void WrongRight::Start()
@@ -58,6 +60,11 @@ void WrongRight::Update()
     if (_isWaitingForAnswer && !IsSounding(_audio.Get()))
     {
         PlayClip(_audio.Get(), _isCorrectAnswer ? level.a_rightAnswer : level.a_wrongAnswer);
+        if (TryAgainCue* cue = GetRuntime().FindFirstObjectOfType<TryAgainCue>();
+            cue != nullptr && !_isCorrectAnswer)
+        {
+            cue->Show(m_wrongChoice.Get());
+        }
         _isWaitingForAnswer = false;
         _isSucceed = _isCorrectAnswer;
     }

@@ -34,6 +34,8 @@ public:
     bool _isPlayingSpark { false };
     bool _isPlayingQuestion { false };
     bool _isWaitingForAnswer { false };
+    // The wrong answer button gazed at last, for the "try again" its voicing shows.
+    engine::Ref<engine::Object> m_wrongChoice;
     bool _isCorrectAnswer { false };
     bool _isSucceed { false };
 

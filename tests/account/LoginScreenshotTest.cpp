@@ -86,7 +86,15 @@ TEST(LoginScreenshots, TheLanguageScreenTheSignInFormAndANotice)
         << "the box is opaque: the sign-in button below does not show through";
     EXPECT_GT(CountNear(*shot, X(-210), Y(-84), X(210), Y(36), UiBuilder::Colors::kText, 70), 20)
         << "the notice";
+    // The cross in the card's top right corner, drawn dark on the white card.
+    EXPECT_GT(
+        CountNear(*shot, X(240 - 52), Y(120 - 52), X(240 - 12), Y(120 - 12), UiBuilder::Colors::kText, 90),
+        40)
+        << "the close button";
     Save(*shot, "login-notice");
+    world.ButtonAt("LoginErrorMsg/Card/CloseButton").Press();
+    world.World().Play(1);
+    EXPECT_FALSE(world.IsShown(world.Menu().LoginErrorMsg)) << "the cross closes the box";
 }
 
 // A stored account whose server cannot be reached: the box with its two ways on, large and apart.

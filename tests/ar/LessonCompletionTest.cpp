@@ -1,6 +1,7 @@
 // The completion objects of the lesson scenes: reading the lesson from the scene name, the
 // recording rules, the return to the menu, and the progress kept on the device until the server
 // has it.
+#include "ar/Celebration.h"
 #include "ar/UnlockLesson.h"
 #include "ar/VRUnlockLesson.h"
 #include "core/GB.h"
@@ -40,6 +41,11 @@ protected:
                 scene.CreateObject("Lesson").AddComponent<UnlockLesson>();
             });
         }
+        // A lesson that celebrates its end, as the lesson scenes do.
+        world->Scenes().Register("AR213", [](engine::Scene& scene) {
+            scene.CreateObject("Lesson").AddComponent<UnlockLesson>();
+            scene.CreateObject("Cheers").AddComponent<Celebration>();
+        });
         world->Scenes().Register("VR123", [](engine::Scene& scene) {
             scene.CreateObject("Lesson").AddComponent<VRUnlockLesson>();
         });
@@ -199,6 +205,45 @@ TEST_F(LessonCompletionTest, UpdateLessonDataSendsTheProfileAndTheReplyOpensTheM
     EXPECT_EQ(GB::G_SelectedProfile.pirate_chapter, 3);
     EXPECT_EQ(GB::G_Profiles[0].pirate_chapter, 3) << "the listed profile is the selected one";
     EXPECT_FALSE(PendingProgress::Find(kEmail, Profile_Character::Prate_Baby)) << "the server has it";
+}
+
+// The end of a lesson as the last page calls it: recording and Complete together. The profile is
+// recorded and sent at once, as without a celebration; the reply, however quick, waits for the
+// celebration to end, and a tap ends it sooner.
+TEST_F(LessonCompletionTest, TheCelebrationHoldsTheReturnForItsTimeUnlessATapEndsIt)
+{
+    for (const bool tap : { false, true })
+    {
+        SCOPED_TRACE(tap ? "a tap" : "no tap");
+        UnlockLesson& done = Enter("AR213", Pirate(1, 4));
+        Celebration& party = *world->GetRuntime().FindFirstObjectOfType<Celebration>();
+        const size_t sentBefore = server->RequestCount();
+        done.UpdateLessonData(done.theme);
+        done.Complete();
+        EXPECT_TRUE(party.IsRunning());
+        // Kingdom chapter 1, lesson 3 done: the profile (at lesson 4) moves on to 5 at once.
+        EXPECT_EQ(GB::G_SelectedProfile.kingdom_lesson, 5) << "recorded at once";
+        ASSERT_TRUE(PlayUntil([&] {
+            return server->RequestCount() > sentBefore && world->Log().Contains(R"({"errcode":0,"errmsg":"ok"})");
+        }));
+        world->Play(3);
+        EXPECT_EQ(ActiveScene(), "AR213") << "the reply came, the celebration goes on";
+        if (tap)
+        {
+            world->Input().Queue({ .kind = engine::InputEvent::Kind::TouchDown, .position = { 400, 300 } });
+            world->Input().Queue(1, { .kind = engine::InputEvent::Kind::TouchUp, .position = { 400, 300 } });
+            world->Play(3);
+            EXPECT_EQ(ActiveScene(), "03-Main") << "a tap ends it";
+            continue;
+        }
+        world->PlaySeconds(Celebration::kSeconds - 0.3);
+        EXPECT_EQ(ActiveScene(), "AR213");
+        EXPECT_TRUE(party.IsRunning());
+        world->PlaySeconds(0.4);
+        EXPECT_EQ(ActiveScene(), "03-Main");
+        EXPECT_TRUE(GB::isThemeSelect);
+        world->Log().Clear();
+    }
 }
 
 TEST_F(LessonCompletionTest, WhileSignInWasSkippedNothingIsRecordedOrSent)

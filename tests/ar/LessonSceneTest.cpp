@@ -1,5 +1,6 @@
 #include "../content/ContentTree.h"
 #include "ar/ARSwitch.h"
+#include "ar/Celebration.h"
 #include "ar/EModelDetector.h"
 #include "ar/ParrotAnimationSelector.h"
 #include "ar/PirateDadCtrl.h"
@@ -10,6 +11,7 @@
 #include "ar/UnlockLesson.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
+#include "core/InterfaceTexts.h"
 #include "core/LessonCatalogue.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
@@ -235,6 +237,123 @@ TEST_F(LessonSceneTest, AQuizPageAnswersAWrongTouchThenARightOneWithFireworks)
     EXPECT_EQ(world->Audio().Plays().back().clipName, "success");
     EXPECT_TRUE(Page("3").FindChild("Fireworks")->IsActiveInHierarchy());
     Shoot("ar-lesson-fireworks");
+}
+
+constexpr std::pair<LanguageType, const char*> kInterfaceLanguages[] = { { LanguageType::English, "en" },
+                                                                         { LanguageType::Espanol, "es" },
+                                                                         { LanguageType::French, "fr" } };
+
+std::string LabelText(engine::Object& object)
+{
+    return object.GetComponent<engine::Label>()->Text();
+}
+
+// A wrong touch is answered where the child looks: the picture touched shakes and turns grey, a
+// banner says "try again" in the child's language and a voice says it after the fail sound; the
+// question stays open and the right answer still wins.
+TEST_F(LessonSceneTest, AWrongAnswerShakesAndGreysThePictureAndSaysTryAgainInTheChildsLanguage)
+{
+    for (const auto& [language, tag] : kInterfaceLanguages)
+    {
+        SCOPED_TRACE(tag);
+        GB::G_Lang = language;
+        LoadExercise("Pirate", "Family", 0);
+        world->Load("AR110");
+        ShowPage("Pirate/Family/0/3", "3");
+        auto* quiz = Page("3").GetComponent<QuizzPage>();
+        ASSERT_NE(quiz, nullptr);
+        const int wrong = quiz->stName_List[0] == "sister" ? 1 : 0;
+        ASSERT_NE(quiz->AnswerAt(wrong), nullptr);
+        engine::Object& wrongAnswer = *quiz->AnswerAt(wrong);
+        ASSERT_NE(wrongAnswer.Name(), "sister");
+        const engine::Vector3 rest = wrongAnswer.LocalTransform().localPosition;
+        engine::Object& banner = *Runtime().FindObject("Canvas")->FindChild("TryAgainCtrl/TryAgain");
+        world->PlaySeconds(4);
+        world->Audio().ClearPlays();
+        EXPECT_FALSE(banner.IsActiveInHierarchy());
+
+        TouchAt(*world,
+                *Page("3").FindChild("Place" + std::to_string(wrong) + "/Button" + std::to_string(wrong)));
+        ASSERT_TRUE(world->PlayUntil([&] { return banner.IsActiveInHierarchy(); }, 60))
+            << "shown with the judging";
+        EXPECT_EQ(LabelText(*banner.FindChild("Text")), InterfaceTexts::Lookup(language, "lesson_try_again"));
+        auto* picture = wrongAnswer.GetComponentInChildren<engine::QuadRenderer>();
+        EXPECT_LT(picture->GetColor().r, 0.7f) << "greyed";
+        float furthest = 0;
+        for (int frame = 0; frame < 20; ++frame)
+        {
+            world->Play(1);
+            furthest = std::max(furthest, std::abs(wrongAnswer.LocalTransform().localPosition.x - rest.x));
+        }
+        EXPECT_GT(furthest, 0.01f) << "it shakes";
+        Shoot("ar-try-again-" + std::string(tag));
+        world->PlaySeconds(1.5);
+        EXPECT_EQ(wrongAnswer.LocalTransform().localPosition.x, rest.x) << "back in its place";
+        EXPECT_EQ(picture->GetColor().r, 1.0f) << "its colours back";
+        EXPECT_FALSE(banner.IsActiveInHierarchy());
+        std::vector<std::string> heard;
+        for (const auto& play : world->Audio().Plays())
+        {
+            heard.push_back(play.clipName);
+        }
+        EXPECT_EQ(heard, (std::vector<std::string> { "fail", "try_again" }))
+            << "the tone, then the friendly voice";
+        EXPECT_FALSE(quiz->bSuccess);
+        TouchAt(*world, *Page("3").FindChild("Place" + std::to_string(1 - wrong) + "/Button" +
+                                             std::to_string(1 - wrong)));
+        world->PlaySeconds(1);
+        EXPECT_TRUE(quiz->bSuccess);
+        EXPECT_FALSE(banner.IsActiveInHierarchy()) << "a right answer is not told to try again";
+    }
+}
+
+// The last page ends the lesson with a celebration in the child's language that fills the pause
+// before the menu; a tap ends it sooner.
+TEST_F(LessonSceneTest, TheLessonsEndCelebratesWithStarsConfettiAndAWellDoneInTheChildsLanguage)
+{
+    for (const auto& [language, tag] : kInterfaceLanguages)
+    {
+        SCOPED_TRACE(tag);
+        GB::G_Lang = language;
+        LoadExercise("Pirate", "Family", 0);
+        world->Load("AR110");
+        engine::Object& layer = *Runtime().FindObject("Canvas")->FindChild("CelebrationCtrl/Celebration");
+        EXPECT_FALSE(layer.IsActiveInHierarchy());
+        world->Audio().ClearPlays();
+        ShowPage("Pirate/Family/0/11", "11");
+        ASSERT_TRUE(world->Log().Contains("completed"));
+        EXPECT_TRUE(layer.IsActiveInHierarchy());
+        EXPECT_EQ(LabelText(*layer.FindChild("Card/WellDone")),
+                  InterfaceTexts::Lookup(language, "lesson_well_done"));
+        const engine::Vector2 confettiStart =
+            layer.FindChild("Confetti0")->GetComponent<engine::RectTransform>()->AnchoredPosition();
+        world->PlaySeconds(1.2);
+        EXPECT_LT(layer.FindChild("Confetti0")->GetComponent<engine::RectTransform>()->AnchoredPosition().y,
+                  confettiStart.y - 100)
+            << "the confetti falls";
+        EXPECT_NEAR(layer.FindChild("Card/Star2")->LocalTransform().localScale.x, 1.0f, 0.01f)
+            << "every star in";
+        bool spoken = false;
+        for (const auto& play : world->Audio().Plays())
+        {
+            spoken |= play.clipName == "well_done";
+        }
+        EXPECT_TRUE(spoken);
+        Shoot("ar-celebration-" + std::string(tag));
+        EXPECT_EQ(Runtime().Scenes().ActiveSceneName(), "AR110");
+        if (language == LanguageType::French)
+        {
+            world->Input().Queue({ .kind = engine::InputEvent::Kind::MouseDown, .position = { 640, 360 } });
+            world->Input().Queue(1, { .kind = engine::InputEvent::Kind::MouseUp, .position = { 640, 360 } });
+            world->Play(3);
+            EXPECT_EQ(Runtime().Scenes().ActiveSceneName(), "03-Main") << "a click ends it";
+            continue;
+        }
+        world->PlaySeconds(Celebration::kSeconds - 1.2 - 0.3);
+        EXPECT_EQ(Runtime().Scenes().ActiveSceneName(), "AR110");
+        world->PlaySeconds(0.4);
+        EXPECT_EQ(Runtime().Scenes().ActiveSceneName(), "03-Main");
+    }
 }
 
 // The first lesson of each theme teaches how to play: the tutorial walks the child through its

@@ -1,5 +1,6 @@
 // The classic main menu on real frames: the start rules, the themes and their chapter panels, the
 // lesson dialog and the launch, and what happens when a lesson scene cannot be opened.
+#include "GateAnswer.h"
 #include "MenuWorld.h"
 #include "classic_menu/DialogCtrl.h"
 #include "content/LessonLanguageManager.h"
@@ -337,6 +338,19 @@ TEST(MainMenu, LogoutForgetsTheAccountAndOpensTheLogin)
     world.ButtonAt("ThemeScreen/LogoutButton").Press();
     EXPECT_TRUE(world.IsShown("LogoutMsg"));
     world.ButtonAt("LogoutMsg/Card/ConfirmButton").Press();
+    // The gate is on by default: a child's tap on "sign out" goes no further than the question.
+    world.World().Play(1);
+    EXPECT_TRUE(world.IsShown("ParentalGate"));
+    EXPECT_EQ(world.ActiveScene(), "03-Main");
+    EXPECT_TRUE(GB::Prefs().HasKey("Email"));
+    gatetest::RightAnswer(world.World().GetRuntime(), false).Press();
+    world.World().Play(1);
+    EXPECT_EQ(world.ActiveScene(), "03-Main") << "a wrong answer signs nobody out";
+    EXPECT_TRUE(GB::Prefs().HasKey("Email"));
+
+    world.ButtonAt("ThemeScreen/LogoutButton").Press();
+    world.ButtonAt("LogoutMsg/Card/ConfirmButton").Press();
+    gatetest::RightAnswer(world.World().GetRuntime()).Press();
     world.World().Play(1);
     EXPECT_EQ(world.ActiveScene(), "02-Login");
     EXPECT_FALSE(GB::Prefs().HasKey("Email"));

@@ -111,6 +111,55 @@ INSTANTIATE_TEST_SUITE_P(Languages, MenuScreenshots,
                                            LanguageType::French),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
+// What answers a child's tap where nothing happened before, and the grown-ups' question, in each
+// interface language: the hint over a locked lesson, the gate before the test-marker page.
+TEST_P(MenuScreenshots, TheLockedLessonHintAndTheParentalGate)
+{
+    MenuWorld world;
+    GB::G_Lang = GetParam();
+    const std::string language(NameOf(GetParam()));
+    auto shot = Screenshot::Attach(world.World().GetRuntime(), kWidth, kHeight).Value();
+    GB::G_Profiles = { Profile(Profile_Character::Prate_Baby, 3, "Mia", true, 2, 3, 1, 1, 1, 1) };
+    world.EnterMenu();
+    world.ButtonAt("TalvoraWin/Card/ContinueButton").Press();
+    world.World().PlaySeconds(0.2);
+    world.ObjectAt("ProfileSel/ListArea/Viewport/Items").Child(0).GetComponent<engine::Button>()->Press();
+    world.ButtonAt("ProfileSelectMsg/Card/PlayButton").Press();
+    world.ButtonAt("ThemeScreen/PirateTheme").Press();
+    world.ButtonAt("LessonObj/PirateMap/NextChapter").Press();
+    world.World().PlaySeconds(1);
+    // Lesson 5 of Crew 1 is locked: the child taps it where it is drawn (from the bottom left).
+    world.World().Input().Queue(
+        engine::InputEvent { .kind = engine::InputEvent::Kind::MouseDown, .position = { 1040, 290 } });
+    world.World().Input().Queue(
+        1, engine::InputEvent { .kind = engine::InputEvent::Kind::MouseUp, .position = { 1040, 290 } });
+    world.World().Play(2);
+    const std::string hintPath = "LessonObj/PirateMap/ChapterView/Content/Chapter2/LockedHint";
+    ASSERT_TRUE(world.IsShown(hintPath));
+    EXPECT_EQ(world.ObjectAt(hintPath + "/Text").GetComponent<engine::Label>()->Text(),
+              MenuWorld::Text("lesson_locked_hint")
+                  .replace(MenuWorld::Text("lesson_locked_hint").find("{lesson}"), 8,
+                           MenuWorld::Text("Pirate Crew 1") + " - " + MenuWorld::Text("lesson") + "3"))
+        << "the lesson to play now, not the locked one between";
+    world.World().PlaySeconds(0.6);
+    Save(*shot, "menu-locked-hint-" + language);
+    // The bubble's warm yellow under the row of lessons.
+    EXPECT_GT(CountNear(*shot, 640, 525, 1240, 610, Pixel::Of(engine::Color::Rgba8(255, 236, 179)), 12),
+              20000);
+    EXPECT_FALSE(world.IsShown("ReadyLessonDialog")) << "a locked lesson opens nothing";
+
+    world.ButtonAt("LessonObj/PirateMap/BackButton").Press();
+    world.ButtonAt("ThemeScreen/TestMarkersButton").Press();
+    world.World().Play(1);
+    ASSERT_TRUE(world.IsShown("ParentalGate"));
+    Save(*shot, "menu-parental-gate-" + language);
+    const std::string question =
+        world.ObjectAt("ParentalGate/Card/Question").GetComponent<engine::Label>()->Text();
+    EXPECT_EQ(question.find_first_of("0123456789"), std::string::npos) << question;
+    // The four answers: big buttons in the Pirate blue across the card's foot.
+    EXPECT_GT(CountNear(*shot, 280, 420, 1000, 560, Pixel::Of(engine::Color::Rgba8(33, 118, 204))), 4 * 8000);
+}
+
 // The smaller 4:3 screen shows the same screens whole: the canvas scales to fit its height.
 TEST(MenuScreenshotsSmall, AtEightHundredBySixHundredTheScreensFit)
 {

@@ -1,5 +1,5 @@
-// The grown-ups' question before the menu opens a page outside the app or deletes the account,
-// with the setting on; with it off the pages open at once, as they always did.
+// The grown-ups' question before the menu opens a page outside the app, signs out or deletes the
+// account: on unless settings.json turns it off, and then the pages open at once.
 #include "classic_menu/ParentalGate.h"
 
 #include "MenuWorld.h"
@@ -124,6 +124,7 @@ TEST_F(ParentalGateTest, TheAccountIsDeletedOnlyAfterTheRightAnswer)
 TEST(ParentalGateSetting, WithTheSettingOffThePagesOpenAtOnce)
 {
     MenuWorld world;
+    GB::G_ParentalGate = false;
     world.EnterMenu();
     world.ButtonAt("TalvoraWin/Card/ContinueButton").Press();
     world.ButtonAt("ThemeScreen/TestMarkersButton").Press();
@@ -131,13 +132,17 @@ TEST(ParentalGateSetting, WithTheSettingOffThePagesOpenAtOnce)
     EXPECT_EQ(world.World().OpenedUrls(), std::vector<std::string> { GB::G_TestImageURL });
 }
 
-TEST(ParentalGateSetting, SettingsJsonTurnsItOnAndItIsOffWithoutIt)
+TEST(ParentalGateSetting, OnWithoutASettingAndOnlyFalseTurnsItOff)
 {
     engine::testing::TempFolder folder("gate-settings");
-    EXPECT_FALSE(AppSettings::Load(folder.Path().string()).parentalGate);
-    for (const auto& [text, on] : { std::pair { R"({ "ParentalGate": true })", true },
-                                    std::pair { R"({ "ParentalGate": false })", false },
-                                    std::pair { R"({ "ParentalGate": "yes" })", false } })
+    EXPECT_TRUE(AppSettings::Load(folder.Path().string()).parentalGate);
+    EXPECT_TRUE(AppSettings {}.parentalGate);
+    for (const auto& [text, on] :
+         { std::pair { R"({ "ParentalGate": true })", true },
+           std::pair { R"({ "ParentalGate": false })", false },
+           std::pair { R"({ "ParentalGate": "false" })", false },
+           std::pair { R"({ "ParentalGate": "yes" })", true }, std::pair { R"({ "ParentalGate": 0 })", true },
+           std::pair { R"({ "BasicURL": "https://example.org/Api/" })", true } })
     {
         std::ofstream(folder / "settings.json") << text;
         EXPECT_EQ(AppSettings::Load(folder.Path().string()).parentalGate, on) << text;

@@ -130,6 +130,34 @@ TEST_F(ProfileScreens, SelectingAProfileFramesItLightsItsDotOpensItsLessonsAndMo
     EXPECT_TRUE(world.IsShown("ThemeScreen"));
 }
 
+TEST_F(ProfileScreens, ANewProfileIsWelcomedAndOneThatHasPlayedIsWelcomedBack)
+{
+    Enter({ Kid(Profile_Character::Mermaid, 0, "Ana"),
+            Profile(Profile_Character::King, 2, "Léo", true, 1, 2, 1, 1, 1, 1) });
+    auto greeting = [&](size_t item) {
+        world.ButtonAt("ProfileSelectMsg/Card/PlayButton").Press();
+        // Back on the list, as the child's picture on the theme screen leads.
+        world.ObjectAt("ProfileSel").SetActive(true);
+        Item(item).GetComponent<engine::Button>()->Press();
+        // The box fills its labels when it first starts, a frame later: the greeting must hold.
+        world.World().Play(2);
+        return world.ObjectAt("ProfileSelectMsg/Card/Title").GetComponent<engine::Label>()->Text();
+    };
+    Item(0).GetComponent<engine::Button>()->Press();
+    world.World().Play(2);
+    EXPECT_EQ(world.ObjectAt("ProfileSelectMsg/Card/Title").GetComponent<engine::Label>()->Text(),
+              "Welcome!");
+    EXPECT_EQ(greeting(1), "Welcome back!");
+    EXPECT_EQ(greeting(0), "Welcome!");
+    for (LanguageType language : { LanguageType::French, LanguageType::Espanol })
+    {
+        GB::G_Lang = language;
+        EXPECT_EQ(greeting(0), MenuWorld::Text("Select_Msg_Title_New"));
+        EXPECT_EQ(greeting(1), MenuWorld::Text("Select_Msg_Title"));
+        EXPECT_NE(MenuWorld::Text("Select_Msg_Title_New"), MenuWorld::Text("Select_Msg_Title"));
+    }
+}
+
 TEST_F(ProfileScreens, ANewProfileTakesTheLowestFreeSlotAndIsSentAtOnce)
 {
     Enter({ Kid(Profile_Character::Mermaid, 0, "Ana"), Kid(Profile_Character::Prate_Baby, 1, "Bo"),

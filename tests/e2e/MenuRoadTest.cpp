@@ -5,6 +5,9 @@
 // at the next sign-in, once.
 #include "MenuRoad.h"
 
+#include "ScriptedPlay.h"
+#include "platform/storage/PreferenceStore.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +43,18 @@ TEST_F(MenuRoad, AFinishedLessonIsTickedOpensTheNextAndReachesTheServer)
     EXPECT_EQ(*InSlot(held, Profile_Character::Mermaid),
               Profile(Profile_Character::Mermaid, 0, "Mia", true, 1, 1, 1, 1, 1, 1));
     EXPECT_FALSE(PendingProgress::Find(kEmail, Profile_Character::Prate_Baby)) << "nothing left to send";
+}
+
+// Signing out is for grown-ups: a person's clicks through the confirmation and the gate's
+// question, answered as a parent reads it, before the login opens and the account is forgotten.
+TEST_F(MenuRoad, SigningOutPassesTheParentalGateWithAPersonsClicks)
+{
+    SignInToTheMenu();
+    CreateProfile("Mia", 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::PlayScript(*world, "menu-sign-out-through-the-gate.json", 900));
+    EXPECT_EQ(ActiveScene(), "02-Login");
+    EXPECT_FALSE(GB::Prefs().HasKey("Email"));
+    EXPECT_TRUE(GB::G_Profiles.empty());
 }
 
 TEST_F(MenuRoad, ALessonFinishedWhileTheServerIsDownReachesItAtTheNextSignInOnce)

@@ -132,6 +132,13 @@ protected:
         }
         throw std::runtime_error("no object at " + path);
     }
+    // Whether exercise k of the Pirate Family opens at a tap: its lock is off (a closed one still
+    // answers a tap, with a shake and a hint).
+    bool FamilyExerciseOpen(int k)
+    {
+        return !At("Canvas/FamilyExerciceRow/FamilyExercice" + std::to_string(k) + "/Disc/Lock")
+                    .IsActiveSelf();
+    }
     template <class T> T& Component(const std::string& path)
     {
         T* component = At(path).GetComponent<T>();
@@ -249,7 +256,7 @@ TEST_F(PanelRoad, AStarEarnedOnTheMapOutlivesAQuit)
     // The Pirate map of a fresh child, exercise 1 with its tutorial, then the exercise.
     ASSERT_NO_FATAL_FAILURE(OpenPirateMap());
     EXPECT_FLOAT_EQ(FirstExerciseFill(), 0);
-    EXPECT_FALSE(Component<engine::Button>("Canvas/FamilyExerciceRow/FamilyExercice2/Disc").IsInteractable());
+    EXPECT_FALSE(FamilyExerciseOpen(2));
     Tap("Canvas/FamilyExerciceRow/FamilyExercice1/Disc");
     Tap("Canvas/Tutorials/Card/RightButton");
     Tap("Canvas/Tutorials/Card/RightButton");
@@ -260,7 +267,7 @@ TEST_F(PanelRoad, AStarEarnedOnTheMapOutlivesAQuit)
     ASSERT_TRUE(world->PlayUntil([&] { return ActiveScene() == "PirateMap"; }, 600));
     world->Play(1);
     EXPECT_NEAR(FirstExerciseFill(), 1.0f / 3, 1e-6);
-    EXPECT_TRUE(Component<engine::Button>("Canvas/FamilyExerciceRow/FamilyExercice2/Disc").IsInteractable());
+    EXPECT_TRUE(FamilyExerciseOpen(2));
 
     // Back to the menu: the theme panel again, with the star counted.
     Tap("Canvas/ReturnButton");
@@ -279,7 +286,7 @@ TEST_F(PanelRoad, AStarEarnedOnTheMapOutlivesAQuit)
     Tap(card);
     ASSERT_NO_FATAL_FAILURE(OpenPirateMap());
     EXPECT_NEAR(FirstExerciseFill(), 1.0f / 3, 1e-6);
-    EXPECT_TRUE(Component<engine::Button>("Canvas/FamilyExerciceRow/FamilyExercice2/Disc").IsInteractable());
+    EXPECT_TRUE(FamilyExerciseOpen(2));
     ASSERT_NE(PanelProfiles::Current(), nullptr);
     EXPECT_EQ(PanelProfiles::Current()->imageProfilOrder(), 5);
 }
@@ -306,8 +313,8 @@ TEST_F(PanelRoad, ExerciseOneTenPlayedAsTheARLessonLeavesAStarThatOutlivesAQuit)
     EXPECT_FALSE(e2e::LogHolds(*world, "PanelLessonCompletion")) << "the completion found its exercise";
     ASSERT_EQ(ActiveScene(), "PirateMap");
     EXPECT_NEAR(FirstExerciseFill(), 1.0f / 3, 1e-6);
-    EXPECT_TRUE(Component<engine::Button>("Canvas/FamilyExerciceRow/FamilyExercice2/Disc").IsInteractable());
-    EXPECT_FALSE(Component<engine::Button>("Canvas/FamilyExerciceRow/FamilyExercice3/Disc").IsInteractable());
+    EXPECT_TRUE(FamilyExerciseOpen(2));
+    EXPECT_FALSE(FamilyExerciseOpen(3));
     // Back on the theme panel the card counts the star.
     ASSERT_NO_FATAL_FAILURE(e2e::PlayScript(*world, "panel-map-to-themes.json", 100));
     EXPECT_EQ(CurrentPanel(), "ThemeSelectionScreen");
@@ -317,7 +324,7 @@ TEST_F(PanelRoad, ExerciseOneTenPlayedAsTheARLessonLeavesAStarThatOutlivesAQuit)
     ASSERT_NO_FATAL_FAILURE(e2e::PlayScript(*world, "panel-sign-in-again.json", 600));
     ASSERT_EQ(ActiveScene(), "PirateMap");
     EXPECT_NEAR(FirstExerciseFill(), 1.0f / 3, 1e-6);
-    EXPECT_TRUE(Component<engine::Button>("Canvas/FamilyExerciceRow/FamilyExercice2/Disc").IsInteractable());
+    EXPECT_TRUE(FamilyExerciseOpen(2));
     ASSERT_NE(PanelProfiles::Current(), nullptr);
     EXPECT_EQ(PanelProfiles::Current()->Name().value_or(""), "Lea");
     EXPECT_EQ(PanelProfiles::Current()->imageProfilOrder(), 5) << "the first avatar, the pirate dad";

@@ -1,7 +1,12 @@
 #include "PanelWorld.h"
+#include "core/GB.h"
+#include "localisation/LanguageSelector.h"
 #include "panel_menu/LessonPathBehaviour.h"
+#include "panel_menu/MapButtonBehaviour.h"
 #include "panel_menu/PanelProfiles.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +159,39 @@ TEST(LessonMapTest, ALockedChapterExplainsItselfAndLoadsNothing)
     }
     map.panel.World().Play(10);
     EXPECT_EQ(map.panel.ActiveScene(), "KingdomMap");
+}
+
+TEST(LessonMapTest, AClosedExerciseOfAnOpenChapterShakesAndNamesTheOneToFinishFirst)
+{
+    for (const auto& [code, said] :
+         { std::pair { LanguageCode::English, "Finish exercise 1 first!" },
+           std::pair { LanguageCode::French, "Termine d'abord l'exercice 1 !" },
+           std::pair { LanguageCode::Spanish, "¡Primero termina el ejercicio 1!" } })
+    {
+        MapWorld map;
+        ASSERT_TRUE(GB::Prefs().SetInt(GB::Language, static_cast<int>(code)));
+        LanguageSelector::ResetForTesting();
+        map.Enter("PirateMap");
+        const std::string disc = "Canvas/FamilyExerciceRow/FamilyExercice2/Disc";
+        auto* rect = map.panel.At(disc).GetComponent<engine::RectTransform>();
+        const engine::Vector2 rest = rect->AnchoredPosition();
+        map.panel.Press(disc);
+        ASSERT_TRUE(map.panel.IsShown("Canvas/LockedExerciseHintPanel"));
+        EXPECT_EQ(map.panel.LabelAt("Canvas/LockedExerciseHintPanel/LockedExerciseHintEmptyAtLaunch").Text(),
+                  said);
+        float furthest = 0;
+        for (int frame = 0; frame < 15; ++frame)
+        {
+            map.panel.World().Play(1);
+            furthest = std::max(furthest, std::abs(rect->AnchoredPosition().x - rest.x));
+        }
+        EXPECT_GT(furthest, 2.0f) << "it shakes";
+        map.panel.World().PlaySeconds(MapButtonBehaviour::kHintSeconds);
+        EXPECT_FALSE(map.panel.IsShown("Canvas/LockedExerciseHintPanel"));
+        EXPECT_EQ(rect->AnchoredPosition().x, rest.x);
+        EXPECT_EQ(map.panel.ActiveScene(), "PirateMap") << "a closed exercise opens nothing";
+        EXPECT_FALSE(map.IsOpen(0, 1));
+    }
 }
 
 TEST(LessonMapTest, TheFirstExerciseShowsTheTutorialWhosePlayButtonLoadsItsScene)

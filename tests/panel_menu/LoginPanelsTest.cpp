@@ -1,3 +1,4 @@
+#include "../classic_menu/GateAnswer.h"
 #include "PanelWorld.h"
 #include "core/GB.h"
 #include "localisation/LanguageSelector.h"
@@ -211,6 +212,26 @@ TEST(LoginPanelsTest, DisconnectSignsOutToTheLoginPanelWithNothingBehindIt)
     login.menu.SwitchToProfilSelectionPanel();
     login.menu.SwitchToThemeSelectionPanel();
     login.panel.Press("Canvas/PanelMenu/ThemeSelectionScreen/DisconnectButton");
+    // The door asks the grown-ups' question first; a wrong answer or the cross leaves the child in.
+    EXPECT_TRUE(login.panel.IsShown("Canvas/PanelMenu/ParentalGate"));
+    EXPECT_EQ(login.panel.CurrentPanel(), "ThemeSelectionScreen");
+    gatetest::RightAnswer(login.panel.World().GetRuntime(), false).Press();
+    login.panel.World().Play(1);
+    EXPECT_FALSE(login.panel.IsShown("Canvas/PanelMenu/ParentalGate"));
+    EXPECT_TRUE(PanelProfiles::IsOpen());
+    login.panel.Press("Canvas/PanelMenu/ThemeSelectionScreen/DisconnectButton");
+    login.panel.Press("Canvas/PanelMenu/ParentalGate/Card/CloseButton");
+    EXPECT_TRUE(PanelProfiles::IsOpen());
+    EXPECT_EQ(login.panel.CurrentPanel(), "ThemeSelectionScreen");
+
+    login.panel.Press("Canvas/PanelMenu/ThemeSelectionScreen/DisconnectButton");
+    const std::string question =
+        login.panel.LabelAt("Canvas/PanelMenu/ParentalGate/Card/GateQuestionEmptyAtLaunch").Text();
+    EXPECT_EQ(question.find_first_of("0123456789"), std::string::npos) << question;
+    EXPECT_NE(question.find(" plus "), std::string::npos)
+        << "the panel's language, English here: " << question;
+    gatetest::RightAnswer(login.panel.World().GetRuntime()).Press();
+    login.panel.World().Play(1);
     EXPECT_EQ(login.panel.CurrentPanel(), "LoginPanel");
     EXPECT_TRUE(MainMenuBehaviour::previousPanels.empty());
     EXPECT_FALSE(PanelProfiles::IsOpen());

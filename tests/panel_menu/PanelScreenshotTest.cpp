@@ -80,6 +80,14 @@ TEST_P(PanelScreens, EveryScreenOfTheRoadInTheLanguage)
 
     panel.Press("Canvas/PanelMenu/ThemeSelectionScreen/ThemeCarousel/ThemeCardPirate");
     Save(*shot, "panel-theme-info-" + tag);
+    panel.Press("Canvas/PanelMenu/ThemeSelectionScreen/InformationPanel/Card/CloseButton");
+    // The door asks the grown-ups' question, in the panel's language, with four big answers.
+    panel.Menu().SwitchToThemeSelectionPanel();
+    panel.World().Play(2);
+    panel.Press("Canvas/PanelMenu/ThemeSelectionScreen/DisconnectButton");
+    ASSERT_TRUE(panel.IsShown("Canvas/PanelMenu/ParentalGate"));
+    Save(*shot, "panel-parental-gate-" + tag);
+    panel.Press("Canvas/PanelMenu/ParentalGate/Card/CloseButton");
 
     // Some progress so that the map shows stars, an open second chapter and locks.
     auto profil = PanelProfiles::Current();
@@ -100,6 +108,12 @@ TEST_P(PanelScreens, EveryScreenOfTheRoadInTheLanguage)
     Save(*shot, "panel-map-" + tag);
     panel.Press("Canvas/JobsExerciceRow/JobsExercice4/Disc");
     Save(*shot, "panel-map-locked-" + tag);
+    panel.Press("Canvas/bigInfoPanel/Card/CloseButton");
+    // Exercise 3 of the open Staff chapter waits for the second.
+    panel.Press("Canvas/StaffExerciceRow/StaffExercice3/Disc");
+    ASSERT_TRUE(panel.IsShown("Canvas/LockedExerciseHintPanel"));
+    panel.World().PlaySeconds(0.6);
+    Save(*shot, "panel-map-closed-exercise-" + tag);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PanelScreens,

@@ -26,6 +26,8 @@ PanelWorld::PanelWorld(int systemLanguage)
     ResetProcessState();
     m_world.emplace(engine::testing::TestWorldOptions {
         .systemLanguage = systemLanguage,
+        // The authored texts only (the parental gate's question among them), not the generated book.
+        .contentPath = std::string(SG_SOURCE_DIR) + "/content/resources",
         .shippedFilesPath = std::string(SG_SOURCE_DIR) + "/content/shipped",
     });
     RegisterPanelScenes(m_world->Scenes());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -380,6 +381,140 @@ TEST_F(InputFieldTest, NotInteractableFieldCannotBeFocused)
     Type("x");
     EXPECT_FALSE(field->IsFocused());
     EXPECT_EQ(field->Text(), "");
+}
+
+// A form as the sign-in screens lay them out: two fields on the top row, then one per row; one
+// field that cannot be typed in, one hidden and one under a box laid over it, which Tab passes by
+// as a tap could not reach them either; Return in the password field presses the form's button.
+class FormNavigationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        world.GetRuntime().GetScreen().SetSize(400, 300);
+        world.Scenes().Register("Form", [this](engine::Scene& scene) {
+            engine::Object& canvas = sgtest::MakeCanvas(scene);
+            // Made in an order unlike the reading order, so that the order comes from the places.
+            Add(canvas, "Password", { 10, 20, 250, 30 });
+            Add(canvas, "Email", { 10, 200, 380, 30 });
+            Add(canvas, "Surname", { 210, 250, 180, 30 });
+            Add(canvas, "Name", { 10, 250, 180, 30 });
+            Add(canvas, "Locked", { 10, 160, 380, 30 }).SetInteractable(false);
+            Add(canvas, "Hidden", { 10, 120, 380, 30 }).GetObject().SetActive(false);
+            Add(canvas, "Covered", { 10, 80, 380, 30 });
+            sgtest::AddImage(canvas, "Cover", { 0, 75, 400, 40 }, engine::Color::White());
+            submit = &sgtest::AddButton(canvas, "SignIn", { 300, 20, 80, 30 }, engine::Color::White());
+            submit->OnClick().AddPersistent([this] { ++submits; });
+            fields.at("Password")->SetSubmitButton(submit);
+            fields.at("Name")->SetSubmitButton(submit);
+        });
+        world.Load("Form");
+    }
+    engine::InputField& Add(engine::Object& canvas, const std::string& name, engine::Rect rect)
+    {
+        engine::Object& object = sgtest::AddPlaced(canvas, name, rect);
+        object.AddComponent<engine::Image>();
+        auto& field = object.AddComponent<engine::InputField>();
+        field.SetTextComponent(&sgtest::AddLabel(object, "Text", { 2, 2, 100, 26 }, "", 18));
+        fields[name] = &field;
+        return field;
+    }
+    std::string Focused()
+    {
+        for (const auto& [name, field] : fields)
+        {
+            if (field->IsFocused())
+            {
+                return name;
+            }
+        }
+        return "";
+    }
+    void Press(engine::Key key, bool shift = false)
+    {
+        if (shift)
+        {
+            world.Input().Queue(InputEvent { .kind = Kind::KeyDown, .key = engine::Key::Shift });
+        }
+        world.Input().TapKey(key);
+        if (shift)
+        {
+            world.Input().Queue(1, InputEvent { .kind = Kind::KeyUp, .key = engine::Key::Shift });
+        }
+        world.Play(2);
+    }
+    void Type(const std::string& text)
+    {
+        world.Input().Queue(InputEvent { .kind = Kind::Text, .text = text });
+        world.Play(1);
+    }
+
+    engine::testing::TestWorld world;
+    std::map<std::string, engine::InputField*> fields;
+    engine::Button* submit { nullptr };
+    int submits { 0 };
+};
+
+TEST_F(FormNavigationTest, TabAndShiftTabWalkTheReachableFieldsInReadingOrderAndWrap)
+{
+    world.Input().Queue(sgtest::Mouse(Kind::MouseDown, 50, 260));
+    world.Input().Queue(1, sgtest::Mouse(Kind::MouseUp, 50, 260));
+    world.Play(2);
+    ASSERT_EQ(Focused(), "Name");
+    std::vector<std::string> forwards;
+    for (int i = 0; i < 4; ++i)
+    {
+        Press(engine::Key::Tab);
+        forwards.push_back(Focused());
+    }
+    EXPECT_THAT(forwards, ElementsAre("Surname", "Email", "Password", "Name"));
+    std::vector<std::string> backwards;
+    for (int i = 0; i < 3; ++i)
+    {
+        Press(engine::Key::Tab, true);
+        backwards.push_back(Focused());
+    }
+    EXPECT_THAT(backwards, ElementsAre("Password", "Email", "Surname"));
+
+    // What is typed after the move goes into the field moved to, and only there.
+    Press(engine::Key::Tab);
+    Type("ana@example.org");
+    EXPECT_EQ(fields.at("Email")->Text(), "ana@example.org");
+    EXPECT_EQ(fields.at("Surname")->Text(), "");
+    EXPECT_EQ(submits, 0) << "Tab never submits";
+}
+
+TEST_F(FormNavigationTest, ReturnEndsTheEditThenPressesTheFormsButtonWhereOneIsSet)
+{
+    std::vector<std::string> ended;
+    fields.at("Password")->OnEndEdit().AddPersistent([&](const std::string& text) {
+        // The edit has ended before the button acts on the text.
+        EXPECT_EQ(submits, 0);
+        ended.push_back(text);
+    });
+    world.Input().Queue(sgtest::Mouse(Kind::MouseDown, 50, 210));
+    world.Input().Queue(1, sgtest::Mouse(Kind::MouseUp, 50, 210));
+    world.Play(2);
+    ASSERT_EQ(Focused(), "Email");
+    Press(engine::Key::Return);
+    EXPECT_EQ(submits, 0) << "the e-mail field has no button of its own";
+    EXPECT_EQ(Focused(), "");
+
+    world.GetRuntime().FindFirstObjectOfType<engine::EventSystem>()->SetSelected(
+        &fields.at("Email")->GetObject());
+    Press(engine::Key::Tab);
+    ASSERT_EQ(Focused(), "Password");
+    Type("secret");
+    Press(engine::Key::Return);
+    EXPECT_EQ(submits, 1);
+    EXPECT_THAT(ended, ElementsAre("secret"));
+    EXPECT_EQ(Focused(), "");
+
+    submit->SetInteractable(false);
+    world.GetRuntime().FindFirstObjectOfType<engine::EventSystem>()->SetSelected(
+        &fields.at("Name")->GetObject());
+    Press(engine::Key::Return);
+    EXPECT_EQ(submits, 1) << "a button that cannot be pressed is not pressed by Return either";
 }
 
 // --- Slider and toggle ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "VrWorld.h"
+#include "ar/TryAgainCue.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
@@ -276,6 +277,34 @@ TEST_F(QuestionFixture, WrongAnswerHeldUntilTheQuestionEndsIsVoicedAndTheStepWai
     vr.World().PlaySeconds(1);
     EXPECT_EQ(level->g_Idx, 0) << "another try";
     EXPECT_TRUE(question->GetObject().IsActiveSelf());
+}
+
+TEST_F(QuestionFixture, AVoicedWrongAnswerShakesAndGreysItsButtonThenPutsItBack)
+{
+    question->GetObject().GetScene().CreateObject("Cheers").AddComponent<TryAgainCue>();
+    auto& face = wrong->CreateChild("Face").AddComponent<engine::Image>(engine::Color::White());
+    const engine::Vector3 rest = wrong->LocalTransform().localPosition;
+    vr.LookAt(*wrong);
+    float furthest = 0;
+    bool greyed = false;
+    for (int frame = 0; frame < 60 * 4 && Count("fail") == 0; ++frame)
+    {
+        vr.World().Play(1);
+    }
+    ASSERT_EQ(Count("fail"), 1);
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        greyed |= face.GetColor().r < 0.7f;
+        furthest = std::max(furthest, std::abs(wrong->LocalTransform().localPosition.x - rest.x));
+        vr.World().Play(1);
+    }
+    EXPECT_TRUE(greyed) << "the button turns grey while its sound plays";
+    EXPECT_GT(furthest, 0.01f) << "and shakes";
+    vr.LookAway();
+    vr.World().PlaySeconds(1);
+    EXPECT_EQ(wrong->LocalTransform().localPosition.x, rest.x);
+    EXPECT_EQ(face.GetColor(), engine::Color::White());
+    EXPECT_EQ(level->g_Idx, 0) << "another try";
 }
 
 TEST_F(QuestionFixture, RightAnswerIsNeverCancelledAndItsSoundEndsTheStep)

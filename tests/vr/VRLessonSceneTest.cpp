@@ -13,12 +13,14 @@
 #include "platform/xr/HeadPose.h"
 #include "platform/xr/HeadPoseInput.h"
 #include "platform/xr/XRManagement.h"
+#include "vr/AnswerBtns.h"
 #include "vr/GazePointer.h"
 #include "vr/HeadTurnHint.h"
 #include "vr/LevelManager.h"
 #include "vr/SelectChar.h"
 #include "vr/SelectCtrl.h"
 #include "vr/SwtchCtrl.h"
+#include "vr/WrongRight.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -164,6 +166,71 @@ TEST_F(VRSceneFixture, WholeLessonPlaysByGazeInStereoAndReturnsToTheMenu)
     world->PlaySeconds(3.2, kFrame);
     EXPECT_EQ(Runtime().ActiveScene()->Name(), SceneNames::kMain);
     EXPECT_TRUE(GB::isThemeSelect);
+}
+
+// A wrong character gazed at shakes while its sound plays, and a friendly voice says "try again"
+// after it; the lesson's end celebrates in front of the eyes, with the spoken
+// "well done", for its three seconds before the menu.
+TEST_F(VRSceneFixture, AWrongChoiceShakesAndSaysTryAgainAndTheEndCelebratesBeforeTheMenu)
+{
+    vr_test::LessonByGaze child(*world);
+    bool triedWrong = false;
+    bool played = child.Play([&](size_t step) {
+        auto* choice = Level().m_CharObjs[step]->GetComponent<SelectCtrl>();
+        if (choice == nullptr || triedWrong)
+        {
+            return;
+        }
+        triedWrong = true;
+        engine::Object* wrong = nullptr;
+        for (const auto& answer : choice->answers)
+        {
+            if (answer && !answer->isTrueAnswer)
+            {
+                wrong = &answer->GetObject();
+            }
+        }
+        ASSERT_NE(wrong, nullptr);
+        const engine::Vector3 rest = wrong->LocalTransform().localPosition;
+        world->Audio().ClearPlays();
+        child.LookAt(*wrong);
+        ASSERT_TRUE(world->PlayUntil([&] { return !world->Audio().Plays().empty(); }, 120, kFrame));
+        EXPECT_EQ(world->Audio().Plays().back().clipName, "fail");
+        float furthest = 0;
+        for (int frame = 0; frame < 10; ++frame)
+        {
+            world->Play(1, kFrame);
+            furthest = std::max(furthest, std::abs(wrong->LocalTransform().localPosition.x - rest.x));
+        }
+        EXPECT_GT(furthest, 0.01f) << "it shakes";
+        child.LookAway();
+        ASSERT_TRUE(child.WaitForQuiet());
+        EXPECT_EQ(wrong->LocalTransform().localPosition.x, rest.x);
+        std::vector<std::string> heard;
+        for (const auto& play : world->Audio().Plays())
+        {
+            heard.push_back(play.clipName);
+        }
+        EXPECT_EQ(heard, (std::vector<std::string> { "fail", "try_again" }));
+        EXPECT_EQ(Level().g_Idx, static_cast<int>(step)) << "the step waits for the right answer";
+    });
+    ASSERT_TRUE(played) << child.Failure();
+    EXPECT_TRUE(triedWrong) << "VR110 has a step that picks among characters";
+    engine::Object& layer = Find("Player/Head/CelebrationCtrl/Celebration");
+    world->PlaySeconds(0.5, kFrame);
+    EXPECT_TRUE(layer.IsActiveInHierarchy());
+    bool spoken = false;
+    for (const auto& play : world->Audio().Plays())
+    {
+        spoken |= play.clipName == "well_done";
+    }
+    EXPECT_TRUE(spoken);
+    child.LookAway();
+    world->PlaySeconds(0.7, kFrame);
+    Shot("vr-celebration");
+    EXPECT_EQ(Runtime().ActiveScene()->Name(), "VR110") << "wherever the head looks, it is in front of it";
+    world->PlaySeconds(2.2, kFrame);
+    EXPECT_EQ(Runtime().ActiveScene()->Name(), SceneNames::kMain);
 }
 
 TEST_F(VRSceneFixture, ModeSwitchByHoverShowsTheNormalCameraAndStopsStereo)

@@ -27,6 +27,11 @@ CLASSIC_FOLDERS = {"English": "English", "Espanol": "Spanish"}
 # Interface-language folders whose Commons hold the answer sounds.
 COMMONS_FOLDERS = ("English", "Espanol", "French")
 COMMON_SOUNDS = ("success", "fail")
+# Spoken by the lesson scenes in the child's language: at a lesson's end, and after a wrong answer.
+COMMON_SPEECH = {
+    "well_done": {"English": "Well done!", "Spanish": "¡Muy bien!", "French": "Bravo !"},
+    "try_again": {"English": "Try again!", "Spanish": "¡Inténtalo otra vez!", "French": "Essaie encore !"},
+}
 
 SHORTCUT_TABLE = "Learning/lessonsShortcutPath"
 

@@ -98,6 +98,8 @@ def plan(the_book, seed):
     for language in catalogue.LEARNING_FOLDERS:
         for sound in catalogue.COMMON_SOUNDS:
             shared("tone", (sound,), catalogue.commons_path(language, sound) + ".wav")
+        for sound, said in catalogue.COMMON_SPEECH.items():
+            shared("speech", (catalogue.VOICES[language], said[language]), catalogue.commons_path(language, sound) + ".wav")
 
     # Every subject of the catalogue, those of no page too: the lesson scenes draw their marks
     # (yes, no, well done) from it. Named in the recipe: the pages read each subject's own file

@@ -2,8 +2,11 @@
 
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 namespace engine {
 namespace {
@@ -136,16 +139,82 @@ void EventSystem::UpdatePointer(const Input& input, Vector2 position, Vector2 de
 
 void EventSystem::DispatchText(const Input& input)
 {
-    if (Object* selected = m_selected.Get(); selected != nullptr && selected->IsActiveInHierarchy())
+    Object* selected = m_selected.Get();
+    if (selected == nullptr || !selected->IsActiveInHierarchy())
     {
-        const std::string& text = input.TextTyped();
-        const std::vector<Key>& keys = input.KeysPressed();
-        if (!text.empty() || !keys.empty())
+        return;
+    }
+    const std::string& text = input.TextTyped();
+    const std::vector<Key>& keys = input.KeysPressed();
+    const auto tab = std::find(keys.begin(), keys.end(), Key::Tab);
+    // The keys after a Tab belong to the field it moves to, in the next frame's order of events;
+    // within one frame they are rare enough to drop rather than send to the wrong field.
+    const std::span<const Key> before(keys.data(), static_cast<size_t>(tab - keys.begin()));
+    if (!text.empty() || !before.empty())
+    {
+        ExecuteOn<TextInputHandler>(*selected,
+                                    [&](TextInputHandler& handler) { handler.OnTextInput(text, before); });
+    }
+    if (tab != keys.end() && selected->GetComponent<InputField>() != nullptr)
+    {
+        SelectNextField(input.GetKey(Key::Shift));
+    }
+}
+
+bool EventSystem::SelectNextField(bool backwards)
+{
+    CollectUi(GetRuntime(), ScreenSize(GetRuntime()), m_items);
+    struct Place
+    {
+        Object* object;
+        Rect rect;
+    };
+    std::vector<Place> fields;
+    for (const UiItem& item : m_items)
+    {
+        Object& object = item.graphic->GetObject();
+        auto* field = object.GetComponent<InputField>();
+        if (field == nullptr || !field->IsActiveAndEnabled() || !field->IsInteractable())
         {
-            ExecuteOn<TextInputHandler>(*selected,
-                                        [&](TextInputHandler& handler) { handler.OnTextInput(text, keys); });
+            continue;
+        }
+        // Reachable: a tap on its middle lands on it, not on a box laid over it.
+        const Rect rect = item.VisibleRect();
+        const Vector2 middle { rect.x + rect.width / 2, rect.y + rect.height / 2 };
+        if (rect.width > 0 && rect.height > 0 && Has(Chain(HitAt(m_items, middle)), &object))
+        {
+            fields.push_back({ &object, rect });
         }
     }
+    if (fields.empty())
+    {
+        return false;
+    }
+    // Rows first: a field whose middle is lower on the screen comes later (the screen's y grows
+    // upwards), fields on one row from left to right.
+    std::stable_sort(fields.begin(), fields.end(), [](const Place& a, const Place& b) {
+        const float ay = a.rect.y + a.rect.height / 2;
+        const float by = b.rect.y + b.rect.height / 2;
+        if (std::abs(ay - by) > std::min(a.rect.height, b.rect.height) / 2)
+        {
+            return ay > by;
+        }
+        return a.rect.x < b.rect.x;
+    });
+    const auto count = static_cast<std::ptrdiff_t>(fields.size());
+    const auto current = std::find_if(fields.begin(), fields.end(),
+                                      [&](const Place& place) { return place.object == m_selected.Get(); });
+    std::ptrdiff_t next = 0;
+    if (current == fields.end())
+    {
+        next = backwards ? count - 1 : 0;
+    }
+    else
+    {
+        next = ((current - fields.begin()) + (backwards ? count - 1 : 1)) % count;
+    }
+    SetSelected(fields[static_cast<size_t>(next)].object);
+    return true;
 }
 
 void EventSystem::UpdateHover(Object* hit, const PointerEvent& event)

@@ -20,7 +20,10 @@ namespace engine {
 //    over that same click handler; a move of more than a few pixels while pressed begins a drag
 //    on the nearest drag handler;
 //  - a press also selects the nearest select handler (an input field), or clears the
-//    selection; the selected object receives the frame's typed text and editing keys.
+//    selection; the selected object receives the frame's typed text and editing keys;
+//  - Tab moves the selection to the next input field that a tap could reach (shown,
+//    interactable, not covered), in reading order: top to bottom, then left to right; Shift+Tab
+//    to the one before; both wrap around.
 //
 // A press and release in the same frame is a press, then a release. One per scene is enough;
 // when there are several, the first found is the current one.
@@ -40,6 +43,10 @@ public:
     Object* Hovered() const { return m_hovered.Get(); }
     // The topmost raycast-target object at a screen point now; null when none.
     Object* Raycast(Vector2 screenPoint) const;
+    // Selects the reachable input field after the selected one in reading order (before it when
+    // `backwards`), wrapping around; the first (last) one when none is selected. False when no
+    // field can be reached.
+    bool SelectNextField(bool backwards);
     // Pixels the pointer moves while pressed before a drag begins.
     void SetDragThreshold(float pixels) { m_dragThreshold = pixels; }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/InputField.h"
 
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
@@ -244,7 +245,16 @@ void InputField::OnTextInput(std::string_view text, std::span<const Key> keys)
         {
             OnDeselect();
         }
+        if (Button* submit = m_submit.Get())
+        {
+            submit->Press();
+        }
     }
+}
+
+void InputField::SetSubmitButton(Button* button)
+{
+    m_submit = button != nullptr ? button->SelfRef<Button>() : Ref<Button>();
 }
 
 void InputField::LateUpdate()

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Button;
+
 enum class ContentType
 {
     Standard,
@@ -19,8 +21,9 @@ enum class ContentType
 
 // One line of editable text. A click selects it (through the event system), which focuses it:
 // typed text goes in at the caret, Backspace and Delete remove a character before or after
-// it, Left, Right, Home and End move it, Return ends the edit. Losing the selection ends the
-// edit too. Its text label shows the text (dots for a password) and the caret; the placeholder
+// it, Left, Right, Home and End move it, Return ends the edit and presses the form's submit
+// button when one is set. Losing the selection ends the edit too; Tab moves it to the next field
+// (the event system's). Its text label shows the text (dots for a password) and the caret; the placeholder
 // shows while the text is empty.
 //
 //   auto& field = object.AddComponent<engine::InputField>();
@@ -54,6 +57,9 @@ public:
     EventSink<const std::string&>& OnValueChanged() { return m_onValueChanged; }
     // Invoked with the text when an edit ends (Return, or the field lost the selection).
     EventSink<const std::string&>& OnEndEdit() { return m_onEndEdit; }
+    // The button Return presses, after the edit has ended (a form's sign-in or create button);
+    // none by default. Held weakly: a button destroyed first is simply not pressed.
+    void SetSubmitButton(Button* button);
 
     void OnPointerClick(const PointerEvent& event) override;
     void OnSelect() override;
@@ -71,6 +77,7 @@ private:
     std::string m_text;
     Ref<Label> m_textComponent;
     Ref<Graphic> m_placeholder;
+    Ref<Button> m_submit;
     Event<const std::string&> m_onValueChanged { "InputField.onValueChanged" };
     Event<const std::string&> m_onEndEdit { "InputField.onEndEdit" };
     ContentType m_contentType { ContentType::Standard };
