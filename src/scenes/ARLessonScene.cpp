@@ -46,6 +46,7 @@
 #include "platform/ui/Button.h"
 #include "scenes/CameraNotice.h"
 #include "scenes/LoginWidgets.h"
+#include "scenes/OnScreenBookControls.h"
 #include "scenes/UiBuilder.h"
 
 #include <filesystem>
@@ -261,7 +262,7 @@ void AddDetector(Object& page, const LessonPage& description)
     page.AddComponent<EModelDetector>();
 }
 
-Object& AddCamera(engine::Scene& scene)
+engine::Object& AddCamera(engine::Scene& scene)
 {
     Object& eye = scene.CreateObject("AR Camera");
     eye.SetTag("MainCamera");
@@ -483,11 +484,12 @@ void AddUnlockLesson(Object& lessonRoot)
 void Build(engine::Scene& scene, const LessonDescription& lesson, const AddCompletion& addCompletion)
 {
     engine::Runtime& runtime = scene.GetRuntime();
-    AddCamera(scene);
+    Object& eye = AddCamera(scene);
     Object& root = scene.CreateObject("Lesson");
     addCompletion(root);
     Object& canvas = AddControls(scene, root);
     AddCharacters(canvas, lesson);
+    OnScreenBookControls::AddTo(root, canvas, eye, lesson);
 
     Object& player = scene.CreateObject("AudioManager");
     player.AddComponent<engine::AudioSource>();

@@ -67,6 +67,9 @@ std::optional<Key> MapKey(SDL_Keycode key)
         return Key::PageUp;
     case SDLK_PAGEDOWN:
         return Key::PageDown;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return Key::Shift;
     default:
         return std::nullopt;
     }

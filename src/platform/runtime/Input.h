@@ -41,6 +41,8 @@ enum class Key
     Space,
     PageUp,
     PageDown,
+    // Either shift key; held with another key or a press, it changes what that does.
+    Shift,
     Count,
 };
 
