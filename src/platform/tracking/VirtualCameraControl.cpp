@@ -88,7 +88,8 @@ void VirtualCameraControl::Step(int offset)
     long next = 0;
     if (index < 0)
     {
-        next = offset > 0 ? 0 : count - 1;
+        // Going back from the bare table: a child's book opens at its start, an author's wraps.
+        next = offset > 0 || m_ends == PageEnds::Stop ? 0 : count - 1;
     }
     else if (m_ends == PageEnds::Wrap)
     {

@@ -41,8 +41,9 @@ public:
     // The steepest tilt and the widest turn either way that a drag or a key gives; a turn limit of
     // 180 or more turns round and round.
     void SetLimits(float tiltDegrees, float turnDegrees);
-    // The page `offset` places on in the order from the first one lying now (the first page of the
-    // order, or its last going back, when none lies); past an end see PageEnds. Keeps the view.
+    // The page `offset` places on in the order from the first one lying now; past an end see
+    // PageEnds. When none lies: the first page of the order (its last going back, when wrapping).
+    // Keeps the view.
     void Step(int offset);
     // Lays one page alone, keeping the view.
     void Lay(const std::string& page);
