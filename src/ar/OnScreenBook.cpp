@@ -75,14 +75,9 @@ void OnScreenBook::Start()
     {
         control->SetPages(pages, engine::PageEnds::Stop);
     }
-    // Hidden until the first frame says which camera is watched, so that a webcam's lesson never
-    // flashes the controls.
-    m_shown = true;
+    // The controls were laid out hidden, so that a webcam's lesson never flashes them; the first
+    // update shows them if the virtual camera is watched.
     ShowControls(false);
-    if (engine::Object* hint = _hint.Get())
-    {
-        hint->SetActive(false);
-    }
 }
 
 void OnScreenBook::Update()

@@ -126,6 +126,7 @@ void AddTo(Object& lessonRoot, Object& canvas, Object& cameraObject, const Lesso
 {
     auto& steering = cameraObject.AddComponent<engine::VirtualCameraControl>();
     steering.SetLimits(kSteepestDegrees, kSteepestDegrees);
+    steering.SetEnabled(false);
     auto& control = lessonRoot.AddComponent<OnScreenBook>();
     control._control = steering.SelfRef<engine::VirtualCameraControl>();
     engine::Ref<OnScreenBook> ref = control.SelfRef<OnScreenBook>();
@@ -159,7 +160,11 @@ void AddTo(Object& lessonRoot, Object& canvas, Object& cameraObject, const Lesso
     LoginWidgets::OnClick(away, ref, [](OnScreenBook& b) { b.TakeBookAway(); });
 
     AddStrip(root, control, lesson);
-    control._hint = AddHint(root).SelfRef();
+    Object& hint = AddHint(root);
+    control._hint = hint.SelfRef();
+    // Shown, and the steering enabled, by the component once it knows the virtual camera is watched.
+    hint.SetActive(false);
+    root.SetActive(false);
 }
 
 } // namespace OnScreenBookControls
