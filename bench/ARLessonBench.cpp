@@ -13,6 +13,7 @@
 #include "core/GB.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"
@@ -174,6 +175,12 @@ void BM_ARLessonFrameBook(benchmark::State& state)
 {
     const bool book = state.range(0) == 1;
     Lesson lesson(state.range(1) == 1, 0);
+    // The book as every lesson after the first shows it: without the picture of how.
+    if (!GB::Prefs().SetInt(OnScreenBook::kHintShownKey, 1))
+    {
+        state.SkipWithError("the preferences cannot be written");
+        return;
+    }
     engine::Runtime& runtime = lesson.world->GetRuntime();
     engine::CameraTrackerSettings settings;
     settings.cacheFolder = lesson.cache.Path();

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/LoginWidgets.h"
 #include "scenes/UiBuilder.h"
 
@@ -37,7 +38,15 @@ constexpr float kStripHeight = 58;
 constexpr engine::Color kPageButton { 0.98f, 0.55f, 0.1f, 1 };
 constexpr engine::Color kAway { 0.8f, 0.16f, 0.22f, 1 };
 constexpr engine::Color kTwoPagesOff { 0.16f, 0.45f, 0.71f, 1 };
-constexpr engine::Color kClear { 0, 0, 0, 0 };
+
+// A layer over the whole canvas with nothing drawn of its own (an invisible picture the size of
+// the screen would still cost a software frame its every pixel).
+Object& Layer(Object& parent, const std::string& name)
+{
+    Object& layer = parent.CreateChild(name);
+    layer.AddComponent<engine::RectTransform>().Stretch();
+    return layer;
+}
 
 std::string PagePath(const LessonDescription& lesson, const std::string& target)
 {
@@ -90,9 +99,7 @@ void AddStrip(Object& book, OnScreenBook& control, const LessonDescription& less
 Object& AddHint(Object& book)
 {
     auto* store = engine::Runtime::Current().GetFacility<engine::ResourceStore>();
-    engine::Image& hint = UiBuilder::MakeBackground(book, "BookHint", kClear);
-    hint.SetRaycastTarget(false);
-    Object& root = hint.GetObject();
+    Object& root = Layer(book, "BookHint");
     engine::Image& bubble =
         UiBuilder::MakePanel(root, "Next", { 1, 0.5f }, { -310, 0 }, { 300, 170 }, UiBuilder::Colors::kPanel);
     bubble.SetRaycastTarget(false);
@@ -132,9 +139,7 @@ void AddTo(Object& lessonRoot, Object& canvas, Object& cameraObject, const Lesso
     engine::Ref<OnScreenBook> ref = control.SelfRef<OnScreenBook>();
 
     // Takes no touches itself: a drag on the picture between the controls steers the page.
-    engine::Image& book = UiBuilder::MakeBackground(canvas, "OnScreenBook", kClear);
-    book.SetRaycastTarget(false);
-    Object& root = book.GetObject();
+    Object& root = Layer(canvas, "OnScreenBook");
     control._book = root.SelfRef();
 
     engine::Button& previous = IconButton(root, "PrevPage", "\u25C0", { 0, 0.5f }, { kPageButtonInset, 0 },
