@@ -42,7 +42,8 @@ void OnScreenBook::LayPage(const std::string& page)
     {
         return;
     }
-    if (m_twoPages || GetRuntime().GetInput().GetKey(engine::Key::Shift))
+    const engine::Input& input = GetRuntime().GetInput();
+    if (m_twoPages || input.GetKey(engine::Key::Shift) || input.HasModifier(engine::kShift))
     {
         control->LayBeside(page);
     }

@@ -62,7 +62,8 @@ void GazeInteractionSource::Update()
 
     engine::Object* gazed = _gazedObject.Get();
     const engine::Input& input = runtime.GetInput();
-    bool pressed = input.GetViewerButtonDown(engine::ViewerButton::Trigger) || input.GetMouseButtonDown();
+    // The mouse presses as the trigger with a click; a drag only turns the head (HeadPoseInput).
+    bool pressed = input.GetViewerButtonDown(engine::ViewerButton::Trigger) || input.GetMouseClick();
     if (gazed == nullptr || !pressed || !hit)
     {
         return;

@@ -261,9 +261,13 @@ TEST_F(OnScreenBookTest, KeysStepThePagesTiltTurnMoveAndTakeTheBookAway)
         EXPECT_FLOAT_EQ(view.tiltDegrees, step.tilt) << int(step.key);
         EXPECT_FLOAT_EQ(view.turnDegrees, step.turn) << int(step.key);
     }
-    Type("+");
+    Press(Key::Plus);
     EXPECT_NEAR(world->Camera()->View().distance, 0.9, 0.001);
-    Type("--");
+    Press(Key::Minus);
+    Press(Key::Minus);
+    EXPECT_NEAR(world->Camera()->View().distance, 0.9 / 0.81, 0.001);
+    // The "+" a keyboard also types moves the page once, not twice.
+    Type("+");
     EXPECT_NEAR(world->Camera()->View().distance, 0.9 / 0.81, 0.001);
 }
 

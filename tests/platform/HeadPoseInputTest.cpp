@@ -32,41 +32,89 @@ protected:
     engine::Object* head { nullptr };
 };
 
-TEST_F(HeadPoseInputTest, HeldArrowKeysTurnAtTheirRateAndTheCameraFollows)
+// How long a key stays down (in frames of 1/60 s) against how far the head turns: a tap is one
+// step, a hold adds the steady rate for the time past a tap's 0.3 s.
+struct KeyHoldCase
 {
-    world.Input().Queue({ .kind = Kind::KeyDown, .key = engine::Key::Right });
+    int frames;
+    float degrees;
+};
+
+TEST_F(HeadPoseInputTest, AnArrowKeyTappedTurnsOneStepAndHeldTurnsAtItsRate)
+{
+    const KeyHoldCase cases[] = {
+        // Down and up in one frame, a tap of 0.1 s, one just short of a hold.
+        { 0, 5 },
+        { 6, 5 },
+        { 18, 5 },
+        // Held 29 frames: the ten frames after 0.3 s at 1.5 degrees each.
+        { 29, 5 + 10 * 1.5f },
+        // Released in the 120th frame: 101 frames past the tap.
+        { 120, 5 + 101 * 1.5f },
+    };
+    for (const KeyHoldCase& item : cases)
+    {
+        Pose().Set(0, 0);
+        world.Input().Queue({ .kind = Kind::KeyDown, .key = engine::Key::Right });
+        world.Input().Queue(item.frames, { .kind = Kind::KeyUp, .key = engine::Key::Right });
+        world.Play(item.frames + 5, 1.0f / 60);
+        EXPECT_NEAR(Pose().YawDegrees(), item.degrees, 1e-3f) << item.frames << " frames";
+        EXPECT_FLOAT_EQ(Pose().PitchDegrees(), 0);
+    }
+}
+
+TEST_F(HeadPoseInputTest, HeldArrowKeysTurnBothWaysAtOnceAndTheCameraFollows)
+{
+    world.Input().Queue({ .kind = Kind::KeyDown, .key = engine::Key::Left });
     world.Input().Queue({ .kind = Kind::KeyDown, .key = engine::Key::Down });
-    world.Input().Queue(29, { .kind = Kind::KeyUp, .key = engine::Key::Right });
+    world.Input().Queue(29, { .kind = Kind::KeyUp, .key = engine::Key::Left });
     world.Input().Queue(29, { .kind = Kind::KeyUp, .key = engine::Key::Down });
     world.Play(40, 1.0f / 60);
-    // Held for 29 frames of 1/60 s (released in the 30th) at 90 degrees a second.
-    EXPECT_NEAR(Pose().YawDegrees(), 29 * 1.5f, 1e-3f);
-    EXPECT_NEAR(Pose().PitchDegrees(), -29 * 1.5f, 1e-3f);
+    EXPECT_NEAR(Pose().YawDegrees(), -20, 1e-3f);
+    EXPECT_NEAR(Pose().PitchDegrees(), -20, 1e-3f);
     engine::Vector3 forward = head->Forward();
-    EXPECT_GT(forward.x, 0) << "turned right";
+    EXPECT_LT(forward.x, 0) << "turned left";
     EXPECT_LT(forward.y, 0) << "looking down";
 
     world.Input().Queue({ .kind = Kind::KeyDown, .key = engine::Key::Up });
-    world.Input().Queue(99, { .kind = Kind::KeyUp, .key = engine::Key::Up });
-    world.Play(100, 1.0f / 60);
+    world.Input().Queue(119, { .kind = Kind::KeyUp, .key = engine::Key::Up });
+    world.Play(120, 1.0f / 60);
     EXPECT_FLOAT_EQ(Pose().PitchDegrees(), engine::HeadPose::kMaxPitchDegrees) << "held at straight up";
 }
 
-TEST_F(HeadPoseInputTest, DraggingWithTheButtonHeldLooksTheWayTheMouseMovesAndAMoveWithoutItDoesNothing)
+TEST_F(HeadPoseInputTest, ADragAcrossTheWindowTurnsHalfRoundAndOneDownItHalfOfThatAndAMoveAloneNothing)
 {
+    world.GetRuntime().GetScreen().SetSize(1000, 600);
     world.Input().Queue({ .kind = Kind::MouseMove, .position = { 100, 100 } });
     world.Input().Queue(1, { .kind = Kind::MouseMove, .position = { 200, 150 } });
     world.Play(3);
     EXPECT_EQ(Pose().Revision(), 0u);
 
+    // Right by a fifth of the width, up by a tenth of the height, over two frames.
     world.Input().Queue({ .kind = Kind::MouseDown, .position = { 200, 150 } });
     world.Input().Queue(1, { .kind = Kind::MouseMove, .position = { 250, 170 } });
-    world.Input().Queue(2, { .kind = Kind::MouseMove, .position = { 300, 160 } });
-    world.Input().Queue(3, { .kind = Kind::MouseUp, .position = { 300, 160 } });
-    world.Input().Queue(4, { .kind = Kind::MouseMove, .position = { 500, 500 } });
+    world.Input().Queue(2, { .kind = Kind::MouseMove, .position = { 400, 210 } });
+    world.Input().Queue(3, { .kind = Kind::MouseUp, .position = { 400, 210 } });
+    world.Input().Queue(4, { .kind = Kind::MouseMove, .position = { 900, 500 } });
     world.Play(6);
-    EXPECT_NEAR(Pose().YawDegrees(), 100 * engine::HeadPoseInput::kDragDegreesPerPixel, 1e-4f);
-    EXPECT_NEAR(Pose().PitchDegrees(), 10 * engine::HeadPoseInput::kDragDegreesPerPixel, 1e-4f);
+    EXPECT_NEAR(Pose().YawDegrees(), 36, 1e-3f);
+    EXPECT_NEAR(Pose().PitchDegrees(), 9, 1e-3f);
+
+    // The right button turns nothing.
+    world.Input().Queue(
+        { .kind = Kind::MouseDown, .position = { 400, 210 }, .mouseButton = engine::MouseButton::Right });
+    world.Input().Queue(1, { .kind = Kind::MouseMove, .position = { 900, 500 } });
+    world.Play(3);
+    EXPECT_NEAR(Pose().YawDegrees(), 36, 1e-3f);
+}
+
+TEST_F(HeadPoseInputTest, TheRightStickTurnsByHowFarItLeans)
+{
+    world.Input().Queue({ .kind = Kind::RightStick, .position = { 0.5f, -1 } });
+    world.Input().Queue(30, { .kind = Kind::RightStick, .position = { 0, 0 } });
+    world.Play(40, 1.0f / 60);
+    EXPECT_NEAR(Pose().YawDegrees(), 0.5f * 90 * 0.5f, 1e-3f);
+    EXPECT_NEAR(Pose().PitchDegrees(), -90 * 0.5f, 1e-3f);
 }
 
 TEST_F(HeadPoseInputTest, AGyroscopeTurnsTheHeadByItsRatesUntilItStops)

@@ -6,10 +6,12 @@
 #include "platform/scene3d/Camera.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/testing/WindowEvents.h"
 #include "platform/ui/InputField.h"
 #include "platform/xr/HeadPose.h"
 #include "platform/xr/HeadPoseFollower.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -46,6 +48,51 @@ protected:
                                       : std::string("pressed on nothing"));
             }
         }
+    }
+};
+
+// What the app's components read of the input, frame by frame.
+struct InputFrame
+{
+    bool left { false };
+    bool leftDown { false };
+    bool leftUp { false };
+    bool click { false };
+    bool right { false };
+    engine::Vector2 at;
+    float wheel { 0 };
+    unsigned modifiers { 0 };
+    bool shiftHeld { false };
+    bool rightKeyDown { false };
+    float leftKeyHeld { 0 };
+    int leftKeyPresses { 0 };
+    std::string text;
+};
+
+class InputTrace : public engine::Component
+{
+public:
+    std::vector<InputFrame>* frames { nullptr };
+
+protected:
+    void Update() override
+    {
+        const engine::Input& input = GetRuntime().GetInput();
+        InputFrame frame { .left = input.GetMouseButton(),
+                           .leftDown = input.GetMouseButtonDown(),
+                           .leftUp = input.GetMouseButtonUp(),
+                           .click = input.GetMouseClick(),
+                           .right = input.GetMouseButton(engine::MouseButton::Right),
+                           .at = input.MousePosition(),
+                           .wheel = input.WheelDelta(),
+                           .modifiers = input.Modifiers(),
+                           .shiftHeld = input.GetKey(engine::Key::Shift),
+                           .rightKeyDown = input.GetKeyDown(engine::Key::Right),
+                           .leftKeyHeld = input.KeyHeldSeconds(engine::Key::Left),
+                           .text = input.TextTyped() };
+        frame.leftKeyPresses = static_cast<int>(
+            std::count(input.KeysPressed().begin(), input.KeysPressed().end(), engine::Key::Left));
+        frames->push_back(frame);
     }
 };
 
@@ -244,6 +291,112 @@ TEST_F(ScriptPlayerTest, GazeAtTurnsTheHeadWithinItsRigOntoTheObject)
     EXPECT_EQ(hit->object->Name(), "Cube");
 }
 
+TEST_F(ScriptPlayerTest, APersonsStepsGoThroughSdlsQueueAndArriveAsAMouseAndKeyboardWould)
+{
+    std::vector<InputFrame> frames;
+    world.Scenes().Register("Trace", [&frames](engine::Scene& scene) {
+        scene.CreateObject("Trace").AddComponent<InputTrace>().frames = &frames;
+    });
+    world.Load("Trace");
+    frames.clear();
+    engine::testing::WindowEvents::Recorder queue;
+    auto player = Start(R"({"steps": [
+        {"drag": {"from": [20, 20], "to": [220, 120], "seconds": 0.5}},
+        {"wheel": {"at": [100, 50], "clicks": -3}},
+        {"key": "Shift+Right"},
+        {"key_hold": {"key": "Left", "seconds": 1}},
+        {"drag": {"from": [10, 10], "to": [30, 10], "seconds": 0, "button": "right"}},
+        {"click_at": [40, 40]},
+        {"type": "hé"}
+    ]})");
+    ASSERT_TRUE(player);
+    PlayOut(*player);
+    ASSERT_EQ(player->ExitCode(), 0) << player->Failure();
+
+    // SDL's queue carried it all, in window coordinates from the top left.
+    const std::vector<std::string>& lines = queue.Lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "motion 20 20");
+    EXPECT_EQ(lines[1], "mouse down left 20 20");
+    auto first = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line); };
+    EXPECT_LT(first("motion 220 120"), first("mouse up left 220 120"));
+    EXPECT_NE(first("wheel -3"), lines.end());
+    // Shift goes down before the arrow and up after it.
+    auto shiftDown = first("key down Left Shift shift");
+    auto rightDown = first("key down Right shift");
+    auto rightUp = first("key up Right shift");
+    auto shiftUp = first("key up Left Shift");
+    EXPECT_LT(shiftDown, rightDown);
+    EXPECT_LT(rightDown, rightUp);
+    EXPECT_LT(rightUp, shiftUp);
+    EXPECT_NE(shiftUp, lines.end());
+    // A second held repeats from 0.5 s on, thirty times a second.
+    EXPECT_EQ(queue.Count("key repeat Left"), 16u);
+    EXPECT_EQ(queue.Count("mouse down right 10 10"), 1u);
+    EXPECT_EQ(queue.Count("text hé"), 1u);
+
+    // The app read a drag: held from the press to a frame at its end, along the line, then let go
+    // there; no click.
+    std::vector<engine::Vector2> held;
+    size_t release = 0;
+    for (size_t i = 0; i < frames.size() && release == 0; ++i)
+    {
+        if (frames[i].left)
+        {
+            held.push_back(frames[i].at);
+        }
+        release = frames[i].leftUp ? i : 0;
+        EXPECT_FALSE(frames[i].click) << "frame " << i;
+    }
+    ASSERT_GE(held.size(), 29u);
+    EXPECT_LE(held.size(), 32u) << "half a second at 60 frames a second";
+    EXPECT_EQ(held.front(), (engine::Vector2 { 20, 220 }));
+    EXPECT_EQ(held.back(), (engine::Vector2 { 220, 120 }));
+    for (size_t i = 1; i < held.size(); ++i)
+    {
+        EXPECT_GE(held[i].x, held[i - 1].x);
+        EXPECT_NEAR(held[i].y, 220 - (held[i].x - 20) / 2, 1.0f) << "on the line";
+    }
+    EXPECT_EQ(frames[release].at, (engine::Vector2 { 220, 120 }));
+
+    float wheel = 0;
+    bool shiftWithRight = false;
+    float longestHold = 0;
+    int leftPresses = 0;
+    bool rightButton = false;
+    int clicks = 0;
+    std::string typed;
+    for (const InputFrame& frame : frames)
+    {
+        if (frame.wheel != 0)
+        {
+            wheel += frame.wheel;
+            EXPECT_EQ(frame.at, (engine::Vector2 { 100, 190 })) << "the pointer is where the wheel turns";
+        }
+        if (frame.rightKeyDown)
+        {
+            shiftWithRight = (frame.modifiers & engine::kShift) != 0 && frame.shiftHeld;
+        }
+        longestHold = std::max(longestHold, frame.leftKeyHeld);
+        leftPresses += frame.leftKeyPresses;
+        if (frame.right)
+        {
+            rightButton = true;
+            EXPECT_FALSE(frame.left) << "the right button is not the primary one";
+        }
+        clicks += frame.click ? 1 : 0;
+        typed += frame.text;
+    }
+    EXPECT_FLOAT_EQ(wheel, -3);
+    EXPECT_TRUE(shiftWithRight);
+    EXPECT_EQ(frames.back().modifiers, 0u) << "Shift let go";
+    EXPECT_NEAR(longestHold, 1.0f, 1.5f / 60);
+    EXPECT_EQ(leftPresses, 17) << "the press and its repeats";
+    EXPECT_TRUE(rightButton);
+    EXPECT_EQ(clicks, 1) << "click_at is a click";
+    EXPECT_EQ(typed, "hé");
+}
+
 struct FailureCase
 {
     std::string name;
@@ -303,7 +456,15 @@ TEST_F(ScriptPlayerTest, AScriptThatCannotBeReadNamesItsFaultBeforeAnythingRuns)
     const std::pair<std::string, std::string> cases[] = {
         { R"({"step": []})", "the script is not {\"steps\": [...]}: " },
         { R"({"steps": [{"wait_frames": 1}, {"jump": "Play"}]})", "step 2: unknown step kind \"jump\"" },
-        { R"({"steps": [{"key": "PageUp"}]})", "step 1: the app reads no key named \"PageUp\"" },
+        { R"({"steps": [{"key": "F7"}]})", "step 1: the app reads no key named \"F7\"" },
+        { R"({"steps": [{"key": "Shift+Nothing"}]})", "step 1: the app reads no key named \"Nothing\"" },
+        { R"({"steps": [{"drag": {"from": [1, 2]}}]})", "step 1: drag takes {\"from\": [x, y]" },
+        { R"({"steps": [{"drag": {"from": [1, 2], "to": [3, 4], "button": "middle"}}]})",
+          "step 1: a drag's button is \"left\" or \"right\"" },
+        { R"({"steps": [{"wheel": {"at": [1, 2]}}]})",
+          "step 1: wheel takes {\"at\": [x, y], \"clicks\": N}" },
+        { R"({"steps": [{"key_hold": {"key": "Right", "seconds": -1}}]})",
+          "step 1: a key is held for 0 seconds or more" },
         { R"({"steps": [{"wait_s": "soon"}]})", "step 1: wait_s must be a number" },
         { R"({"steps": [{"click_at": [1]}]})", "step 1: click_at takes [x, y]" },
         { R"({"steps": [{"wait_text": "Score"}]})",

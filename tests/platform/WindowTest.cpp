@@ -1,6 +1,7 @@
 #include "platform/host/Window.h"
 
 #include "UiFixtures.h"
+#include "platform/host/ScriptPlayer.h"
 #include "platform/scene3d/BackgroundImage.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/testing/TestWorld.h"
@@ -211,6 +212,29 @@ TEST_F(WindowEventsTest, ReturnAndSpaceAreTextKeysWhileAFieldHasTheFocus)
     // Return ended the edit, so the field lost the focus in the same frame.
     EXPECT_FALSE(input.GetViewerButtonDown(engine::ViewerButton::Trigger));
     EXPECT_FALSE(events->HasTextFocus());
+}
+
+TEST_F(WindowEventsTest, AScriptsStepsReachTheAppThroughTheWindowsOwnQueue)
+{
+    auto player = engine::ScriptPlayer::FromText(world.GetRuntime(), R"({"steps": [
+        {"drag": {"from": [100, 100], "to": [300, 100], "seconds": 0.1}},
+        {"key": "Shift+Up"}, {"wait_frames": 1}
+    ]})");
+    ASSERT_TRUE(player) << player.Error();
+    player.Value()->Install(window);
+    const engine::Input& input = world.GetRuntime().GetInput();
+    bool upWithShift = false;
+    float rightmostHeld = 0;
+    for (int frame = 0; frame < 60 && !player.Value()->IsFinished(); ++frame)
+    {
+        world.Play(1);
+        upWithShift = upWithShift || (input.GetKeyDown(engine::Key::Up) && input.HasModifier(engine::kShift));
+        rightmostHeld =
+            input.GetMouseButton() ? std::max(rightmostHeld, input.MousePosition().x) : rightmostHeld;
+    }
+    EXPECT_EQ(player.Value()->ExitCode(), 0) << player.Value()->Failure();
+    EXPECT_FLOAT_EQ(rightmostHeld, 300);
+    EXPECT_TRUE(upWithShift);
 }
 
 // --- Caches --------------------------------------------------------------------------------------

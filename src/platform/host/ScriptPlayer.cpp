@@ -1,5 +1,6 @@
 #include "platform/host/ScriptPlayer.h"
 
+#include "platform/host/SdlEventQueue.h"
 #include "platform/net/Json.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Object.h"
@@ -7,7 +8,6 @@
 #include "platform/scene3d/Camera.h"
 #include "platform/storage/FileText.h"
 #include "platform/tracking/VirtualCamera.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/xr/HeadPose.h"
@@ -33,7 +33,10 @@ struct ScriptPlayer::Step
         WaitFrames,
         Click,
         ClickAt,
+        Drag,
+        Wheel,
         Key,
+        KeyHold,
         Type,
         Camera,
         Gaze,
@@ -50,8 +53,14 @@ struct ScriptPlayer::Step
     double seconds { 0 };
     uint64_t frames { 0 };
     Vector2 point;
-    std::optional<engine::Key> key;
-    std::optional<ViewerButton> viewerButton;
+    // Where a drag ends; with which button.
+    Vector2 to;
+    MouseButton button { MouseButton::Left };
+    // Wheel notches.
+    int clicks { 0 };
+    // A key by SDL's name, and the modifiers held with it (KeyModifier bits).
+    std::string keyName;
+    unsigned modifiers { kNoModifier };
     ScriptCameraView view;
     float yaw { 0 };
     float pitch { 0 };
@@ -77,7 +86,10 @@ constexpr KindName kKinds[] = {
     { "wait_frames", Kind::WaitFrames },
     { "click", Kind::Click },
     { "click_at", Kind::ClickAt },
+    { "drag", Kind::Drag },
+    { "wheel", Kind::Wheel },
     { "key", Kind::Key },
+    { "key_hold", Kind::KeyHold },
     { "type", Kind::Type },
     { "camera", Kind::Camera },
     { "gaze", Kind::Gaze },
@@ -85,36 +97,42 @@ constexpr KindName kKinds[] = {
     { "screenshot", Kind::Screenshot },
 };
 
-// Keys by the names SDL gives them, as the window maps them: Space and Return also press the
-// viewer's trigger (unless a field takes the text), F1 and F2 are the viewer's other buttons.
-struct KeyName
+struct ModifierName
 {
     const char* name;
-    std::optional<Key> key;
-    std::optional<ViewerButton> viewer;
+    KeyModifier modifier;
 };
 
-const KeyName kKeys[] = {
-    { "Escape", Key::Escape, {} },
-    { "Return", Key::Return, ViewerButton::Trigger },
-    { "Keypad Enter", Key::Return, ViewerButton::Trigger },
-    { "Backspace", Key::Backspace, {} },
-    { "Delete", Key::Delete, {} },
-    { "Left", Key::Left, {} },
-    { "Right", Key::Right, {} },
-    { "Up", Key::Up, {} },
-    { "Down", Key::Down, {} },
-    { "Home", Key::Home, {} },
-    { "End", Key::End, {} },
-    { "Tab", Key::Tab, {} },
-    { "PageUp", Key::PageUp, {} },
-    { "PageDown", Key::PageDown, {} },
-    { "Left Shift", Key::Shift, {} },
-    { "Right Shift", Key::Shift, {} },
-    { "Space", Key::Space, ViewerButton::Trigger },
-    { "F1", {}, ViewerButton::Settings },
-    { "F2", {}, ViewerButton::Close },
+constexpr ModifierName kModifiers[] = {
+    { "Shift", kShift }, { "Ctrl", kControl }, { "Control", kControl }, { "Alt", kAlt }
 };
+
+constexpr KeyModifier kModifierOrder[] = { kShift, kControl, kAlt };
+
+// "Shift+Right": the modifiers before the last "+", then a key as SDL names it ("+" itself too).
+void ReadKey(const std::string& text, ScriptPlayer::Step& step)
+{
+    std::string rest = text;
+    for (bool found = true; found;)
+    {
+        found = false;
+        for (const ModifierName& known : kModifiers)
+        {
+            std::string prefix = std::string(known.name) + "+";
+            if (rest.size() > prefix.size() && rest.compare(0, prefix.size(), prefix) == 0)
+            {
+                step.modifiers |= known.modifier;
+                rest.erase(0, prefix.size());
+                found = true;
+            }
+        }
+    }
+    if (!SdlEventQueue::ReadsKey(rest))
+    {
+        throw JsonError("the app reads no key named \"" + rest + "\"");
+    }
+    step.keyName = rest;
+}
 
 std::string Seconds(double seconds)
 {
@@ -143,6 +161,23 @@ float Number(const Json& value, const std::string& what)
 float OptionalNumber(const Json& object, const char* name, float fallback)
 {
     return object.HasMember(name) ? Number(object.Member(name), name) : fallback;
+}
+
+Vector2 ReadPoint(const Json& value, const std::string& what)
+{
+    std::vector<Json> xy = value.Elements();
+    if (xy.size() != 2)
+    {
+        throw JsonError(what + " takes [x, y]");
+    }
+    return { Number(xy[0], "x"), Number(xy[1], "y") };
+}
+
+std::string PointText(Vector2 point)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "[%g, %g]", static_cast<double>(point.x), static_cast<double>(point.y));
+    return text;
 }
 
 ScriptPlayer::Step ReadStep(const Json& json, size_t index)
@@ -225,33 +260,62 @@ ScriptPlayer::Step ReadStep(const Json& json, size_t index)
         argument = value.Text();
         break;
     case Kind::ClickAt:
+        step.point = ReadPoint(value, "click_at");
+        argument = PointText(step.point);
+        break;
+    case Kind::Drag:
     {
-        std::vector<Json> xy = value.Elements();
-        if (xy.size() != 2)
+        if (!value.IsObject() || !value.HasMember("from") || !value.HasMember("to"))
         {
-            throw JsonError("click_at takes [x, y]");
+            throw JsonError("drag takes {\"from\": [x, y], \"to\": [x, y], \"seconds\": S, \"button\": B}");
         }
-        step.point = { Number(xy[0], "x"), Number(xy[1], "y") };
-        argument = "[" + xy[0].Text() + ", " + xy[1].Text() + "]";
+        step.point = ReadPoint(value.Member("from"), "from");
+        step.to = ReadPoint(value.Member("to"), "to");
+        step.seconds = OptionalNumber(value, "seconds", 0.5f);
+        std::string button = value.HasMember("button") ? value.Member("button").Text() : "left";
+        if (button != "left" && button != "right")
+        {
+            throw JsonError("a drag's button is \"left\" or \"right\"");
+        }
+        step.button = button == "right" ? MouseButton::Right : MouseButton::Left;
+        if (step.seconds < 0)
+        {
+            throw JsonError("a drag's seconds count from 0");
+        }
+        argument =
+            PointText(step.point) + " to " + PointText(step.to) + " in " + Seconds(step.seconds) + " s";
+        break;
+    }
+    case Kind::Wheel:
+    {
+        if (!value.IsObject() || !value.HasMember("at") || !value.HasMember("clicks"))
+        {
+            throw JsonError("wheel takes {\"at\": [x, y], \"clicks\": N}");
+        }
+        step.point = ReadPoint(value.Member("at"), "at");
+        step.clicks = value.Member("clicks").Int();
+        argument = std::to_string(step.clicks) + " at " + PointText(step.point);
         break;
     }
     case Kind::Key:
-    {
         step.text = value.Text();
-        const KeyName* found = nullptr;
-        for (const KeyName& known : kKeys)
-        {
-            found = step.text == known.name ? &known : found;
-        }
-        if (found == nullptr)
-        {
-            throw JsonError("the app reads no key named \"" + step.text + "\"");
-        }
-        step.key = found->key;
-        step.viewerButton = found->viewer;
+        ReadKey(step.text, step);
         argument = Quoted(step.text);
         break;
-    }
+    case Kind::KeyHold:
+        if (!value.IsObject() || !value.HasMember("key") || !value.HasMember("seconds"))
+        {
+            throw JsonError("key_hold takes {\"key\": K, \"seconds\": S}");
+        }
+        step.text = value.Member("key").Text();
+        ReadKey(step.text, step);
+        step.seconds = Number(value.Member("seconds"), "seconds");
+        if (step.seconds < 0)
+        {
+            throw JsonError("a key is held for 0 seconds or more");
+        }
+        argument = Quoted(step.text) + " for " + Seconds(step.seconds) + " s";
+        break;
     case Kind::Camera:
         if (!value.IsObject())
         {
@@ -402,18 +466,30 @@ size_t ScriptPlayer::StepCount() const
 void ScriptPlayer::Install(std::shared_ptr<InputSource> inner)
 {
     m_inner = std::move(inner);
+    m_queue = m_runtime->GetFacilityShared<SdlEventQueue>();
+    m_ownsQueue = m_queue == nullptr;
+    if (m_ownsQueue)
+    {
+        m_queue = SdlEventQueue::Open(*m_runtime);
+    }
     m_runtime->SetInputSource(shared_from_this());
 }
 
 void ScriptPlayer::Poll(std::vector<InputEvent>& events)
 {
+    // The steps push their input into SDL's queue first, so that this frame's poll of the queue
+    // (the window's, or the player's own in a run without one) brings it in.
+    while (!m_finished && m_queue && Advance())
+    {
+        Pass();
+    }
     if (m_inner)
     {
         m_inner->Poll(events);
     }
-    while (!m_finished && Advance(events))
+    if (m_ownsQueue && m_queue)
     {
-        Pass();
+        m_queue->Poll(events);
     }
 }
 
@@ -474,7 +550,7 @@ bool ScriptPlayer::LogHolds(const std::string& text) const
     return false;
 }
 
-bool ScriptPlayer::Advance(std::vector<InputEvent>& events)
+bool ScriptPlayer::Advance()
 {
     if (m_current >= m_steps.size())
     {
@@ -501,12 +577,12 @@ bool ScriptPlayer::Advance(std::vector<InputEvent>& events)
         }
         return false;
     };
+    SdlEventQueue& queue = *m_queue;
     auto press = [&](Vector2 point) {
-        using EventKind = InputEvent::Kind;
         if (m_stepPhase == 0)
         {
-            events.push_back({ .kind = EventKind::MouseMove, .position = point });
-            events.push_back({ .kind = EventKind::MouseDown, .position = point });
+            queue.PushMouseMotion(point);
+            queue.PushMouseButton(point, MouseButton::Left, true);
             m_stepPhase = 1;
             return false;
         }
@@ -514,11 +590,27 @@ bool ScriptPlayer::Advance(std::vector<InputEvent>& events)
         // move the pointer away first, and the release there is no click on this object.
         if (m_stepPhase == 1)
         {
-            events.push_back({ .kind = EventKind::MouseUp, .position = point });
+            queue.PushMouseButton(point, MouseButton::Left, false);
             m_stepPhase = 2;
             return false;
         }
         return true;
+    };
+    // Script positions are window pixels from the top left, as a screenshot shows them.
+    auto onScreen = [&](Vector2 point) {
+        return Vector2 { point.x, static_cast<float>(m_runtime->GetScreen().Height()) - point.y };
+    };
+    // Modifiers go down before the key and up after it, as fingers do.
+    auto modifierKeys = [&](unsigned modifiers, bool down) {
+        unsigned held = down ? kNoModifier : modifiers;
+        for (KeyModifier modifier : kModifierOrder)
+        {
+            if ((modifiers & modifier) != 0)
+            {
+                held = down ? held | modifier : held & ~static_cast<unsigned>(modifier);
+                queue.PushKey(SdlEventQueue::ModifierKeyName(modifier), held, down);
+            }
+        }
     };
 
     switch (step.kind)
@@ -571,25 +663,88 @@ bool ScriptPlayer::Advance(std::vector<InputEvent>& events)
         return press(m_clickPoint);
     }
     case Kind::ClickAt:
-        return press({ step.point.x, static_cast<float>(m_runtime->GetScreen().Height()) - step.point.y });
-    case Kind::Key:
+        return press(onScreen(step.point));
+    case Kind::Drag:
     {
-        using EventKind = InputEvent::Kind;
-        const EventSystem* eventSystem = EventSystem::Current(*m_runtime);
-        bool textFocus = eventSystem != nullptr && eventSystem->HasTextFocus();
-        bool viewer = step.viewerButton && !(textFocus && step.viewerButton == ViewerButton::Trigger);
-        bool down = m_stepPhase == 0;
-        if (step.key)
+        Vector2 from = onScreen(step.point);
+        Vector2 to = onScreen(step.to);
+        unsigned held = SdlEventQueue::ButtonMask(step.button);
+        switch (m_stepPhase)
         {
-            events.push_back({ .kind = down ? EventKind::KeyDown : EventKind::KeyUp, .key = *step.key });
-        }
-        if (viewer)
+        case 0:
+            queue.PushMouseMotion(from);
+            queue.PushMouseButton(from, step.button, true);
+            m_stepPhase = 1;
+            return false;
+        case 1:
         {
-            events.push_back({ .kind = down ? EventKind::ViewerButtonDown : EventKind::ViewerButtonUp,
-                               .button = *step.viewerButton });
+            // One motion a frame along the line, as the hand is at that moment; the last one at
+            // the end, a frame before the release, so that a frame sees the button held there.
+            double share = step.seconds > 0 ? std::min(1.0, elapsed / step.seconds) : 1.0;
+            auto t = static_cast<float>(share);
+            queue.PushMouseMotion({ from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t }, held);
+            m_stepPhase = share >= 1.0 ? 2 : 1;
+            return false;
         }
-        m_stepPhase = 1;
-        return !down;
+        case 2:
+            queue.PushMouseButton(to, step.button, false);
+            m_stepPhase = 3;
+            return false;
+        default:
+            return true;
+        }
+    }
+    case Kind::Wheel:
+        if (m_stepPhase == 0)
+        {
+            queue.PushWheel(onScreen(step.point), step.clicks);
+            m_stepPhase = 1;
+            return false;
+        }
+        return true;
+    case Kind::Key:
+        if (m_stepPhase == 0)
+        {
+            modifierKeys(step.modifiers, true);
+            queue.PushKey(step.keyName, step.modifiers, true);
+            m_stepPhase = 1;
+            return false;
+        }
+        queue.PushKey(step.keyName, step.modifiers, false);
+        modifierKeys(step.modifiers, false);
+        return true;
+    case Kind::KeyHold:
+    {
+        // A keyboard repeats a held key after half a second, thirty times a second.
+        constexpr double kRepeatDelay = 0.5;
+        constexpr double kRepeatsPerSecond = 30;
+        if (m_stepPhase == 0)
+        {
+            modifierKeys(step.modifiers, true);
+            queue.PushKey(step.keyName, step.modifiers, true);
+            m_repeatsSent = 0;
+            m_stepPhase = 1;
+            return false;
+        }
+        if (m_stepPhase == 1)
+        {
+            double held = std::min(elapsed, step.seconds);
+            int due =
+                held < kRepeatDelay ? 0 : 1 + static_cast<int>((held - kRepeatDelay) * kRepeatsPerSecond);
+            for (; m_repeatsSent < due; ++m_repeatsSent)
+            {
+                queue.PushKey(step.keyName, step.modifiers, true, true);
+            }
+            if (elapsed + 1e-9 < step.seconds)
+            {
+                return false;
+            }
+            queue.PushKey(step.keyName, step.modifiers, false);
+            modifierKeys(step.modifiers, false);
+            m_stepPhase = 2;
+            return false;
+        }
+        return true;
     }
     case Kind::Type:
         // The text takes a frame of its own: in the frame of the next step's press it would reach
@@ -597,7 +752,7 @@ bool ScriptPlayer::Advance(std::vector<InputEvent>& events)
         // field and typing, field after field, would lose all but its last text).
         if (m_stepPhase == 0)
         {
-            events.push_back({ .kind = InputEvent::Kind::Text, .text = step.text });
+            queue.PushText(step.text);
             m_stepPhase = 1;
             return false;
         }

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Runtime;
+class SdlEventQueue;
 
 // What a "camera" step asks the virtual camera to show: no page (the bare table), one page, or
 // pages side by side, by their path under the book folder without the extension.
@@ -50,17 +51,31 @@ struct ScriptHooks
 //       the centre of the first shown object of
 //       that name (a UI element's rectangle, else a 3D object's collider or position seen
 //       through the main camera); click_at [x, y]: the same at window pixels (origin top left,
-//       as a screenshot shows them); key NAME (SDL's key names: "Escape", "Return", "Space",
-//       "Backspace", "Delete", "Left", "Right", "Home", "End", "Tab", "F1", "F2"); type TEXT into
-//       the focused field, in a frame of its own;
+//       as a screenshot shows them);
+//   drag {"from": [x, y], "to": [x, y], "seconds": S, "button": "left" | "right"}: a press at
+//       `from`, the pointer moving along the line to `to` over S seconds (default 0.5) with the
+//       button held, one motion a frame, and the release at `to` a frame after it got there;
+//   wheel {"at": [x, y], "clicks": N}: the pointer at the place, the wheel turned N notches
+//       (positive away from the user);
+//   key NAME: a press, a release next frame; SDL's key names ("Escape", "Return", "Space",
+//       "Backspace", "Delete", "Left", "Right", "Up", "Down", "Home", "End", "Tab", "PageUp",
+//       "PageDown", "+", "-", "F1", "F2"), with modifiers in front: "Shift+Right", "Ctrl+Alt+Up"
+//       (the modifier keys go down before the key and up after it);
+//   key_hold {"key": NAME, "seconds": S}: the key held S seconds (repeating after 0.5 s, as a
+//       keyboard does), then released;
+//   type TEXT into the focused field, in a frame of its own;
 //   camera {"page": P, "tilt_deg", "turn_deg", "distance"} / {"pages": [P, P]} / "none";
 //   gaze {"yaw_deg", "pitch_deg"}; gaze_at NAME: the head pose (see xr/HeadPose.h);
 //   screenshot PATH: the next frame as PNG.
 // Times are the engine's unscaled seconds, so a test's manual clock runs scripts exactly.
 //
-// The player is the runtime's input source: it passes on what the window reports and adds the
-// script's own input. When the last step passes it logs "Script passed" and asks the app to
-// quit; when one fails or times out it logs one error line naming the step and asks the same.
+// A person's steps (click, click_at, drag, wheel, key, key_hold, type) push their events into
+// SDL's queue, the queue a real mouse and keyboard fill, so the app reads them as it reads a
+// person; camera, gaze and gaze_at reach past the input, for the engine's own tests.
+// The player is the runtime's input source: it passes on what the window reports (the pushed
+// events among them; without a window it reads SDL's queue itself). When the last step passes it logs "Script
+// passed" and asks the app to quit; when one fails or times out it logs one error line naming the step and
+// asks the same.
 class ScriptPlayer : public InputSource, public std::enable_shared_from_this<ScriptPlayer>
 {
 public:
@@ -92,7 +107,7 @@ public:
 private:
     ScriptPlayer(Runtime& runtime, std::vector<Step> steps, ScriptHooks hooks);
     // Runs the current step; true when it passed and the next may run in the same frame.
-    bool Advance(std::vector<InputEvent>& events);
+    bool Advance();
     void Fail(const std::string& why);
     void Pass();
     void Finish();
@@ -102,6 +117,10 @@ private:
     std::vector<Step> m_steps;
     ScriptHooks m_hooks;
     std::shared_ptr<InputSource> m_inner;
+    // Where the steps' input goes: the window's queue, or the player's own without a window.
+    std::shared_ptr<SdlEventQueue> m_queue;
+    bool m_ownsQueue { false };
+    int m_repeatsSent { 0 };
     std::shared_ptr<CaptureSink> m_log;
     Log::Attachment m_logAttachment;
     size_t m_current { 0 };

@@ -1,11 +1,9 @@
 #include "platform/host/Window.h"
 
 #include "platform/runtime/Log.h"
-#include "platform/ui/EventSystem.h"
 
 #include <SDL.h>
 #include <cstdlib>
-#include <optional>
 
 namespace engine {
 namespace {
@@ -32,65 +30,6 @@ bool HasDisplay()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
-}
-
-std::optional<Key> MapKey(SDL_Keycode key)
-{
-    switch (key)
-    {
-    case SDLK_ESCAPE:
-        return Key::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return Key::Return;
-    case SDLK_BACKSPACE:
-        return Key::Backspace;
-    case SDLK_DELETE:
-        return Key::Delete;
-    case SDLK_LEFT:
-        return Key::Left;
-    case SDLK_RIGHT:
-        return Key::Right;
-    case SDLK_UP:
-        return Key::Up;
-    case SDLK_DOWN:
-        return Key::Down;
-    case SDLK_HOME:
-        return Key::Home;
-    case SDLK_END:
-        return Key::End;
-    case SDLK_TAB:
-        return Key::Tab;
-    case SDLK_SPACE:
-        return Key::Space;
-    case SDLK_PAGEUP:
-        return Key::PageUp;
-    case SDLK_PAGEDOWN:
-        return Key::PageDown;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        return Key::Shift;
-    default:
-        return std::nullopt;
-    }
-}
-
-// The viewer button a key stands for; whether it does depends on the text focus for some.
-std::optional<ViewerButton> MapViewerKey(SDL_Keycode key, bool textFocus)
-{
-    switch (key)
-    {
-    case SDLK_SPACE:
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return textFocus ? std::nullopt : std::optional(ViewerButton::Trigger);
-    case SDLK_F1:
-        return ViewerButton::Settings;
-    case SDLK_F2:
-        return ViewerButton::Close;
-    default:
-        return std::nullopt;
-    }
 }
 
 bool IsPortrait(ScreenOrientation orientation)
@@ -162,11 +101,15 @@ Result<std::shared_ptr<Window>> Window::Open(Runtime& runtime, WindowOptions opt
     runtime.SetRenderer(window);
     runtime.SetInputSource(window);
     runtime.SetFacility<Window>(window);
+    runtime.SetFacility<SdlEventQueue>(window->m_queue);
     return Result<std::shared_ptr<Window>>::Ok(std::move(window));
 }
 
-Window::Window(Runtime& runtime, WindowOptions options) : m_runtime(&runtime), m_options(std::move(options))
-{}
+Window::Window(Runtime& runtime, WindowOptions options)
+    : m_runtime(&runtime), m_options(std::move(options)), m_queue(SdlEventQueue::Open(runtime))
+{
+    m_queue->OnWindowChanged([this] { UpdateScreen(); });
+}
 
 Window::~Window()
 {
@@ -244,6 +187,8 @@ Status Window::OpenWindow()
     SDL_GetRendererInfo(m_renderer, &info);
     m_vsynced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_device = RenderDevice::ForRenderer(m_renderer, m_options.fonts);
+    m_queue->SetWindow(m_window);
+    m_queue->OpenGamepads();
     OpenGyroscope();
     return Status::Ok();
 }
@@ -260,6 +205,7 @@ Status Window::OpenOffscreen()
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
+    m_queue->SetWindow(nullptr);
     auto device = RenderDevice::CreateOffscreen(m_options.width, m_options.height, m_options.fonts);
     if (!device)
     {
@@ -342,118 +288,9 @@ void Window::Render(Runtime& runtime)
     }
 }
 
-Vector2 Window::ToScreen(float windowX, float windowY) const
-{
-    Vector2 pixels = m_device->Size();
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(m_window, &width, &height);
-    float scaleX = width > 0 ? pixels.x / static_cast<float>(width) : 1;
-    float scaleY = height > 0 ? pixels.y / static_cast<float>(height) : 1;
-    return { windowX * scaleX, pixels.y - windowY * scaleY };
-}
-
-bool Window::HasTextFocus() const
-{
-    const EventSystem* events = EventSystem::Current(*m_runtime);
-    return events != nullptr && events->HasTextFocus();
-}
-
 void Window::Poll(std::vector<InputEvent>& events)
 {
-    if (m_window == nullptr)
-    {
-        return;
-    }
-    using Kind = InputEvent::Kind;
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
-    {
-        switch (event.type)
-        {
-        case SDL_QUIT:
-            m_runtime->GetApplication().Quit();
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
-            {
-                UpdateScreen();
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            events.push_back({ .kind = Kind::MouseMove,
-                               .position = ToScreen(static_cast<float>(event.motion.x),
-                                                    static_cast<float>(event.motion.y)) });
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT)
-            {
-                events.push_back(
-                    { .kind = event.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp,
-                      .position =
-                          ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) });
-            }
-            break;
-        case SDL_MOUSEWHEEL:
-            events.push_back({ .kind = Kind::Wheel, .position = { 0, static_cast<float>(event.wheel.y) } });
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-        {
-            Vector2 size = m_device->Size();
-            Kind kind = event.type == SDL_FINGERDOWN ? Kind::TouchDown
-                        : event.type == SDL_FINGERUP ? Kind::TouchUp
-                                                     : Kind::TouchMove;
-            events.push_back({ .kind = kind,
-                               .fingerId = static_cast<int>(event.tfinger.fingerId),
-                               .position = { event.tfinger.x * size.x, (1 - event.tfinger.y) * size.y } });
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-        {
-            bool down = event.type == SDL_KEYDOWN;
-            SDL_Keycode code = event.key.keysym.sym;
-            if (std::optional<Key> key = MapKey(code))
-            {
-                events.push_back({ .kind = down ? Kind::KeyDown : Kind::KeyUp, .key = *key });
-            }
-            // Releases follow the press, whatever the focus did in between.
-            std::optional<ViewerButton> button = MapViewerKey(code, down && HasTextFocus());
-            if (button && event.key.repeat == 0)
-            {
-                bool& held = m_viewerKeyDown[static_cast<size_t>(*button)];
-                if (down != held)
-                {
-                    held = down;
-                    events.push_back(
-                        { .kind = down ? Kind::ViewerButtonDown : Kind::ViewerButtonUp, .button = *button });
-                }
-            }
-            break;
-        }
-        case SDL_TEXTINPUT:
-            events.push_back({ .kind = Kind::Text, .text = event.text.text });
-            break;
-        case SDL_SENSORUPDATE:
-            if (m_gyroscope != nullptr && event.sensor.which == SDL_SensorGetInstanceID(m_gyroscope))
-            {
-                // Radians a second about the device's own axes (x right and y up along its long
-                // edge when upright). The lesson scenes hold the device in landscape left, so up
-                // for the head is the device's +x and right for it is the device's -y.
-                events.push_back(
-                    { .kind = Kind::Gyroscope,
-                      .rate = { -event.sensor.data[1] * kRadToDeg, -event.sensor.data[0] * kRadToDeg,
-                                event.sensor.data[2] * kRadToDeg } });
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    m_queue->Poll(events);
 }
 
 } // namespace engine

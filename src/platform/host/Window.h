@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/host/FrameDrawer.h"
+#include "platform/host/SdlEventQueue.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/runtime/Result.h"
 #include "platform/runtime/Runtime.h"
@@ -39,8 +40,9 @@ struct WindowOptions
 };
 
 // The app's one window: it draws each frame (the runtime's FrameRenderer), turns SDL's events
-// into the runtime's input (its InputSource), and keeps the Screen model's size and density in
-// line with the window. Without a display (no DISPLAY or WAYLAND_DISPLAY, SDL_VIDEODRIVER set to
+// into the runtime's input (its InputSource, through its SdlEventQueue, which it installs as a
+// facility too: offscreen, only what is pushed into the queue arrives), and keeps the Screen model's size and
+// density in line with the window. Without a display (no DISPLAY or WAYLAND_DISPLAY, SDL_VIDEODRIVER set to
 // dummy or offscreen, SG_HEADLESS=1, or SDL failing to open one) it draws offscreen instead and
 // says so in the log.
 //
@@ -85,8 +87,6 @@ private:
     void OpenGyroscope();
     void UpdateScreen();
     void ApplyOrientation();
-    Vector2 ToScreen(float windowX, float windowY) const;
-    bool HasTextFocus() const;
 
     Runtime* m_runtime { nullptr };
     WindowOptions m_options;
@@ -94,13 +94,13 @@ private:
     SDL_Renderer* m_renderer { nullptr };
     _SDL_Sensor* m_gyroscope { nullptr };
     bool m_sensorsStarted { false };
+    std::shared_ptr<SdlEventQueue> m_queue;
     std::unique_ptr<RenderDevice> m_device;
     FrameDrawer m_drawer;
     std::string m_pendingCapture;
     ScreenOrientation m_appliedOrientation { ScreenOrientation::LandscapeLeft };
     bool m_videoStarted { false };
     bool m_vsynced { false };
-    bool m_viewerKeyDown[3] { false, false, false };
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/runtime/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -30,8 +31,35 @@ Touch* Input::FindTouch(int fingerId)
     return nullptr;
 }
 
-void Input::BeginFrame()
+float Input::KeyHeldSeconds(Key key) const
 {
+    return m_keys[Index(key)].held ? static_cast<float>(m_now - m_keyPressedAt[Index(key)]) : 0.0f;
+}
+
+void Input::ApplyMouseButton(const InputEvent& event, bool pressed)
+{
+    m_mousePosition = event.position;
+    Press(m_mouse[Index(event.mouseButton)], pressed);
+    if (event.mouseButton != MouseButton::Left)
+    {
+        return;
+    }
+    if (pressed && !m_mouseHeld)
+    {
+        m_mouseDown = true;
+        m_pressedAt = event.position;
+        m_pressTravel = 0;
+    }
+    if (!pressed && m_mouseHeld)
+    {
+        m_mouseUp = true;
+    }
+    m_mouseHeld = pressed;
+}
+
+void Input::BeginFrame(double now)
+{
+    m_now = now;
     // A touch that ended last frame is gone; the others stand still until an event moves them.
     std::erase_if(m_touches, [](const Touch& touch) {
         return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
@@ -47,6 +75,10 @@ void Input::BeginFrame()
         state.down = state.up = false;
     }
     for (auto& state : m_viewer)
+    {
+        state.down = state.up = false;
+    }
+    for (auto& state : m_mouse)
     {
         state.down = state.up = false;
     }
@@ -83,33 +115,34 @@ void Input::Apply(const InputEvent& event)
         }
         break;
     case Kind::MouseDown:
-        m_mousePosition = event.position;
-        if (!m_mouseHeld)
-        {
-            m_mouseDown = true;
-        }
-        m_mouseHeld = true;
+        ApplyMouseButton(event, true);
         break;
     case Kind::MouseMove:
         m_mousePosition = event.position;
+        if (m_mouseHeld)
+        {
+            Vector2 travel = event.position - m_pressedAt;
+            m_pressTravel = std::max({ m_pressTravel, std::abs(travel.x), std::abs(travel.y) });
+        }
         break;
     case Kind::Wheel:
         m_wheel += event.position.y;
         break;
     case Kind::MouseUp:
-        m_mousePosition = event.position;
-        if (m_mouseHeld)
-        {
-            m_mouseUp = true;
-        }
-        m_mouseHeld = false;
+        ApplyMouseButton(event, false);
         break;
     case Kind::KeyDown:
+        if (!m_keys[Index(event.key)].held)
+        {
+            m_keyPressedAt[Index(event.key)] = m_now;
+        }
         Press(m_keys[Index(event.key)], true);
         m_keysPressed.push_back(event.key);
+        m_modifiers = event.modifiers;
         break;
     case Kind::KeyUp:
         Press(m_keys[Index(event.key)], false);
+        m_modifiers = event.modifiers;
         break;
     case Kind::Text:
         m_text += event.text;
@@ -123,6 +156,9 @@ void Input::Apply(const InputEvent& event)
     case Kind::Gyroscope:
         m_gyroscope = event.rate;
         m_hasGyroscope = true;
+        break;
+    case Kind::RightStick:
+        m_rightStick = event.position;
         break;
     }
 }

@@ -119,7 +119,7 @@ void Runtime::Frame(float deltaSeconds)
 
 void Runtime::PollInput()
 {
-    m_input.BeginFrame();
+    m_input.BeginFrame(m_time.m_unscaledTime);
     if (m_inputSource)
     {
         m_inputEvents.clear();

@@ -61,4 +61,60 @@ void Quit()
     SDL_PushEvent(&event);
 }
 
+Recorder::Recorder()
+{
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    SDL_AddEventWatch(reinterpret_cast<SDL_EventFilter>(&Recorder::Watch), this);
+}
+
+Recorder::~Recorder()
+{
+    SDL_DelEventWatch(reinterpret_cast<SDL_EventFilter>(&Recorder::Watch), this);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+size_t Recorder::Count(const std::string& prefix) const
+{
+    return static_cast<size_t>(std::count_if(
+        m_lines.begin(), m_lines.end(), [&](const std::string& line) { return line.starts_with(prefix); }));
+}
+
+int Recorder::Watch(void* self, void* raw)
+{
+    auto& lines = static_cast<Recorder*>(self)->m_lines;
+    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+    auto button = [](Uint8 which) {
+        return std::string(which == SDL_BUTTON_LEFT ? "left" : which == SDL_BUTTON_RIGHT ? "right" : "other");
+    };
+    switch (event.type)
+    {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        lines.push_back(std::string(event.type == SDL_MOUSEBUTTONDOWN ? "mouse down " : "mouse up ") +
+                        button(event.button.button) + " " + std::to_string(event.button.x) + " " +
+                        std::to_string(event.button.y));
+        break;
+    case SDL_MOUSEMOTION:
+        lines.push_back("motion " + std::to_string(event.motion.x) + " " + std::to_string(event.motion.y));
+        break;
+    case SDL_MOUSEWHEEL:
+        lines.push_back("wheel " + std::to_string(event.wheel.y));
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        lines.push_back(std::string(event.type == SDL_KEYUP ? "key up "
+                                    : event.key.repeat != 0 ? "key repeat "
+                                                            : "key down ") +
+                        SDL_GetKeyName(event.key.keysym.sym) +
+                        ((event.key.keysym.mod & KMOD_SHIFT) != 0 ? " shift" : ""));
+        break;
+    case SDL_TEXTINPUT:
+        lines.push_back(std::string("text ") + event.text.text);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
 } // namespace engine::testing::WindowEvents

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine::testing {
 
@@ -15,6 +16,24 @@ void Key(bool down, const std::string& keyName);
 void Text(const std::string& utf8);
 void Finger(bool down, int fingerId, float x, float y);
 void Quit();
+
+// Writes down, while it lives, every event that enters SDL's queue, as one line each:
+// "mouse down left 20 700", "mouse up right 20 700", "motion 25 690", "wheel -3", "key down Right
+// shift", "key up Left Shift", "key repeat Right", "text hello".
+class Recorder
+{
+public:
+    Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    ~Recorder();
+    const std::vector<std::string>& Lines() const { return m_lines; }
+    size_t Count(const std::string& prefix) const;
+
+private:
+    static int Watch(void* self, void* event);
+    std::vector<std::string> m_lines;
+};
 } // namespace WindowEvents
 
 } // namespace engine::testing

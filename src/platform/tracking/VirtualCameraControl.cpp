@@ -210,7 +210,7 @@ void VirtualCameraControl::ReadPointer()
 void VirtualCameraControl::ReadKeys()
 {
     const Input& input = GetRuntime().GetInput();
-    const bool shift = input.GetKey(Key::Shift);
+    const bool shift = input.GetKey(Key::Shift) || input.HasModifier(kShift);
     auto pressed = [&](Key key) { return input.GetKeyDown(key) ? 1.0f : 0.0f; };
     if (shift)
     {
@@ -226,19 +226,12 @@ void VirtualCameraControl::ReadKeys()
     {
         TakeAway();
     }
+    MoveNearer(pressed(Key::Plus) - pressed(Key::Minus));
     std::vector<std::string> shown = Shown();
     const std::string current = shown.empty() ? std::string() : shown.front();
     for (char typed : input.TextTyped())
     {
-        if (typed == '+' || typed == '=')
-        {
-            MoveNearer(1);
-        }
-        else if (typed == '-' || typed == '_')
-        {
-            MoveNearer(-1);
-        }
-        else if (typed >= '0' && typed <= '9' && !current.empty())
+        if (typed >= '0' && typed <= '9' && !current.empty())
         {
             Lay(current.substr(0, current.rfind('/') + 1) + typed);
         }
