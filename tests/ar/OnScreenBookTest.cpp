@@ -328,6 +328,22 @@ TEST_F(OnScreenBookTest, ThePictureOfHowShowsOnceAndGoesAtTheFirstPageOrAfterAWh
     EXPECT_FALSE(Shown("BookHint")) << "left alone, it goes after a few seconds";
 }
 
+// In the viewer the child cannot touch the phone, but a person at a window without a webcam still
+// steers the page: the book on screen is there in both eyes' lesson.
+TEST_F(OnScreenBookTest, InTheViewerTheBookOnScreenStillLaysThePages)
+{
+    GB::isVRMode = true;
+    WatchVirtualCamera();
+    OpenLesson();
+    ASSERT_TRUE(Shown("NextPage"));
+    Tap("NextPage");
+    EXPECT_EQ(Found(), Pages { "0" });
+    auto shot = engine::testing::Screenshot::Attach(Runtime(), 1280, 720).Value();
+    world->Play(1);
+    ASSERT_TRUE(
+        shot->SavePng(engine::testing::Screenshot::OutputPath(SG_BUILD_DIR, "on-screen-book-viewer")).IsOk());
+}
+
 struct LanguageCase
 {
     LanguageType language;
