@@ -2,6 +2,7 @@
 
 #include "ar/OnScreenBook.h"
 #include "platform/media/ResourceStore.h"
+#include "platform/render/PictureCopy.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tracking/VirtualCameraControl.h"
@@ -33,6 +34,8 @@ constexpr float kSmallButtonHeight = 160;
 constexpr Vector2 kThumbSize { 60, 80 };
 constexpr float kThumbGap = 10;
 constexpr float kFrameWidth = 5;
+// Texels per canvas unit of the strip's pictures: sharp on a window twice the reference size.
+constexpr float kThumbDetail = 2;
 constexpr float kStripHeight = 58;
 
 constexpr engine::Color kPageButton { 0.98f, 0.55f, 0.1f, 1 };
@@ -82,7 +85,9 @@ void AddStrip(Object& book, OnScreenBook& control, const LessonDescription& less
             store != nullptr ? store->LoadTexture("Book/" + page) : nullptr;
         if (texture != nullptr)
         {
-            picture.SetSprite(engine::Sprite::Whole(std::move(texture)));
+            // Shrunk once, so that the frame copies a small picture, and a clear one.
+            picture.SetSprite(engine::Sprite::Whole(std::make_shared<engine::Texture>(engine::ShrinkPicture(
+                *texture, int(kThumbSize.x * kThumbDetail), int(kThumbSize.y * kThumbDetail)))));
         }
         else
         {
