@@ -22,12 +22,14 @@
 #include "platform/ui/RatioFitter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/xr/HeadPoseFollower.h"
+#include "platform/xr/HeadPoseInput.h"
 #include "scenes/VRPictures.h"
 #include "vr/AnswerBtns.h"
 #include "vr/FollowingHeader.h"
 #include "vr/GazeCtrl.h"
 #include "vr/GazeInteractionSource.h"
 #include "vr/GazePointer.h"
+#include "vr/HeadTurnHint.h"
 #include "vr/LearningChar.h"
 #include "vr/LevelManager.h"
 #include "vr/NavigationController.h"
@@ -324,6 +326,9 @@ Object& Rig(Build& build)
     engine::Scene& scene = build.scene;
     Object& player = scene.CreateObject("Player");
     player.AddComponent<engine::NavigationAgent>().SetSpeed(1.5f);
+    // Without a viewer on the head, the mouse, the arrow keys, a gamepad or the device's own
+    // gyroscope turn it.
+    player.AddComponent<engine::HeadPoseInput>();
     Object& head = player.CreateChild("Head");
     head.SetLocalPosition({ 0, kEyeHeight, 0 });
     head.AddComponent<engine::HeadPoseFollower>();
@@ -369,6 +374,10 @@ Object& Rig(Build& build)
     word.GetObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({ 0, -120 });
     word.GetObject().AddComponent<engine::RatioFitter>();
     pointer.textImage = word.SelfRef<engine::Image>();
+    // Above the reticle, clear of the word picture.
+    engine::Image& hint = CanvasImage(hud, "TurnHint", { 340, 170 }, VRPictures::TurnHint());
+    hint.GetObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({ 0, 110 });
+    hint.GetObject().AddComponent<HeadTurnHint>();
     pointer.loadingRound = ring.SelfRef<engine::Image>();
 
     // The mode switch, chosen by the interactor's hover on the "Interaction" layer.

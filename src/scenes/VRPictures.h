@@ -18,6 +18,9 @@ const engine::Sprite& Arrow(bool left);
 const engine::Sprite& Play();
 // A viewer's outline: the switch between viewer and normal mode.
 const engine::Sprite& Viewer();
+// How to look around at a window, in colour and without words: a hand dragging left and right
+// under a curved arrow, beside the four arrow keys. Twice as wide as tall.
+const engine::Sprite& TurnHint();
 // A short rising chime, played as a step appears.
 std::shared_ptr<const engine::AudioClip> SparkleSound();
 } // namespace VRPictures

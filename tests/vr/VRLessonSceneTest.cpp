@@ -6,12 +6,15 @@
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Image.h"
 #include "platform/xr/HeadPose.h"
+#include "platform/xr/HeadPoseInput.h"
 #include "platform/xr/XRManagement.h"
 #include "vr/GazePointer.h"
+#include "vr/HeadTurnHint.h"
 #include "vr/LevelManager.h"
 #include "vr/SelectChar.h"
 #include "vr/SelectCtrl.h"
@@ -121,6 +124,8 @@ TEST(VRLessonScenes, EveryLessonCodeBuildsItsTwelveSteps)
         EXPECT_EQ(LevelManager::Registered()->m_CharObjs.size(), 12u) << code.Digits();
         EXPECT_NE(world.GetRuntime().FindObject("Start"), nullptr) << code.Digits();
         EXPECT_NE(world.GetRuntime().FindFirstObjectOfType<VRUnlockLesson>(), nullptr);
+        EXPECT_NE(world.GetRuntime().FindFirstObjectOfType<engine::HeadPoseInput>(), nullptr)
+            << code.Digits() << ": a person at a window turns the head";
     }
     EXPECT_FALSE(world.Log().Contains(engine::Severity::Error, "cannot be built"));
     EXPECT_FALSE(world.Log().Contains(engine::Severity::Error, "no picture"));
@@ -173,5 +178,60 @@ TEST_F(VRSceneFixture, ModeSwitchByHoverShowsTheNormalCameraAndStopsStereo)
     world->PlaySeconds(0.5, kFrame);
     Shot("vr-step-normal");
 }
+
+TEST_F(VRSceneFixture, TheHeadTurnHintShowsUntilTheHeadTurnsThenNeverAgainOnThisInstall)
+{
+    engine::Object* hint = Runtime().FindObject("Player/Head/Hud/TurnHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->IsActiveInHierarchy()) << "the first VR scene of this install shows it";
+    Shot("vr-turn-hint");
+    // A turn in its first moment is not taken as having seen it.
+    engine::HeadPose::Of(Runtime()).Set(10, 0);
+    world->PlaySeconds(0.5, kFrame);
+    EXPECT_TRUE(hint->IsActiveInHierarchy());
+    world->PlaySeconds(1.2, kFrame);
+    EXPECT_TRUE(hint->IsActiveInHierarchy()) << "still up while the head rests";
+    engine::HeadPose::Of(Runtime()).Set(20, 0);
+    world->Play(2, kFrame);
+    EXPECT_FALSE(hint->IsActiveInHierarchy()) << "the head turned: the child knows";
+    auto* prefs = Runtime().GetFacility<engine::PreferenceStore>();
+    EXPECT_EQ(prefs->GetInt(HeadTurnHint::kShownKey, 0), 1);
+
+    Runtime().Scenes().LoadScene("VR110");
+    world->Play(3, kFrame);
+    hint = Runtime().FindObject("Player/Head/Hud/TurnHint");
+    EXPECT_EQ(hint, nullptr) << "not shown again";
+}
+
+TEST_F(VRSceneFixture, TheHeadTurnHintGoesByItselfWhenTheHeadNeverTurns)
+{
+    world->PlaySeconds(HeadTurnHint::kMostSeconds - 0.5, kFrame);
+    ASSERT_NE(Runtime().FindObject("Player/Head/Hud/TurnHint"), nullptr);
+    world->PlaySeconds(1, kFrame);
+    EXPECT_EQ(Runtime().FindObject("Player/Head/Hud/TurnHint"), nullptr);
+    EXPECT_EQ(Runtime().GetFacility<engine::PreferenceStore>()->GetInt(HeadTurnHint::kShownKey, 0), 1);
+}
+
+// The hint is a picture without words: it reads the same under every interface language, and
+// nothing of the scene around it turns English.
+class VRHintLanguages : public VRSceneFixture, public ::testing::WithParamInterface<LanguageType>
+{};
+
+TEST_P(VRHintLanguages, TheHintIsShownInEveryInterfaceLanguage)
+{
+    GB::G_Lang = GetParam();
+    Runtime().Scenes().LoadScene("VR110");
+    world->Play(3, kFrame);
+    engine::Object* hint = Runtime().FindObject("Player/Head/Hud/TurnHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->IsActiveInHierarchy());
+    const char* names[] = { "english", "spanish", "french" };
+    Shot(std::string("vr-turn-hint-") + names[static_cast<int>(GetParam())]);
+    GB::G_Lang = LanguageType::English;
+}
+
+INSTANTIATE_TEST_SUITE_P(VRLessonScenes, VRHintLanguages,
+                         ::testing::Values(LanguageType::English, LanguageType::Espanol,
+                                           LanguageType::French));
 
 } // namespace

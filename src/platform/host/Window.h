@@ -51,9 +51,10 @@ struct WindowOptions
 //   Space, Return    ViewerButton::Trigger, unless an input field has the focus
 //   F1               ViewerButton::Settings
 //   F2               ViewerButton::Close
-// The left mouse button is the primary button; touches arrive as touches, and SDL's mouse
-// events for the first finger as the mouse. An app orientation of Portrait (or Landscape) makes
-// the window taller than wide (or wider than tall).
+// The left mouse button is the primary button (the right and middle ones arrive as buttons of
+// their own); touches arrive as touches, and SDL's mouse events for the first finger as the
+// mouse. Gamepads plugged in give their right stick; a gyroscope, its rates. An app orientation of Portrait
+// (or Landscape) makes the window taller than wide (or wider than tall).
 //
 //   engine::Runtime runtime({ .dataPath = path });
 //   auto window = engine::Window::Open(runtime);      // check, then:
