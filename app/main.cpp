@@ -11,6 +11,7 @@
 #include "platform/tracking/CameraSetup.h"
 #include "scenes/BuildOrder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -53,29 +54,61 @@ int SystemLanguageCode()
     return engine::SystemLanguage::kEnglish;
 }
 
+// The options, one line each, as `--help` prints them. The first line is also what an unknown
+// option is answered with.
+constexpr const char* kUsage = "Usage: storyglass [OPTION]...";
+constexpr const char* kOptions[] = {
+    "  --help               print this and exit",
+    "  --headless           draw offscreen even when a display is there",
+    "  --frames N           stop after N frames (CI runs)",
+    "  --frame-seconds S    every frame advances the clock by S seconds (0 < S <= 1), after the "
+    "server's answers and file loads in flight",
+    "  --screenshot FILE    write the last frame (with --frames) or the first one as PNG",
+    "  --data DIR           the data folder (preferences, credentials, log, settings.json)",
+    "  --content DIR        the content folder (resources/ and shipped/)",
+    "  --server-url URL     the account server's base URL (ends in \"Api/\"), over settings.json's",
+    "  --menu M             \"classic\" (the default) or \"panel\", over settings.json's \"Menu\"",
+    "  --ca FILE            a certificate the account server's is checked against, besides the system's",
+    "  --play FILE          play a script of user steps; exit 0 when every step passed, 1 naming the one "
+    "that failed",
+    "  --camera N           the AR lessons watch webcam N (\"virtual\": the book on screen); default: webcam "
+    "0, "
+    "else the book on screen",
+    "  --camera-file PATH   the AR lessons watch a video file, played round and round",
+    "  --camera-folder DIR  the AR lessons watch the pictures of a folder, one per frame",
+    "  --list-scenes        print the build order, one scene name a line, and exit",
+    "  --scene NAME         open that scene right after start-up (nobody signed in: the default profile)",
+};
+
+void PrintHelp()
+{
+    std::cout << kUsage << '\n';
+    for (const char* line : kOptions)
+    {
+        std::cout << line << '\n';
+    }
+}
+
+// Options that take a value.
+constexpr std::string_view kWithValue[] = { "--frames", "--frame-seconds", "--screenshot",
+                                            "--data",   "--content",       "--server-url",
+                                            "--play",   "--menu",          "--ca",
+                                            "--camera", "--camera-file",   "--camera-folder",
+                                            "--scene" };
+
+// Two lines on stderr for an option the app does not take, or one without its value.
+int RefuseOption(std::string_view arg)
+{
+    const bool known = std::find(std::begin(kWithValue), std::end(kWithValue), arg) != std::end(kWithValue);
+    std::cerr << "storyglass: "
+              << (known ? std::string(arg) + " needs a value" : "unknown option " + std::string(arg))
+              << " (--help lists the options)\n"
+              << kUsage << '\n';
+    return 2;
+}
+
 } // namespace
 
-// storyglass [--headless] [--frames N] [--screenshot FILE.png] [--data DIR] [--content DIR]
-//   --headless     draw offscreen even when a display is there
-//   --frames N     stop after N frames (CI runs)
-//   --frame-seconds S  every frame advances the clock by S seconds (0 < S <= 1), as fast as the
-//                  machine goes, after waiting for the server's answers and file loads in flight:
-//                  a scripted run then plays the same frames on any machine
-//   --screenshot   write the last frame (with --frames) or the first one as PNG
-//   --data DIR     the data folder (preferences, credentials, log, settings.json)
-//   --content DIR  the content folder (resources/ and shipped/)
-//   --server-url U the account server's base URL (ends in "Api/"), over settings.json's
-//   --menu M       "classic" (the default) or "panel", over settings.json's "Menu"
-//   --ca FILE      a certificate the account server's is checked against, besides the system's
-//   --play FILE    plays a script of user steps (see platform/host/ScriptPlayer.h); exits 0 when
-//                  every step passed, 1 with one line naming the step that failed
-//   --camera N     the AR lessons watch webcam N ("virtual": the virtual camera); default: webcam 0
-//                  when there is one, else the virtual camera
-//   --camera-file PATH    ... a video file, played round and round
-//   --camera-folder DIR   ... the pictures of a folder, one per frame
-//   --list-scenes  print the build order, one scene name a line, and exit
-//   --scene NAME   open that scene right after start-up instead of the start scene; with nobody
-//                  signed in it plays as the default profile, as after a skipped sign-in
 int main(int argc, char** argv)
 {
     engine::WindowOptions windowOptions;
@@ -92,6 +125,11 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         std::string_view arg = argv[i];
+        if (arg == "--help")
+        {
+            PrintHelp();
+            return 0;
+        }
         if (arg == "--headless")
         {
             windowOptions.mode = engine::WindowMode::Headless;
@@ -142,9 +180,19 @@ int main(int argc, char** argv)
         else if (arg == "--camera" && i + 1 < argc)
         {
             std::string_view which = argv[++i];
+            const bool number =
+                !which.empty() && which.size() < 6 &&
+                std::all_of(which.begin(), which.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (which != "virtual" && !number)
+            {
+                std::cerr << "storyglass: --camera takes a webcam's number or \"virtual\", not \"" << which
+                          << "\"\n"
+                          << kUsage << '\n';
+                return 2;
+            }
             camera.kind =
                 which == "virtual" ? engine::CameraChoice::Kind::Virtual : engine::CameraChoice::Kind::Webcam;
-            camera.webcam = std::atoi(argv[i]);
+            camera.webcam = number ? std::atoi(argv[i]) : 0;
         }
         else if (arg == "--camera-file" && i + 1 < argc)
         {
@@ -164,8 +212,7 @@ int main(int argc, char** argv)
         }
         else
         {
-            engine::Log::Error("Unknown argument: " + std::string(arg));
-            return 2;
+            return RefuseOption(arg);
         }
     }
     windowOptions.captureFrame = loopOptions.maxFrames > 0 ? loopOptions.maxFrames : 1;

@@ -4,14 +4,16 @@
 // the page is, the camera picture is handed to it); "Recogniser" runs the real recogniser on the
 // virtual camera's picture every frame, lockstep, so each frame includes its recognition (wall
 // time; range(1) = recogniser threads). Also: frames from a page entering the view to its content
-// shown.
+// shown. And the frame with the book on screen and without it.
 //
 // Needs the generated book: scripts/generate-content.sh BUILD; run from the build folder or pass
 // the content folder in SG_CONTENT (default: the build's content/resources).
+#include "ar/OnScreenBook.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/testing/Screenshot.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestWorld.h"
@@ -20,6 +22,7 @@
 #include "platform/tracking/ScriptedTracker.h"
 #include "platform/tracking/TargetTracker.h"
 #include "platform/tracking/VirtualCamera.h"
+#include "platform/tracking/VirtualCameraControl.h"
 #include "scenes/ARLessonScene.h"
 
 #include <benchmark/benchmark.h>
@@ -161,6 +164,59 @@ BENCHMARK(BM_ARLessonFrameRecogniser)
     ->Args({ 0, 8 })
     ->Args({ 1, 2 })
     ->Args({ 1, 8 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// What the book on screen adds to the lesson frame: range(0) 1 with the book (its buttons, the
+// strip of twelve pages, its steering), 0 with it taken off the screen; range(1) 1 stereo. Both
+// watch the virtual camera through the real recogniser, which delivers its latest result without
+// the frame waiting (one thread, as on a small machine), so the difference is the book's.
+void BM_ARLessonFrameBook(benchmark::State& state)
+{
+    const bool book = state.range(0) == 1;
+    Lesson lesson(state.range(1) == 1, 0);
+    // The book as every lesson after the first shows it: without the picture of how.
+    if (!GB::Prefs().SetInt(OnScreenBook::kHintShownKey, 1))
+    {
+        state.SkipWithError("the preferences cannot be written");
+        return;
+    }
+    engine::Runtime& runtime = lesson.world->GetRuntime();
+    engine::CameraTrackerSettings settings;
+    settings.cacheFolder = lesson.cache.Path();
+    settings.recogniser.threads = 1;
+    engine::UseCamera(runtime, { .kind = engine::CameraChoice::Kind::Virtual }, settings);
+    if (!lesson.ShowPage("0"))
+    {
+        state.SkipWithError("no page 0 in the book");
+        return;
+    }
+    lesson.world->Play(2);
+    auto* controls = runtime.FindFirstObjectOfType<OnScreenBook>();
+    if (controls == nullptr || !controls->IsShown())
+    {
+        state.SkipWithError("the book on screen does not show");
+        return;
+    }
+    if (!book)
+    {
+        controls->SetEnabled(false);
+        runtime.FindObject("OnScreenBook")->SetActive(false);
+        runtime.FindFirstObjectOfType<engine::VirtualCameraControl>()->SetEnabled(false);
+    }
+    lesson.world->Play(10);
+    for (auto _ : state)
+    {
+        lesson.world->Play(1);
+    }
+    state.counters["triangles"] = lesson.shot->Stats().triangles;
+}
+BENCHMARK(BM_ARLessonFrameBook)
+    ->ArgNames({ "book", "stereo" })
+    ->Args({ 0, 0 })
+    ->Args({ 1, 0 })
+    ->Args({ 0, 1 })
+    ->Args({ 1, 1 })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -16,6 +16,8 @@ packages=(
     libzbar-dev
     # reference account server: event-driven HTTP front, PostgreSQL store, load-balancer example
     libboost-dev libpq-dev postgresql haproxy
+    # the real window's tests: an X server without a screen
+    xvfb xauth
     # fuzz targets (libFuzzer)
     clang libclang-rt-14-dev
     # subject pictures of the sample book

@@ -47,6 +47,7 @@
 #include "scenes/CameraNotice.h"
 #include "scenes/LessonCheers.h"
 #include "scenes/LoginWidgets.h"
+#include "scenes/OnScreenBookControls.h"
 #include "scenes/UiBuilder.h"
 
 #include <filesystem>
@@ -262,7 +263,7 @@ void AddDetector(Object& page, const LessonPage& description)
     page.AddComponent<EModelDetector>();
 }
 
-Object& AddCamera(engine::Scene& scene)
+engine::Object& AddCamera(engine::Scene& scene)
 {
     Object& eye = scene.CreateObject("AR Camera");
     eye.SetTag("MainCamera");
@@ -485,12 +486,13 @@ void AddUnlockLesson(Object& lessonRoot)
 void Build(engine::Scene& scene, const LessonDescription& lesson, const AddCompletion& addCompletion)
 {
     engine::Runtime& runtime = scene.GetRuntime();
-    AddCamera(scene);
+    Object& eye = AddCamera(scene);
     Object& root = scene.CreateObject("Lesson");
     addCompletion(root);
     const LanguageType language = LessonCheers::SceneLanguage(root.GetComponent<PanelLessonCompletion>() != nullptr);
     Object& canvas = AddControls(scene, root);
     AddCharacters(canvas, lesson, language);
+    OnScreenBookControls::AddTo(root, canvas, eye, lesson);
 
     Object& player = scene.CreateObject("AudioManager");
     player.AddComponent<engine::AudioSource>();

@@ -1,4 +1,5 @@
 #include "../content/ContentTree.h"
+#include "LessonWorld.h"
 #include "ar/ARSwitch.h"
 #include "ar/Celebration.h"
 #include "ar/EModelDetector.h"
@@ -38,26 +39,14 @@
 
 namespace {
 
-// The sample book that scripts/generate-content.sh lays into the build before the tests run.
-const std::filesystem::path kBook = std::filesystem::path(SG_BUILD_DIR) / "content/resources";
+using ar_test::kBook;
 
-struct LessonSceneTest : ::testing::Test
+struct LessonSceneTest : ::testing::Test, ar_test::LessonWorld
 {
-    std::optional<engine::testing::TestWorld> world;
-    content_test::Runner* runner { nullptr };
-
     void SetUp() override
     {
         GB::ResetForNewRun();
-        ASSERT_TRUE(std::filesystem::is_directory(kBook / "Lessons"))
-            << kBook << " holds no content: run scripts/generate-content.sh " << SG_BUILD_DIR;
-        world.emplace(engine::testing::TestWorldOptions { .contentPath = kBook.string() });
-        world->GetRuntime().GetScreen().SetSize(1280, 720);
-        ARLessonScene::RegisterAll(world->Scenes());
-        world->Scenes().Register("03-Main", [](engine::Scene& scene) { scene.CreateObject("Menu"); });
-        world->Scenes().Register("Loader", [this](engine::Scene& scene) {
-            runner = &scene.CreateObject("runner").AddComponent<content_test::Runner>();
-        });
+        Make();
     }
     void TearDown() override
     {
@@ -75,20 +64,6 @@ struct LessonSceneTest : ::testing::Test
         Runtime().SetRenderer(nullptr);
     }
 
-    // What the menu does before it opens a lesson: the exercise's page audio and texts.
-    void LoadExercise(const std::string& theme, const std::string& chapter, int exercise)
-    {
-        world->Load("Loader");
-        engine::RoutineId id =
-            runner->StartRoutine(LessonLanguageManager::INSTANCE().LoadExercices(theme, chapter, exercise));
-        auto* store = Runtime().GetFacility<engine::ResourceStore>();
-        for (int frame = 0; frame < 200 && runner->IsRoutineRunning(id); ++frame)
-        {
-            store->WaitForWorkersForTesting();
-            world->Play(1);
-        }
-        ASSERT_FALSE(runner->IsRoutineRunning(id));
-    }
     engine::Object& Page(const std::string& name)
     {
         engine::Object* page = Runtime().FindObject(name);

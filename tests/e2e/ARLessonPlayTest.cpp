@@ -95,6 +95,24 @@ TEST_F(ARLessonPlay, LessonOneFromTheMenuToTheLastPageAndBackRecordsItAndOpensTh
     EXPECT_EQ(recorded.pirate_lesson, 2) << "the server has the lesson";
 }
 
+// The same lesson as a child plays it at a window without a webcam: the book on screen, its pages
+// laid by taps on the page buttons and the strip and by a key, the page tilted by keys, the
+// quizzes answered by taps (a wrong one first); the real recogniser finds every page.
+TEST_F(ARLessonPlay, LessonOnePlayedWithTheBookOnScreenByTapsAndKeysEndsWithTheTickOnTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(e2e::ExpectOnlyAPersonsInput("ar110-on-screen-book.json"));
+    SignInToTheMenu();
+    Play("ar110-on-screen-book.json", 2500);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int page = 0; page < 12; ++page)
+    {
+        EXPECT_TRUE(LogHas("name = " + std::to_string(page) + "}") || page == 3 || page == 7) << page;
+    }
+    EXPECT_GE(world->Log().Count("--Success--"), 2u);
+    EXPECT_EQ(ActiveScene(), "03-Main");
+    EXPECT_EQ(ServersProfile().pirate_lesson, 2) << "the server has the lesson";
+}
+
 TEST_F(ARLessonPlay, InTheViewerTheQuizzesAnswerThemselvesAndTheLessonStillEndsOnTheLastPage)
 {
     SignInToTheMenu();

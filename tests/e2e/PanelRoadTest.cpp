@@ -330,4 +330,21 @@ TEST_F(PanelRoad, ExerciseOneTenPlayedAsTheARLessonLeavesAStarThatOutlivesAQuit)
     EXPECT_EQ(PanelProfiles::Current()->imageProfilOrder(), 5) << "the first avatar, the pirate dad";
 }
 
+// The panel road as a child plays it at a window without a webcam: exercise 110 with the book on
+// screen, laid and tilted by taps and keys, to its star on the map.
+TEST_F(PanelRoad, ExerciseOneTenPlayedWithTheBookOnScreenByTapsAndKeysEarnsItsStar)
+{
+    ASSERT_NO_FATAL_FAILURE(e2e::ExpectOnlyAPersonsInput("panel110-on-screen-book.json"));
+    LaunchApp(Exercise::ARLesson);
+    ASSERT_NO_FATAL_FAILURE(e2e::PlayScript(*world, "panel110-on-screen-book.json", 1400));
+    for (int page = 0; page < 12; ++page)
+    {
+        EXPECT_TRUE(e2e::LogHolds(*world, "name = " + std::to_string(page) + "}") || page == 3 || page == 7)
+            << page;
+    }
+    ASSERT_EQ(ActiveScene(), "PirateMap");
+    EXPECT_NEAR(FirstExerciseFill(), 1.0f / 3, 1e-6);
+    EXPECT_TRUE(Component<engine::Button>("Canvas/FamilyExerciceRow/FamilyExercice2/Disc").IsInteractable());
+}
+
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "platform/host/MainLoop.h"
 #include "platform/host/ScriptPlayer.h"
+#include "platform/net/Json.h"
 #include "platform/storage/FileText.h"
 #include "platform/testing/Screenshot.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 
 namespace e2e {
 
@@ -65,6 +67,27 @@ void PlayScript(engine::testing::TestWorld& world, const std::string& scriptName
     }
     ASSERT_TRUE(player->IsFinished()) << "step " << player->CurrentStep() << " of " << scriptName;
     ASSERT_EQ(player->ExitCode(), 0) << player->Failure();
+}
+
+void ExpectOnlyAPersonsInput(const std::string& scriptName)
+{
+    auto text = engine::ReadWholeFile(kScripts + scriptName);
+    ASSERT_TRUE(text) << text.Error();
+    static const std::set<std::string> kPersons { "click",      "click_at",    "drag",       "wheel",
+                                                  "key",        "key_hold",    "type",       "wait_scene",
+                                                  "wait_shown", "wait_hidden", "wait_log",   "wait_text",
+                                                  "wait_s",     "wait_frames", "screenshot", "timeout_s" };
+    size_t index = 0;
+    for (const engine::Json& step : engine::Json::Parse(text.Value()).Member("steps").Elements())
+    {
+        for (const engine::JsonMember& member : step.Members())
+        {
+            EXPECT_TRUE(kPersons.contains(member.name))
+                << scriptName << " step " << index << ": " << member.name;
+        }
+        ++index;
+    }
+    EXPECT_GT(index, 0u) << scriptName << " has steps";
 }
 
 bool LogHolds(engine::testing::TestWorld& world, const std::string& text)

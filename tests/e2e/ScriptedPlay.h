@@ -18,6 +18,10 @@ constexpr float kScriptFrameSeconds = 0.1f;
 // app, not the machine's speed. The screenshots the scripts ask for go to build-tests/screenshots/.
 void PlayScript(engine::testing::TestWorld& world, const std::string& scriptName, int maxFrames);
 
+// Fails the test unless every step of the script is one a person can do at a window (taps,
+// typing, keys, the wheel, drags and waits): no camera, head or gaze steps.
+void ExpectOnlyAPersonsInput(const std::string& scriptName);
+
 // Whether a log line holding `text` was written (the recogniser's lines carry ids around names).
 bool LogHolds(engine::testing::TestWorld& world, const std::string& text);
 

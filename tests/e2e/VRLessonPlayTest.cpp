@@ -4,28 +4,20 @@
 // real mouse and keyboard would; the scripts hold no step a person has not.
 #include "EndToEndWorld.h"
 #include "ScriptedPlay.h"
-#include "platform/net/Json.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/storage/FileText.h"
 #include "scenes/MainScene.h"
 #include "scenes/VRLessonScene.h"
 #include "vr/HeadTurnHint.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <set>
 
 namespace {
 
 const std::string kBook = std::string(SG_BUILD_DIR) + "/content/resources";
 
 // The steps a person has: pointing, dragging, the wheel, the keys, typing, and waiting.
-const std::set<std::string> kPersonSteps = { "click",      "click_at",    "drag",      "wheel",
-                                             "key",        "key_hold",    "type",      "wait_scene",
-                                             "wait_shown", "wait_hidden", "wait_log",  "wait_text",
-                                             "wait_s",     "wait_frames", "screenshot" };
-
 class VRLessonPlay : public e2e::EndToEnd
 {
 protected:
@@ -44,24 +36,9 @@ protected:
         ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
     }
 
-    // Fails on a step no person has (the camera, or the head set without a hand).
-    void ExpectOnlyAPersonsSteps(const std::string& script)
-    {
-        auto text = engine::ReadWholeFile(std::string(SG_SOURCE_DIR) + "/tests/e2e/scripts/" + script);
-        ASSERT_TRUE(text) << text.Error();
-        for (const engine::Json& step : engine::Json::Parse(text.Value()).Member("steps").Elements())
-        {
-            for (const engine::JsonMember& member : step.Members())
-            {
-                EXPECT_TRUE(member.name == "timeout_s" || kPersonSteps.contains(member.name))
-                    << script << " has a \"" << member.name << "\" step";
-            }
-        }
-    }
-
     void PlayToTheEnd(const std::string& script)
     {
-        ExpectOnlyAPersonsSteps(script);
+        ASSERT_NO_FATAL_FAILURE(e2e::ExpectOnlyAPersonsInput(script));
         e2e::PlayScript(*world, script, 2500);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(ActiveScene(), "03-Main");

@@ -14,7 +14,7 @@ CONTENT = sys.argv.pop(1) if len(sys.argv) > 1 else os.environ.get("SG_CONTENT_D
 
 
 class ScriptedPlay(unittest.TestCase):
-    def play(self, steps, raw=None):
+    def play(self, steps, raw=None, extra=()):
         with tempfile.TemporaryDirectory(prefix="sg-play-") as folder:
             script = os.path.join(folder, "script.json")
             shot = os.path.join(folder, "shot.png")
@@ -27,7 +27,7 @@ class ScriptedPlay(unittest.TestCase):
             env = dict(os.environ, SDL_AUDIODRIVER="dummy")
             run = subprocess.run(
                 [APP, "--headless", "--data", os.path.join(folder, "data"), "--content", CONTENT,
-                 "--camera", "virtual", "--play", script],
+                 "--camera", "virtual", *extra, "--play", script],
                 capture_output=True, text=True, timeout=120, env=env)
             return run.returncode, run.stderr.splitlines(), os.path.exists(shot)
 
@@ -54,6 +54,17 @@ class ScriptedPlay(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertEqual(len(self.failures(lines)), 1, lines)
         self.assertIn('Script failed at step 1 (wait_scene "Nowhere"): timed out after 0.2 s', self.failures(lines)[0])
+
+    def test_the_readmes_play_passes_with_a_persons_input_only(self):
+        readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+        with open(readme, encoding="utf-8") as text:
+            page = text.read()
+        start = page.index("```json", page.index("## Scripted play")) + len("```json")
+        raw = page[start:page.index("```", start)]
+        for step in json.loads(raw)["steps"]:
+            self.assertFalse({"camera", "gaze", "gaze_at"} & set(step), step)
+        code, lines, _ = self.play(None, raw=raw, extra=("--frame-seconds", "0.1", "--scene", "03-Main"))
+        self.assertEqual(code, 0, "\n".join(lines[-20:]))
 
     def test_a_script_that_cannot_be_read_exits_1_before_anything_runs(self):
         code, lines, _ = self.play(None, raw='{"steps": [{"jump": 1}]}')

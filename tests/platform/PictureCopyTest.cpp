@@ -4,6 +4,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/testing/Screenshot.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -133,5 +134,92 @@ TEST(PictureCopy, AnySeeThroughTexelMakesThePictureSeeThrough)
     picture->pixels[4 * 17 + 3] = 254;
     EXPECT_FALSE(engine::IsOpaque(*picture));
 }
+
+// Several pictures in one frame, one see-through and one opaque, drawn in turn over many frames:
+// each keeps its own answer (a memory of one picture would copy the see-through one as opaque).
+TEST(PictureCopy, EachOfSeveralPicturesIsCopiedOrBlendedByItsOwnTexels)
+{
+    auto device = RenderDevice::CreateOffscreen(8, 4).Value();
+    auto opaque = Pattern(4, 4);
+    auto seeThrough = Pattern(4, 4);
+    for (size_t alpha = 3; alpha < seeThrough->pixels.size(); alpha += 4)
+    {
+        seeThrough->pixels[alpha] = 0;
+    }
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        device->BeginFrame({ 1, 0, 0, 1 });
+        device->DrawImage(opaque, { 0, 0, 4, 4 }, kWhole, Color::White(), 0);
+        device->DrawImage(seeThrough, { 4, 0, 4, 4 }, kWhole, Color::White(), 0);
+        Texture shot = device->ReadPixels().Value();
+        device->EndFrame();
+        const size_t right = 4 * 4;
+        EXPECT_EQ(std::vector<uint8_t>(shot.pixels.begin(), shot.pixels.begin() + 4),
+                  std::vector<uint8_t>(opaque->pixels.begin(), opaque->pixels.begin() + 4))
+            << frame;
+        EXPECT_EQ(std::vector<uint8_t>(shot.pixels.begin() + right, shot.pixels.begin() + right + 4),
+                  (std::vector<uint8_t> { 255, 0, 0, 255 }))
+            << "frame " << frame << ": the see-through picture leaves the red below";
+    }
+}
+
+Texture Plain(int width, int height, std::vector<std::vector<uint8_t>> texels)
+{
+    Texture picture { "plain", width, height, {} };
+    for (const auto& texel : texels)
+    {
+        picture.pixels.insert(picture.pixels.end(), texel.begin(), texel.end());
+    }
+    return picture;
+}
+
+struct ShrinkCase
+{
+    const char* name;
+    Texture source;
+    int width;
+    int height;
+    std::vector<uint8_t> expected;
+};
+
+class ShrinkPictureTest : public ::testing::TestWithParam<ShrinkCase>
+{};
+
+TEST_P(ShrinkPictureTest, EachTexelIsTheAverageOfTheBoxItCovers)
+{
+    const ShrinkCase& c = GetParam();
+    Texture shrunk = engine::ShrinkPicture(c.source, c.width, c.height);
+    EXPECT_EQ(shrunk.width, c.expected.empty() ? c.source.width : c.width);
+    EXPECT_EQ(shrunk.pixels, c.expected.empty() ? c.source.pixels : c.expected);
+}
+
+const uint8_t W = 255;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShrinkPictureTest,
+    ::testing::Values(
+        // Two by two into one: the mean of black and white stripes is grey.
+        ShrinkCase { "half",
+                     Plain(2, 2, { { 0, 0, 0, W }, { W, W, W, W }, { 0, 0, 0, W }, { W, W, W, W } }),
+                     1,
+                     1,
+                     { 128, 128, 128, W } },
+        // Three into two: the middle texel is shared half and half.
+        ShrinkCase { "uneven",
+                     Plain(3, 1, { { 0, 0, 0, W }, { 90, 90, 90, W }, { 180, 180, 180, W } }),
+                     2,
+                     1,
+                     { 30, 30, 30, W, 150, 150, 150, W } },
+        // A see-through texel lends no colour, only its lack of cover.
+        ShrinkCase { "see-through", Plain(2, 1, { { W, 0, 0, W }, { 0, 0, W, 0 } }), 1, 1, { W, 0, 0, 128 } },
+        // Not smaller: the source as it is.
+        ShrinkCase { "same size", Plain(2, 1, { { 1, 2, 3, W }, { 4, 5, 6, W } }), 2, 1, {} },
+        ShrinkCase { "no size", Plain(2, 1, { { 1, 2, 3, W }, { 4, 5, 6, W } }), 0, 1, {} }),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 } // namespace

@@ -7,8 +7,11 @@
 
 #include <array>
 #include <cstdio>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -21,11 +24,17 @@ struct AppRun
 // Runs the app with `arguments` (already quoted), its standard output captured and its log lines
 // (standard error) dropped. The child's leak report is off: the real audio and display libraries
 // keep allocations until exit, and the app's own code is checked for leaks by the tests in process.
-AppRun RunApp(const std::string& arguments)
+enum class ErrorOutput
+{
+    Dropped,
+    Captured,
+};
+
+AppRun RunApp(const std::string& arguments, ErrorOutput errors = ErrorOutput::Dropped)
 {
     AppRun run;
-    const std::string command =
-        std::string("ASAN_OPTIONS=detect_leaks=0 '") + SG_STORYGLASS_EXE + "' " + arguments + " 2>/dev/null";
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + SG_STORYGLASS_EXE + "' " +
+                                arguments + (errors == ErrorOutput::Dropped ? " 2>/dev/null" : " 2>&1");
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
     {
@@ -130,6 +139,79 @@ TEST(AppCommandLine, AFrameStepThatIsNoUsableNumberOfSecondsIsRefused)
         EXPECT_EQ(RunApp(std::string("--frame-seconds '") + step + "'" + data).exitCode, 2) << step;
     }
     EXPECT_EQ(RunApp("--frame-seconds 0.1" + data).exitCode, 0);
+}
+
+// Every option the app takes, with a value it accepts: each must be on a line of its own in the
+// help, and the help must name no other.
+struct OptionCase
+{
+    const char* name;
+    const char* value;
+};
+const OptionCase kOptions[] = {
+    { "--help", nullptr },        { "--headless", nullptr },
+    { "--frames", "1" },          { "--frame-seconds", "0.1" },
+    { "--screenshot", "x.png" },  { "--data", "DATA" },
+    { "--content", "content" },   { "--server-url", "https://localhost/Api/" },
+    { "--menu", "classic" },      { "--ca", "ca.pem" },
+    { "--play", "script.json" },  { "--camera", "virtual" },
+    { "--camera-file", "a.mp4" }, { "--camera-folder", "pictures" },
+    { "--list-scenes", nullptr }, { "--scene", "03-Main" },
+};
+
+TEST(AppCommandLine, HelpListsEveryOptionTheAppTakesOneLineEach)
+{
+    engine::testing::TempFolder folder("app-help");
+    const AppRun help = RunApp("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "Usage: storyglass [OPTION]...");
+    std::vector<std::string> listed;
+    std::istringstream lines(help.out.substr(help.out.find('\n') + 1));
+    for (std::string line; std::getline(lines, line);)
+    {
+        ASSERT_EQ(line.rfind("  --", 0), 0u) << "one option a line: " << line;
+        listed.push_back(line.substr(2, line.find(' ', 2) - 2));
+    }
+    std::vector<std::string> taken;
+    for (const OptionCase& option : kOptions)
+    {
+        taken.push_back(option.name);
+        if (std::string(option.name) == "--help" || std::string(option.name) == "--list-scenes")
+        {
+            continue;
+        }
+        // Taken: the run goes on to list the scenes instead of refusing the option.
+        std::string value = option.value == nullptr ? "" : std::string(" '") + option.value + "'";
+        if (std::string(option.name) == "--data")
+        {
+            value = " '" + (folder / "data").string() + "'";
+        }
+        const AppRun run = RunApp(std::string(option.name) + value + " --list-scenes --data '" +
+                                  (folder / "data").string() + "'");
+        EXPECT_EQ(run.exitCode, 0) << option.name;
+    }
+    EXPECT_THAT(listed, ::testing::UnorderedElementsAreArray(taken));
+}
+
+TEST(AppCommandLine, AnUnknownOptionOrAMissingValueGetsOneLineAndTheUsage)
+{
+    struct Case
+    {
+        const char* arguments;
+        const char* line;
+    };
+    const Case cases[] = {
+        { "--nope", "storyglass: unknown option --nope (--help lists the options)" },
+        { "-h", "storyglass: unknown option -h (--help lists the options)" },
+        { "--headless --frames", "storyglass: --frames needs a value (--help lists the options)" },
+        { "--camera front", "storyglass: --camera takes a webcam's number or \"virtual\", not \"front\"" },
+    };
+    for (const Case& c : cases)
+    {
+        const AppRun run = RunApp(c.arguments, ErrorOutput::Captured);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_EQ(run.out, std::string(c.line) + "\nUsage: storyglass [OPTION]...\n") << c.arguments;
+    }
 }
 
 } // namespace

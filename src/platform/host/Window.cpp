@@ -181,6 +181,8 @@ Status Window::OpenWindow()
     {
         return Status::Fail(std::string("cannot create a renderer: ") + SDL_GetError());
     }
+    Log::Info(std::string("Window open on the ") + SDL_GetCurrentVideoDriver() + " video driver, " +
+              std::to_string(m_options.width) + " x " + std::to_string(m_options.height));
     SDL_RendererInfo info {};
     SDL_GetRendererInfo(m_renderer, &info);
     m_vsynced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;

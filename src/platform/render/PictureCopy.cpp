@@ -1,6 +1,7 @@
 #include "platform/render/PictureCopy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -123,6 +124,58 @@ bool IsOpaque(const Texture& texture)
         all &= value;
     }
     return (all >> 24) == 0xFFu;
+}
+
+Texture ShrinkPicture(const Texture& source, int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > source.width || height > source.height ||
+        (width == source.width && height == source.height) ||
+        source.pixels.size() < size_t(source.width) * size_t(source.height) * 4)
+    {
+        return source;
+    }
+    Texture shrunk { source.name, width, height,
+                     std::vector<std::uint8_t>(size_t(width) * size_t(height) * 4) };
+    const double stepX = double(source.width) / width;
+    const double stepY = double(source.height) / height;
+    // How much of source texel `k` the box [from, to) covers, along one axis.
+    auto cover = [](double from, double to, int k) {
+        return std::max(0.0, std::min(to, k + 1.0) - std::max(from, double(k)));
+    };
+    for (int y = 0; y < height; ++y)
+    {
+        const double top = y * stepY;
+        const double bottom = top + stepY;
+        for (int x = 0; x < width; ++x)
+        {
+            const double left = x * stepX;
+            const double right = left + stepX;
+            double sum[4] {};
+            for (int sy = int(top); sy < source.height && sy < bottom; ++sy)
+            {
+                const double wy = cover(top, bottom, sy);
+                for (int sx = int(left); sx < source.width && sx < right; ++sx)
+                {
+                    const double w = wy * cover(left, right, sx);
+                    const std::uint8_t* texel =
+                        &source.pixels[(size_t(sy) * size_t(source.width) + size_t(sx)) * 4];
+                    const double alpha = w * texel[3];
+                    sum[0] += alpha * texel[0];
+                    sum[1] += alpha * texel[1];
+                    sum[2] += alpha * texel[2];
+                    sum[3] += alpha;
+                }
+            }
+            std::uint8_t* out = &shrunk.pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            const double area = stepX * stepY;
+            for (int c = 0; c < 3; ++c)
+            {
+                out[c] = sum[3] > 0 ? std::uint8_t(std::lround(std::clamp(sum[c] / sum[3], 0.0, 255.0))) : 0;
+            }
+            out[3] = std::uint8_t(std::lround(std::clamp(sum[3] / area, 0.0, 255.0)));
+        }
+    }
+    return shrunk;
 }
 
 } // namespace engine

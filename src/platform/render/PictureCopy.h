@@ -40,4 +40,12 @@ void CopyPicture(const Texture& source, PixelRect from, const PixelTarget& targe
 // No texel of the picture is see-through.
 bool IsOpaque(const Texture& texture);
 
+// The picture made smaller, each texel the average of the source texels its box covers (parts
+// of texels in part), colours weighted by their alpha: a page of the book as a thumbnail that
+// keeps its lines instead of the speckle nearest texels give. A size larger than the source's
+// either way, the same size, or one not above 0 gives the source unchanged.
+//
+//   engine::Texture thumb = engine::ShrinkPicture(*page, 120, 160);
+Texture ShrinkPicture(const Texture& source, int width, int height);
+
 } // namespace engine

@@ -268,6 +268,28 @@ bool RenderDevice::DirectTarget(PixelTarget& pixels, PixelRect& clip)
     return true;
 }
 
+bool RenderDevice::IsOpaqueCached(const std::shared_ptr<const Texture>& texture, uint64_t revision)
+{
+    for (DirectPicture& seen : m_direct)
+    {
+        if (seen.source.lock() == texture)
+        {
+            if (seen.revision != revision)
+            {
+                seen = { texture, revision, IsOpaque(*texture) };
+            }
+            return seen.opaque;
+        }
+    }
+    std::erase_if(m_direct, [](const DirectPicture& seen) { return seen.source.expired(); });
+    if (m_direct.size() >= kDirectPictures)
+    {
+        m_direct.erase(m_direct.begin());
+    }
+    m_direct.push_back({ texture, revision, IsOpaque(*texture) });
+    return m_direct.back().opaque;
+}
+
 bool RenderDevice::CopyDirect(const std::shared_ptr<const Texture>& texture, uint64_t revision, Color color,
                               PixelRect source, const SDL_FRect& target)
 {
@@ -277,13 +299,9 @@ bool RenderDevice::CopyDirect(const std::shared_ptr<const Texture>& texture, uin
         return false;
     }
     // A stereo frame draws the same picture once per eye: it is looked at once.
-    if (m_direct.source.lock() != texture || m_direct.revision != revision)
-    {
-        m_direct = { texture, revision, IsOpaque(*texture) };
-    }
     PixelTarget pixels;
     PixelRect clip;
-    if (!m_direct.opaque || !DirectTarget(pixels, clip))
+    if (!IsOpaqueCached(texture, revision) || !DirectTarget(pixels, clip))
     {
         return false;
     }

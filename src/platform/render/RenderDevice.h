@@ -100,13 +100,19 @@ private:
     std::unique_ptr<TextRenderer> m_text;
     std::unordered_map<const Texture*, CachedTexture> m_textures;
     std::vector<uint8_t> m_scratchVertices;
-    // Whether the picture last copied straight had any see-through texel.
+    // Whether the pictures copied straight lately had any see-through texel: looking costs a pass
+    // over every texel, and a frame copies a screenful of small pictures (a strip of pages) besides
+    // the camera's, so the answer is kept for each, the oldest making way past a few dozen.
     struct DirectPicture
     {
         std::weak_ptr<const Texture> source;
         uint64_t revision { 0 };
         bool opaque { false };
-    } m_direct;
+    };
+    static constexpr size_t kDirectPictures = 48;
+    // Whether `texture` at `revision` is opaque, looked at once per revision.
+    bool IsOpaqueCached(const std::shared_ptr<const Texture>& texture, uint64_t revision);
+    std::vector<DirectPicture> m_direct;
     bool m_directDrawing { true };
     std::vector<Vertex> m_flipped;
     float m_height { 0 };

@@ -69,6 +69,12 @@ std::string CameraTracker::CameraName() const
     return m_camera ? m_camera->Describe() : "no camera";
 }
 
+bool CameraTracker::IsWatching(const CameraSource& source) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_camera.get() == &source;
+}
+
 void CameraTracker::Work(std::stop_token stop)
 {
     std::shared_ptr<const TargetSet> set;

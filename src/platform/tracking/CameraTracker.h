@@ -61,6 +61,8 @@ public:
 
     // The camera frames come from now ("webcam 0", "the virtual camera").
     std::string CameraName() const;
+    // Whether the frames come from `source` now (a failed camera hands over to the fallback).
+    bool IsWatching(const CameraSource& source) const;
     // The last camera frame's recognised pages, before hysteresis.
     const std::vector<RecognisedPage>& LastPages() const { return m_lastPages; }
 
