@@ -50,12 +50,6 @@ private:
     size_t m_at { 0 };
 };
 
-template <class T> void Put(std::vector<uint8_t>& out, const T& value)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-    out.insert(out.end(), bytes, bytes + sizeof(T));
-}
-
 CacheRead Damaged(std::string reason)
 {
     CacheRead read;
@@ -226,19 +220,32 @@ CacheRead ParseTargetCache(std::span<const uint8_t> bytes, const CacheExpectatio
 
 std::vector<uint8_t> EncodeTargetCache(const CachedTarget& target, uint64_t pictureHash)
 {
-    std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
-    Put(out, kTrainingVersion);
-    Put(out, pictureHash);
-    Put(out, int32_t(target.width));
-    Put(out, int32_t(target.height));
-    Put(out, int32_t(target.points.size()));
-    const auto* points = reinterpret_cast<const uint8_t*>(target.points.data());
-    out.insert(out.end(), points, points + target.points.size() * sizeof(CachedPoint));
-    out.insert(out.end(), target.descriptors.begin(), target.descriptors.end());
-    Put(out, int32_t(target.thumbnailWidth));
-    Put(out, int32_t(target.thumbnailHeight));
-    out.insert(out.end(), target.thumbnail.begin(), target.thumbnail.end());
-    Put(out, HashBytes(out));
+    const size_t pointBytes = target.points.size() * sizeof(CachedPoint);
+    std::vector<uint8_t> out(sizeof kMagic + sizeof(uint32_t) + sizeof(uint64_t) + 3 * sizeof(int32_t) +
+                             pointBytes + target.descriptors.size() + 2 * sizeof(int32_t) +
+                             target.thumbnail.size() + sizeof(uint64_t));
+    size_t at = 0;
+    // Sized once and filled in place: growing the vector piece by piece trips the compiler's
+    // bounds analysis for nothing.
+    auto put = [&](const void* bytes, size_t count) {
+        if (count > 0)
+        {
+            std::memcpy(out.data() + at, bytes, count);
+            at += count;
+        }
+    };
+    const int32_t sizes[] = { int32_t(target.width), int32_t(target.height), int32_t(target.points.size()) };
+    const int32_t thumbnailSize[] = { int32_t(target.thumbnailWidth), int32_t(target.thumbnailHeight) };
+    put(kMagic, sizeof kMagic);
+    put(&kTrainingVersion, sizeof kTrainingVersion);
+    put(&pictureHash, sizeof pictureHash);
+    put(sizes, sizeof sizes);
+    put(target.points.data(), pointBytes);
+    put(target.descriptors.data(), target.descriptors.size());
+    put(thumbnailSize, sizeof thumbnailSize);
+    put(target.thumbnail.data(), target.thumbnail.size());
+    const uint64_t checksum = HashBytes(std::span<const uint8_t>(out).first(at));
+    put(&checksum, sizeof checksum);
     return out;
 }
 
