@@ -1,6 +1,7 @@
 #include "platform/tracking/TargetCacheFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -83,6 +84,28 @@ uint64_t HashBytes(std::span<const uint8_t> bytes)
     return hash;
 }
 
+uint64_t ChecksumBytes(std::span<const uint8_t> bytes)
+{
+    // Eight bytes a step, each word mixed in by a multiply and a rotation: a whole book's cache
+    // is checked at every start, and a byte at a time cost a sixth of the load.
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    uint64_t hash = 0x243F6A8885A308D3ull ^ bytes.size();
+    size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8)
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        hash = std::rotl((hash ^ word) * kMultiplier, 29);
+    }
+    uint64_t tail = 0;
+    if (at < bytes.size())
+    {
+        std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+    }
+    hash = std::rotl((hash ^ tail) * kMultiplier, 29);
+    return (hash ^ (hash >> 32)) * kMultiplier;
+}
+
 std::pair<int, int> ThumbnailSize(int pictureWidth, int pictureHeight)
 {
     const double height = kThumbnailWidth * double(pictureHeight) / std::max(1, pictureWidth);
@@ -153,7 +176,7 @@ CacheRead ParseTargetCache(std::span<const uint8_t> bytes, const CacheExpectatio
     }
     uint64_t checksum = 0;
     std::memcpy(&checksum, bytes.data() + bytes.size() - sizeof checksum, sizeof checksum);
-    if (checksum != HashBytes(bytes.first(bytes.size() - sizeof checksum)))
+    if (checksum != ChecksumBytes(bytes.first(bytes.size() - sizeof checksum)))
     {
         return Damaged("checksum does not match");
     }
@@ -244,7 +267,7 @@ std::vector<uint8_t> EncodeTargetCache(const CachedTarget& target, uint64_t pict
     put(target.descriptors.data(), target.descriptors.size());
     put(thumbnailSize, sizeof thumbnailSize);
     put(target.thumbnail.data(), target.thumbnail.size());
-    const uint64_t checksum = HashBytes(std::span<const uint8_t>(out).first(at));
+    const uint64_t checksum = ChecksumBytes(std::span<const uint8_t>(out).first(at));
     put(&checksum, sizeof checksum);
     return out;
 }

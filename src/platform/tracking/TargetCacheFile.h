@@ -17,7 +17,7 @@
 namespace engine::tracking {
 
 // Bump when training changes, so that old cache files are trained again.
-inline constexpr uint32_t kTrainingVersion = 5;
+inline constexpr uint32_t kTrainingVersion = 6;
 // Every picture is trained to at most this many points (the views' feature budgets, with room for
 // the ties the detector keeps); a file claiming more was not written by the trainer.
 inline constexpr int kMaxTrainedPoints = 3400;
@@ -87,5 +87,7 @@ std::vector<uint8_t> EncodeTargetCache(const CachedTarget& target, uint64_t pict
 std::size_t MaxTargetCacheBytes();
 // The hash that ties a cache file to its picture's bytes.
 uint64_t HashBytes(std::span<const uint8_t> bytes);
+// The checksum a cache file ends with, of every byte before it.
+uint64_t ChecksumBytes(std::span<const uint8_t> bytes);
 
 } // namespace engine::tracking
