@@ -1,5 +1,7 @@
 #include "platform/media/JpegCodec.h"
 
+#include "CraftedJpeg.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -92,6 +94,26 @@ TEST(JpegCodecTest, DamagedOrHugeHeadersAreRefusedWithoutTakingTheirMemory)
     EXPECT_FALSE(engine::EncodeJpeg(nullptr, 32, 32, 128, engine::JpegLayout::Rgba, 90)) << "no pixels";
     EXPECT_FALSE(engine::EncodeJpeg(rgba.data(), 32, 32, 64, engine::JpegLayout::Rgba, 90))
         << "rows too short";
+}
+
+// Twenty thousand scans in a file of a few hundred kilobytes held the app for minutes, once for
+// every frame of a picture-folder camera; an ordinary progressive picture still decodes.
+TEST(JpegCodecTest, APictureOfTwentyThousandScansIsRefusedAndAnOrdinaryProgressiveOneDecodes)
+{
+    const std::vector<uint8_t> rgba = Gradient(64, 48);
+    const std::vector<uint8_t> progressive =
+        engine::testing::CraftJpeg({ 64, 48, &rgba }, engine::testing::JpegScans::Progressive);
+    auto ordinary = engine::DecodeJpeg(progressive, engine::JpegLayout::Rgba);
+    ASSERT_TRUE(ordinary) << ordinary.Error();
+    EXPECT_EQ(ordinary.Value().width, 64);
+    auto fewMore =
+        engine::DecodeJpeg(engine::testing::WithScanRepeated(progressive, 20), engine::JpegLayout::Rgba);
+    EXPECT_TRUE(fewMore) << "a few repeated scans are within the cap: " << fewMore.Error();
+
+    const std::vector<uint8_t> crafted = engine::testing::WithScanRepeated(progressive, 20000);
+    auto refused = engine::DecodeJpeg(crafted, engine::JpegLayout::Rgba);
+    ASSERT_FALSE(refused) << crafted.size() << " bytes decoded";
+    EXPECT_EQ(refused.Error(), "more than " + std::to_string(engine::kMaxJpegScans) + " scans");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/tracking/PageRecogniser.h"
 
+#include "platform/runtime/Log.h"
 #include "platform/tracking/OpticalFlow.h"
 #include "platform/tracking/TargetTraining.h"
 #include "platform/tracking/ViewSynthesis.h"
@@ -43,6 +44,8 @@ struct Candidate
     cv::Matx33d homography;
     int inliers { 0 };
     float likeness { 0 };
+    // What the checks of this page threw, if they did.
+    std::string failure;
 };
 
 struct Followed
@@ -106,17 +109,34 @@ struct PageRecogniser::State
     std::vector<Followed> followed;
     cv::Mat previousGrey;
     int framesSinceSearch { 0 };
+    // Pages whose checks threw: left out of every later search, so that one bad page costs one
+    // error line and the others are still found.
+    std::vector<int> leftOut;
 
-    std::vector<Candidate> Search(const TargetSet::Data& set, const cv::Mat& grey,
-                                  const std::vector<int>& skip, const RecogniserSettings& settings);
+    void LeaveOut(const TargetSet::Data& set, int target, const std::string& failure);
+    std::vector<Candidate> Search(const TargetSet::Data& set, const cv::Mat& grey, std::vector<int> skip,
+                                  const RecogniserSettings& settings);
     void Seed(const TrainedTarget& target, const Candidate& found, const cv::Mat& grey);
     bool Advance(const TrainedTarget& target, Followed& page, const cv::Mat& grey);
 };
 
+void PageRecogniser::State::LeaveOut(const TargetSet::Data& set, int target, const std::string& failure)
+{
+    if (std::find(leftOut.begin(), leftOut.end(), target) != leftOut.end())
+    {
+        return;
+    }
+    leftOut.push_back(target);
+    // The library's messages end in a line break; the log holds one line per event.
+    std::string text = failure.substr(0, failure.find_last_not_of(" \n") + 1);
+    Log::Error("Page recogniser leaves out page '" + set.targets[size_t(target)].name + "': " + text);
+}
+
 std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set, const cv::Mat& grey,
-                                                     const std::vector<int>& skip,
+                                                     std::vector<int> skip,
                                                      const RecogniserSettings& settings)
 {
+    skip.insert(skip.end(), leftOut.begin(), leftOut.end());
     std::vector<Candidate> accepted;
     if (!set.index || set.targets.empty())
     {
@@ -204,52 +224,70 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
     ranked.resize(std::min<size_t>(ranked.size(), size_t(settings.maxPages) * 2 + 2));
 
     std::vector<Candidate> candidates(ranked.size());
+    auto check = [&](int c) {
+        auto [from, to] = votes[ranked[size_t(c)].second];
+        if (auto more = shared.find(ranked[size_t(c)].second); more != shared.end())
+        {
+            from.insert(from.end(), more->second.first.begin(), more->second.first.end());
+            to.insert(to.end(), more->second.second.begin(), more->second.second.end());
+        }
+        const TrainedTarget& target = set.targets[size_t(ranked[size_t(c)].second)];
+        Candidate& candidate = candidates[size_t(c)];
+        candidate.target = ranked[size_t(c)].second;
+        std::vector<uchar> mask;
+        cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, mask, kSearchRansacIterations, 0.995);
+        if (h.empty())
+        {
+            return;
+        }
+        std::vector<cv::Point2f> inFrom, inTo;
+        for (size_t i = 0; i < mask.size(); ++i)
+        {
+            if (mask[i])
+            {
+                inFrom.push_back(from[i]);
+                inTo.push_back(to[i]);
+            }
+        }
+        if (int(inFrom.size()) < kMinInliers)
+        {
+            return;
+        }
+        cv::Mat refined = cv::findHomography(inFrom, inTo, 0);
+        cv::Matx33d homography = refined.empty() ? cv::Matx33d(h) : cv::Matx33d(refined);
+        if (!tracking::IsPlausiblePage(target, homography, grey.size()))
+        {
+            return;
+        }
+        candidate.homography = homography;
+        candidate.inliers = int(inFrom.size());
+        candidate.likeness = tracking::Likeness(grey, target, homography);
+    };
     cv::parallel_for_(
         cv::Range(0, int(ranked.size())),
         [&](const cv::Range& range) {
             for (int c = range.start; c < range.end; ++c)
             {
-                auto [from, to] = votes[ranked[size_t(c)].second];
-                if (auto more = shared.find(ranked[size_t(c)].second); more != shared.end())
+                try
                 {
-                    from.insert(from.end(), more->second.first.begin(), more->second.first.end());
-                    to.insert(to.end(), more->second.second.begin(), more->second.second.end());
+                    check(c);
                 }
-                const TrainedTarget& target = set.targets[size_t(ranked[size_t(c)].second)];
-                Candidate& candidate = candidates[size_t(c)];
-                candidate.target = ranked[size_t(c)].second;
-                std::vector<uchar> mask;
-                cv::Mat h =
-                    cv::findHomography(from, to, cv::RANSAC, 5.0, mask, kSearchRansacIterations, 0.995);
-                if (h.empty())
+                catch (const std::exception& failure)
                 {
-                    continue;
+                    candidates[size_t(c)].target = ranked[size_t(c)].second;
+                    candidates[size_t(c)].inliers = 0;
+                    candidates[size_t(c)].failure = failure.what();
                 }
-                std::vector<cv::Point2f> inFrom, inTo;
-                for (size_t i = 0; i < mask.size(); ++i)
-                {
-                    if (mask[i])
-                    {
-                        inFrom.push_back(from[i]);
-                        inTo.push_back(to[i]);
-                    }
-                }
-                if (int(inFrom.size()) < kMinInliers)
-                {
-                    continue;
-                }
-                cv::Mat refined = cv::findHomography(inFrom, inTo, 0);
-                cv::Matx33d homography = refined.empty() ? cv::Matx33d(h) : cv::Matx33d(refined);
-                if (!tracking::IsPlausiblePage(target, homography, grey.size()))
-                {
-                    continue;
-                }
-                candidate.homography = homography;
-                candidate.inliers = int(inFrom.size());
-                candidate.likeness = tracking::Likeness(grey, target, homography);
             }
         },
         std::max(1, settings.threads));
+    for (const Candidate& candidate : candidates)
+    {
+        if (!candidate.failure.empty())
+        {
+            LeaveOut(set, candidate.target, candidate.failure);
+        }
+    }
 
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.inliers > b.inliers; });
@@ -403,7 +441,15 @@ std::vector<RecognisedPage> PageRecogniser::Follow(const Texture& frame)
     if (!state.previousGrey.empty() && state.previousGrey.size() == grey.size())
     {
         std::erase_if(state.followed, [&](Followed& page) {
-            return !state.Advance(set.targets[size_t(page.target)], page, grey);
+            try
+            {
+                return !state.Advance(set.targets[size_t(page.target)], page, grey);
+            }
+            catch (const std::exception& failure)
+            {
+                state.LeaveOut(set, page.target, failure.what());
+                return true;
+            }
         });
     }
     else
@@ -429,7 +475,15 @@ std::vector<RecognisedPage> PageRecogniser::Follow(const Texture& frame)
                 });
             if (!covered && int(state.followed.size()) < m_settings.maxPages)
             {
-                state.Seed(set.targets[size_t(found.target)], found, grey);
+                try
+                {
+                    state.Seed(set.targets[size_t(found.target)], found, grey);
+                }
+                catch (const std::exception& failure)
+                {
+                    // Reported as found this frame; only the following is given up.
+                    state.LeaveOut(set, found.target, failure.what());
+                }
                 if (!state.followed.empty() && state.followed.back().target == found.target)
                 {
                     state.followed.back().age = 0;

@@ -6,6 +6,7 @@
 #include "platform/tracking/CameraTracker.h"
 #include "platform/tracking/FramePictures.h"
 #include "platform/tracking/TargetTracker.h"
+#include "platform/tracking/capture/CaptureModuleApi.h"
 
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,81 @@ TEST(CaptureModuleTest, AMissingOrBrokenModuleIsRefusedWithItsPath)
         EXPECT_NE(module.Error().find(c.file.string()), std::string::npos) << module.Error();
         EXPECT_NE(module.Error().find(c.reason), std::string::npos) << module.Error();
     }
+}
+
+// A module cut short made the loader map pages past the file's end and the app die of a bus error;
+// a module of another build is not the one this program speaks to. Both are refused with the
+// file's name before they are mapped, and the module as built still loads.
+TEST(CaptureModuleTest, ATruncatedOrForeignModuleIsRefusedBeforeItIsMapped)
+{
+    engine::testing::TempFolder folder("capture-module");
+    const auto size = std::filesystem::file_size(kModule);
+    ASSERT_EQ(size, engine::BuiltCaptureModuleDigest().sizeBytes) << "the digest is of the module built";
+    std::filesystem::copy_file(kModule, folder / "truncated.so");
+    std::filesystem::resize_file(folder / "truncated.so", size / 2);
+    std::filesystem::copy_file(kModule, folder / "altered.so");
+    {
+        std::fstream altered(folder / "altered.so", std::ios::binary | std::ios::in | std::ios::out);
+        altered.seekp(std::streamoff(size / 3));
+        altered.put('\x5a');
+    }
+    std::filesystem::copy_file(kModule, folder / "grown.so");
+    std::ofstream(folder / "grown.so", std::ios::binary | std::ios::app) << "trailing bytes";
+    struct Case
+    {
+        const char* name;
+        std::string reason;
+    };
+    for (const Case& c : { Case { "truncated.so", "it is " + std::to_string(size / 2) + " bytes, not the " +
+                                                      std::to_string(size) + " it was built as" },
+                           Case { "altered.so", "its checksum is not the one it was built with" },
+                           Case { "grown.so", "not the " + std::to_string(size) + " it was built as" } })
+    {
+        SCOPED_TRACE(c.name);
+        auto module = CaptureModule::Load(folder / c.name);
+        ASSERT_FALSE(module);
+        EXPECT_NE(
+            module.Error().find("the camera module " + (folder / c.name).string() + " cannot be loaded"),
+            std::string::npos)
+            << module.Error();
+        EXPECT_NE(module.Error().find(c.reason), std::string::npos) << module.Error();
+    }
+    std::filesystem::copy_file(kModule, folder / "copy.so");
+    auto genuine = CaptureModule::Load(folder / "copy.so");
+    ASSERT_TRUE(genuine) << genuine.Error();
+}
+
+// The module reports each frame's size and the buffer it fills: a size the buffer cannot hold, or
+// over the cap, is refused before a byte is copied.
+TEST(CaptureModuleTest, AFrameIsCopiedOnlyWhenItsSizeFitsTheBufferTheModuleGave)
+{
+    std::vector<unsigned char> buffer(64 * 48 * 4, 7);
+    struct Case
+    {
+        size_t bytes;
+        int width;
+        int height;
+        const char* refusal; // empty: copied
+    };
+    const Case cases[] = {
+        { buffer.size(), 64, 48, "" },
+        { buffer.size(), 64, 49, "a frame of 64 x 49 pixels in a buffer of 12288 bytes" },
+        { buffer.size() - 1, 64, 48, "a frame of 64 x 48 pixels in a buffer of 12287 bytes" },
+        { buffer.size(), 16000, 16000, "a frame of 16000 x 16000 pixels, over the cap of 16777216" },
+        { buffer.size(), 0, 48, "no picture came" },
+        { buffer.size(), 64, -2, "no picture came" },
+        { 0, 65536, 65536, "a frame of 65536 x 65536 pixels, over the cap" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const SgCaptureFrame frame { buffer.data(), c.bytes, c.width, c.height };
+        const engine::Status fits = engine::CheckCapturedFrame(frame);
+        EXPECT_EQ(fits.IsOk(), std::string(c.refusal).empty()) << fits.Error();
+        EXPECT_NE(fits.Error().find(c.refusal), std::string::npos) << fits.Error();
+    }
+    const SgCaptureFrame none { nullptr, buffer.size(), 64, 48 };
+    EXPECT_EQ(engine::CheckCapturedFrame(none).Error(), "no picture came");
 }
 
 // The module is looked for beside the running program; the test programs have none beside them,
