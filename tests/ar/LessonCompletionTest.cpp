@@ -224,7 +224,8 @@ TEST_F(LessonCompletionTest, TheCelebrationHoldsTheReturnForItsTimeUnlessATapEnd
         // Kingdom chapter 1, lesson 3 done: the profile (at lesson 4) moves on to 5 at once.
         EXPECT_EQ(GB::G_SelectedProfile.kingdom_lesson, 5) << "recorded at once";
         ASSERT_TRUE(PlayUntil([&] {
-            return server->RequestCount() > sentBefore && world->Log().Contains(R"({"errcode":0,"errmsg":"ok"})");
+            return server->RequestCount() > sentBefore &&
+                   world->Log().Contains("updateProfile reply: errcode 0, 27 bytes");
         }));
         world->Play(3);
         EXPECT_EQ(ActiveScene(), "AR213") << "the reply came, the celebration goes on";

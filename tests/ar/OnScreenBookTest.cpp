@@ -4,6 +4,7 @@
 #include "ar/OnScreenBook.h"
 
 #include "LessonWorld.h"
+#include "ar/Celebration.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
 #include "platform/media/ResourceStore.h"
@@ -157,17 +158,26 @@ TEST_F(OnScreenBookTest, PageButtonsLayTheLessonsPagesInItsOrderAndTheRecogniser
         << "the page's content stands";
     Tap("PrevPage");
     EXPECT_EQ(Laid(), Pages { Page(0) }) << "nothing before the first page";
-    for (int page = 1; page < 12; ++page)
+    for (int page = 1; page < 6; ++page)
     {
         Tap("NextPage");
         ASSERT_EQ(Laid(), Pages { Page(page) });
     }
-    EXPECT_EQ(Found(), Pages { "11" });
+    Tap("PrevPage");
+    EXPECT_EQ(Laid(), Pages { Page(4) });
+    EXPECT_EQ(Found(), Pages { "4" });
+    for (int page = 5; page < 12; ++page)
+    {
+        Tap("NextPage");
+        ASSERT_EQ(Laid(), Pages { Page(page) });
+    }
     Tap("NextPage");
     EXPECT_EQ(Laid(), Pages { Page(11) }) << "nothing after the last page";
-    Tap("PrevPage");
-    EXPECT_EQ(Laid(), Pages { Page(10) });
-    EXPECT_EQ(Found(), Pages { "10" });
+    // The last page found ends the lesson: its celebration covers the book from then on.
+    EXPECT_EQ(Found(), Pages { "11" });
+    Celebration* party = Runtime().FindFirstObjectOfType<Celebration>();
+    ASSERT_NE(party, nullptr);
+    EXPECT_TRUE(party->IsRunning());
 }
 
 TEST_F(OnScreenBookTest, AThumbnailLaysItsPageAndShiftOrTheSwitchLaysASecondBesideIt)
