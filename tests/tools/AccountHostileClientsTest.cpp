@@ -82,7 +82,7 @@ protected:
         // server has cut them off; a cut-off client is what these tests expect, not a crash.
         std::signal(SIGPIPE, SIG_IGN);
         ServerTest::SetUp();
-        ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);
+        ASSERT_EQ(RegisterAndLogin(kEmail, kPassword).Errcode(), 0);
         m_peakBefore = PeakResidentBytes();
     }
 
@@ -379,7 +379,8 @@ TEST_F(HostileClientsTest, FiveHundredKeptAliveClientsAreAllServed)
         ASSERT_TRUE(clients.back().IsOpen()) << i;
     }
     // Two rounds: every connection is answered, and is still there for its second request.
-    const std::string request = FormRequest("get_progress", EncodeForm({ { "email", kEmail } }));
+    const std::string request = FormRequest("get_progress", EncodeForm({ { "email", kEmail } }),
+                                            "Authorization: Bearer " + TokenOf(kEmail) + "\r\n");
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE(round);

@@ -61,6 +61,9 @@ std::string Usage()
            "  --resets-per-hour N    password resets asked per client address and hour (default 10, 0: no\n"
            "                         limit)\n"
            "  --allow-social-login   answer socialLogin, which proves nothing about the address it names\n"
+           "  --allow-unauthenticated  serve requests that carry no session token by their e-mail\n"
+           "                         alone: anyone who knows an address can then read, change and\n"
+           "                         delete its account's data\n"
            "  --quiet                no line per request\n"
            "  --help                 this text\n"
            "\n"
@@ -83,6 +86,11 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments)
         if (option == "--allow-social-login")
         {
             line.settings.allowSocialLogin = true;
+            continue;
+        }
+        if (option == "--allow-unauthenticated")
+        {
+            line.settings.allowUnauthenticated = true;
             continue;
         }
         if (option == "--quiet")

@@ -305,6 +305,7 @@ private:
         m_peer = m_front.PeerOf(Socket().socket(), request);
         HttpRequest described = Described();
         described.contentType = std::string(request[http::field::content_type]);
+        described.authorization = std::string(request[http::field::authorization]);
         described.body = std::move(request.body());
         m_keepAlive = request.keep_alive();
         const Lane lane = m_front.handlers.lane(described);
@@ -344,6 +345,10 @@ private:
         if (reply.retryAfterSeconds > 0)
         {
             m_reply->set(http::field::retry_after, std::to_string(reply.retryAfterSeconds));
+        }
+        if (reply.status == 401)
+        {
+            m_reply->set(http::field::www_authenticate, "Bearer");
         }
         m_reply->keep_alive(keepAlive);
         m_reply->body() = std::move(reply.body);

@@ -17,6 +17,8 @@ struct HttpRequest
     std::string method;
     std::string target;
     std::string contentType;
+    // The "Authorization" header, empty when there was none.
+    std::string authorization;
     std::string body;
     // The client's address: the socket's peer, or the address a trusted proxy forwarded.
     std::string peer;
