@@ -46,6 +46,11 @@ std::string OpenSslError()
     return code != 0 ? std::string(text) : std::string("unknown error");
 }
 
+constexpr const char* kTls12Suites = "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+                                     "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+                                     "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305:"
+                                     "DHE-RSA-AES128-GCM-SHA256:DHE-RSA-AES256-GCM-SHA384";
+
 // Loads the pair into the context; TLS 1.2 at least, no compression, no renegotiation.
 engine::Status SetUpTls(asio::ssl::context& context, const FrontSettings& settings)
 {
@@ -64,7 +69,14 @@ engine::Status SetUpTls(asio::ssl::context& context, const FrontSettings& settin
         return engine::Status::Fail("the key " + settings.keyFile + " does not belong to the certificate");
     }
     SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION);
-    SSL_CTX_set_options(native, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+    SSL_CTX_set_options(native,
+                        SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE);
+    // TLS 1.2 with forward-secret AEAD suites only: no CBC, no SHA-1 MAC, no static RSA key
+    // exchange. TLS 1.3 has nothing else.
+    if (SSL_CTX_set_cipher_list(native, kTls12Suites) != 1)
+    {
+        return engine::Status::Fail("cannot set the TLS 1.2 cipher suites: " + OpenSslError());
+    }
     return engine::Status::Ok();
 }
 
