@@ -31,7 +31,9 @@ TEST_F(LoadTest, TwoHundredConcurrentSignInsAreAllAnsweredAndNoneWrongly)
     Restart([&] {
         ServerSettings settings = TestSettings(DataFolder());
         settings.threads = 8;
+        // Two hundred clients from one address at once.
         settings.attemptLimits = Unlimited();
+        settings.limits.maxConnectionsPerAddress = 0;
         return settings;
     }());
     std::vector<ApiReply> registered(kClients);
