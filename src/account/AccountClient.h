@@ -99,7 +99,7 @@ struct ProfileListOutcome : ActionOutcome
     std::size_t listed { 0 };
 };
 
-// The app's side of the account server's eleven actions. Each operation is a routine that a
+// The app's side of the account server's actions. Each operation is a routine that a
 // flow awaits inside a routine of its own component, which therefore owns the request:
 //
 //   engine::Routine UIManager::SignInUser(std::string email, std::string pass)

@@ -146,6 +146,26 @@ TEST_F(SessionsTest, ASessionEndsThirtyDaysAfterItWasLastUsed)
     ExpectNoAccess(With(used, "get_progress", { { "email", ana } }));
 }
 
+// Every start of the app signs in anew: an account keeps its twenty newest sessions.
+TEST_F(SessionsTest, AnAccountKeepsItsTwentyNewestSessions)
+{
+    const std::string ana = "ana@example.com";
+    ASSERT_EQ(Register(ana, kPassword).Errcode(), 0);
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 25; ++i)
+    {
+        tokens.push_back(SignIn(ana));
+        // Each a second later than the one before, so that their order is plain.
+        Advance(std::chrono::seconds(1));
+    }
+    for (int i = 0; i < 25; ++i)
+    {
+        SCOPED_TRACE(i);
+        const ApiReply reply = With(tokens[i], "get_progress", { { "email", ana } });
+        EXPECT_EQ(reply.status, i < 5 ? 401 : 200);
+    }
+}
+
 TEST_F(SessionsTest, ACompletedResetEndsEverySessionButTheOwnerRememberingDoesNot)
 {
     const std::string ana = "ana@example.com";

@@ -121,7 +121,8 @@ public:
 
     // Sessions
     // Records a session of the account under the hash of its token, valid until `expiresAt`
-    // (seconds since the epoch); the account's sessions that ended by `now` are dropped.
+    // (seconds since the epoch); the account's sessions that ended by `now` are dropped, and all
+    // but its newest 19 before this one.
     virtual engine::Status AddSession(std::int64_t accountId, const std::string& tokenHash,
                                       std::int64_t expiresAt, std::int64_t now) = 0;
     // The session under this hash when it exists and has not ended at `now`.

@@ -474,7 +474,11 @@ engine::Status PostgresAccountStore::AddSession(std::int64_t accountId, const st
             return engine::Result<bool>::Fail(std::string("cannot record a session: ") +
                                               PQerrorMessage(connection));
         }
-        Rows ended(connection, "DELETE FROM sessions WHERE account_id = $1 AND expires_at <= $2",
+        // Ended ones, and all but the newest few: every start of the app signs in anew.
+        Rows ended(connection,
+                   "DELETE FROM sessions WHERE account_id = $1 AND (expires_at <= $2 OR token_hash IN "
+                   "(SELECT token_hash FROM sessions WHERE account_id = $1 ORDER BY expires_at DESC "
+                   "OFFSET " SG_SESSIONS_KEPT "))",
                    { std::to_string(accountId), std::to_string(now) });
         if (!ended.Ok())
         {

@@ -264,7 +264,11 @@ engine::Status SqliteAccountStore::AddSession(std::int64_t accountId, const std:
 {
     std::lock_guard lock(m_mutex);
     sqlite::Transaction transaction(m_db, sqlite::Lock::Write);
-    sqlite::Statement ended(m_db, "DELETE FROM sessions WHERE account_id = ? AND expires_at <= ?");
+    // Ended ones, and all but the newest few: every start of the app signs in anew.
+    sqlite::Statement ended(
+        m_db, "DELETE FROM sessions WHERE account_id = ?1 AND (expires_at <= ?2 OR token_hash IN "
+              "(SELECT token_hash FROM sessions WHERE account_id = ?1 ORDER BY expires_at DESC "
+              "LIMIT -1 OFFSET " SG_SESSIONS_KEPT "))");
     sqlite::Statement insert(m_db,
                              "INSERT INTO sessions (account_id, token_hash, expires_at) VALUES (?, ?, ?)");
     insert.Bind(1, accountId).Bind(2, tokenHash).Bind(3, expiresAt);

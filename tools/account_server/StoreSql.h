@@ -28,6 +28,9 @@
     "    token_hash TEXT PRIMARY KEY,\n"                                                                     \
     "    expires_at BIGINT NOT NULL\n"
 
+// Sessions kept per account when a new one begins (it makes one more), newest first.
+#define SG_SESSIONS_KEPT "19"
+
 // One theme's two progress columns in a write over a stored profile: the further of the stored
 // pair and the written one, compared chapter first. `chapter` and `lesson` are the written values
 // ($n or excluded.column), `table` the stored row's name.
