@@ -233,6 +233,41 @@ TEST_F(ActionsTest, PasswordResetMailsANewPasswordAndKeepsTheOldOneUntilEitherIs
     }
 }
 
+// A reset password is drawn at random, so it is kept under a fast salted hash that adds nothing
+// noticeable to a sign-in's time; one that an older server kept under Argon2id still works.
+TEST_F(ActionsTest, ResetPasswordsAreKeptUnderAFastHashAndOlderOnesStillWork)
+{
+    ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);
+    ASSERT_EQ(Post("forgetPWD", { { "email", kEmail } }).Errcode(), 0);
+    const std::string mailed = MailedPassword(m_dir.File("data/outbox.txt"));
+    {
+        const auto store = OpenStore();
+        ASSERT_TRUE(store);
+        const auto account = store->FindAccount(kEmail);
+        ASSERT_TRUE(account.IsOk() && account.Value() && account.Value()->resetHash);
+        const std::string& reset = *account.Value()->resetHash;
+        EXPECT_EQ(reset.rfind("$sg-blake2b$", 0), 0u) << reset;
+        EXPECT_EQ(reset.find(mailed), std::string::npos);
+        const auto hasher = PasswordHasher::Create(MinHashCost());
+        ASSERT_TRUE(hasher.IsOk());
+        EXPECT_TRUE(hasher.Value().VerifySecret(reset, mailed));
+        EXPECT_FALSE(hasher.Value().VerifySecret(reset, mailed + "x"));
+        EXPECT_FALSE(hasher.Value().VerifySecret(reset.substr(0, reset.size() - 1), mailed));
+        // As an older server left it.
+        ASSERT_TRUE(store->SetResetHash(kEmail, hasher.Value().Hash("older reset 1").Value()).IsOk());
+    }
+    const ApiReply signedIn = Login(kEmail, "older reset 1");
+    ASSERT_EQ(signedIn.Errcode(), 0) << signedIn.body;
+    // The password it became is kept as every password is.
+    const auto store = OpenStore();
+    ASSERT_TRUE(store);
+    const auto account = store->FindAccount(kEmail);
+    ASSERT_TRUE(account.IsOk() && account.Value() && account.Value()->passwordHash);
+    EXPECT_EQ(account.Value()->passwordHash->rfind("$argon2id$", 0), 0u);
+    EXPECT_FALSE(account.Value()->resetHash);
+    EXPECT_EQ(Login(kEmail, kPassword).Errcode(), 1);
+}
+
 TEST_F(ActionsTest, ProfilesAreAddedListedInSlotOrderUpdatedAndDeleted)
 {
     ASSERT_EQ(RegisterAndLogin(kEmail, kPassword).Errcode(), 0);

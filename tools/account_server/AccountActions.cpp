@@ -272,21 +272,12 @@ bool AccountActions::ProvesPassword(const Account& account, std::string_view pas
         return password.empty();
     }
     const bool current = m_hasher.Verify(*account.passwordHash, password);
-    bool reset = false;
-    if (account.resetHash)
-    {
-        reset = m_hasher.Verify(*account.resetHash, password);
-    }
-    else
-    {
-        m_hasher.VerifyAgainstNothing(password);
-    }
+    const bool reset = account.resetHash && m_hasher.VerifySecret(*account.resetHash, password);
     return current || reset;
 }
 
 void AccountActions::ProveNothing(std::string_view password) const
 {
-    m_hasher.VerifyAgainstNothing(password.substr(0, kMaxPasswordBytes));
     m_hasher.VerifyAgainstNothing(password.substr(0, kMaxPasswordBytes));
 }
 
@@ -314,19 +305,11 @@ Reply AccountActions::Login(const Values& values, const Caller& caller)
         Counted(false, email, peer);
         return NoAccess();
     }
-    // Both hashes are always checked (or the time of one spent): how long a sign-in takes must not
-    // tell whether a reset is pending.
+    // Both are always checked; the reset password's check is a fast hash, so how long a sign-in
+    // takes does not tell whether a reset is pending.
     const bool current = m_hasher.Verify(*account->passwordHash, password);
-    bool reset = false;
-    if (account->resetHash)
-    {
-        reset = m_hasher.Verify(*account->resetHash, password);
-    }
-    else
-    {
-        m_hasher.VerifyAgainstNothing(password);
-    }
-    reset = reset && !current;
+    const bool resetMatches = account->resetHash && m_hasher.VerifySecret(*account->resetHash, password);
+    const bool reset = resetMatches && !current;
     Counted(current || reset, email, peer);
     if (!current && !reset)
     {
@@ -336,7 +319,13 @@ Reply AccountActions::Login(const Values& values, const Caller& caller)
     std::optional<std::string> settled;
     if (reset)
     {
-        settled = account->resetHash;
+        // The reset password becomes the password, kept as every password is.
+        auto hashed = m_hasher.Hash(password);
+        if (!hashed)
+        {
+            return StorageFault(hashed.Error());
+        }
+        settled = std::move(hashed).Value();
     }
     else if (account->resetHash)
     {
@@ -472,21 +461,18 @@ Reply AccountActions::ForgetPwd(const Values& values, const Caller& caller)
     {
         return StorageFault(found.Error());
     }
-    // The new password is hashed whether or not there is an account to reset: an address without
-    // an account (or without a password) is answered as any other, after the same work.
+    // The new password is drawn and hashed whether or not there is an account to reset: an
+    // address without an account (or without a password) is answered as any other, after the
+    // same work.
     const std::string password = NewResetPassword();
-    auto hash = m_hasher.Hash(password);
-    if (!hash)
-    {
-        return StorageFault(hash.Error());
-    }
+    const std::string hash = PasswordHasher::HashSecret(password);
     if (!found.Value() || !found.Value()->passwordHash)
     {
         return Success();
     }
     // The old password keeps working beside the new one until either is used, so that someone
     // who only knows the address cannot lock its owner out.
-    const auto written = m_store.SetResetHash(email, hash.Value());
+    const auto written = m_store.SetResetHash(email, hash);
     if (!written)
     {
         return StorageFault(written.Error());

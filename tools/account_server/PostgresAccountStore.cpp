@@ -464,41 +464,33 @@ Outcome PostgresAccountStore::DeleteAccount(std::string_view email)
     });
 }
 
+namespace {
+
+// Runs one statement that changes rows, on a pooled connection.
+engine::Status Change(PostgresAccountStore& store, const std::string& what, const char* sql,
+                      const std::vector<Param>& params)
+{
+    const auto changed = OnConnection<bool>(store, [&](PGconn* connection) -> engine::Result<bool> {
+        Rows rows(connection, sql, params);
+        return rows.Ok() ? engine::Result<bool>::Ok(true) : Failed<bool>(what, rows);
+    });
+    return changed ? engine::Status::Ok() : engine::Status::Fail(changed.Error());
+}
+
+} // namespace
+
 engine::Status PostgresAccountStore::AddSession(std::int64_t accountId, const std::string& tokenHash,
                                                 std::int64_t expiresAt, std::int64_t now)
 {
-    const auto added = OnConnection<bool>(*this, [&](PGconn* connection) -> engine::Result<bool> {
-        Transaction transaction(connection);
-        if (!transaction.IsOpen())
-        {
-            return engine::Result<bool>::Fail(std::string("cannot record a session: ") +
-                                              PQerrorMessage(connection));
-        }
-        // Ended ones, and all but the newest few: every start of the app signs in anew.
-        Rows ended(connection,
-                   "DELETE FROM sessions WHERE account_id = $1 AND (expires_at <= $2 OR token_hash IN "
-                   "(SELECT token_hash FROM sessions WHERE account_id = $1 ORDER BY expires_at DESC "
-                   "OFFSET " SG_SESSIONS_KEPT "))",
-                   { std::to_string(accountId), std::to_string(now) });
-        if (!ended.Ok())
-        {
-            return Failed<bool>("record a session", ended);
-        }
-        Rows inserted(connection,
-                      "INSERT INTO sessions (account_id, token_hash, expires_at) VALUES ($1, $2, $3)",
-                      { std::to_string(accountId), tokenHash, std::to_string(expiresAt) });
-        if (!inserted.Ok())
-        {
-            return Failed<bool>("record a session", inserted);
-        }
-        if (!transaction.Commit())
-        {
-            return engine::Result<bool>::Fail(std::string("cannot record a session: ") +
-                                              PQerrorMessage(connection));
-        }
-        return engine::Result<bool>::Ok(true);
-    });
-    return added ? engine::Status::Ok() : engine::Status::Fail(added.Error());
+    // One statement, so one round trip: ended sessions and all but the newest few go, as every
+    // start of the app signs in anew.
+    return Change(
+        *this, "record a session",
+        "WITH ended AS (DELETE FROM sessions WHERE account_id = $1 AND (expires_at <= $2 OR token_hash IN "
+        "(SELECT token_hash FROM sessions WHERE account_id = $1 ORDER BY expires_at DESC "
+        "OFFSET " SG_SESSIONS_KEPT
+        "))) INSERT INTO sessions (account_id, token_hash, expires_at) VALUES ($1, $3, $4)",
+        { std::to_string(accountId), std::to_string(now), tokenHash, std::to_string(expiresAt) });
 }
 
 engine::Result<std::optional<SessionRecord>> PostgresAccountStore::FindSession(const std::string& tokenHash,
@@ -521,21 +513,6 @@ engine::Result<std::optional<SessionRecord>> PostgresAccountStore::FindSession(c
         return Found::Ok(SessionRecord { rows.Int(0, 0), rows.Text(0, 1), rows.Int(0, 2) });
     });
 }
-
-namespace {
-
-// Runs one statement that changes rows, on a pooled connection.
-engine::Status Change(PostgresAccountStore& store, const std::string& what, const char* sql,
-                      const std::vector<Param>& params)
-{
-    const auto changed = OnConnection<bool>(store, [&](PGconn* connection) -> engine::Result<bool> {
-        Rows rows(connection, sql, params);
-        return rows.Ok() ? engine::Result<bool>::Ok(true) : Failed<bool>(what, rows);
-    });
-    return changed ? engine::Status::Ok() : engine::Status::Fail(changed.Error());
-}
-
-} // namespace
 
 engine::Status PostgresAccountStore::ExtendSession(const std::string& tokenHash, std::int64_t expiresAt)
 {

@@ -132,6 +132,24 @@ Outcome WriteForAccount(sqlite3* db, std::string_view email, const std::string& 
     return Judge(what, changed, unchanged);
 }
 
+// Commits without waiting for the disk while it lives. For the session writes only: a session
+// lost to a power cut costs one more sign-in, and waiting for the disk at every sign-in would
+// cost every sign-in. Later synced commits still keep the order of everything before them.
+class UnsyncedCommits
+{
+public:
+    explicit UnsyncedCommits(sqlite3* db) : m_db(db)
+    {
+        static_cast<void>(sqlite::Exec(m_db, "PRAGMA synchronous=NORMAL"));
+    }
+    ~UnsyncedCommits() { static_cast<void>(sqlite::Exec(m_db, "PRAGMA synchronous=FULL")); }
+    UnsyncedCommits(const UnsyncedCommits&) = delete;
+    UnsyncedCommits& operator=(const UnsyncedCommits&) = delete;
+
+private:
+    sqlite3* m_db;
+};
+
 } // namespace
 
 engine::Result<std::unique_ptr<AccountStore>> SqliteAccountStore::Open(const std::string& folder)
@@ -263,6 +281,7 @@ engine::Status SqliteAccountStore::AddSession(std::int64_t accountId, const std:
                                               std::int64_t expiresAt, std::int64_t now)
 {
     std::lock_guard lock(m_mutex);
+    const UnsyncedCommits unsynced(m_db);
     sqlite::Transaction transaction(m_db, sqlite::Lock::Write);
     // Ended ones, and all but the newest few: every start of the app signs in anew.
     sqlite::Statement ended(
@@ -304,6 +323,7 @@ engine::Result<std::optional<SessionRecord>> SqliteAccountStore::FindSession(con
 engine::Status SqliteAccountStore::ExtendSession(const std::string& tokenHash, std::int64_t expiresAt)
 {
     std::lock_guard lock(m_mutex);
+    const UnsyncedCommits unsynced(m_db);
     sqlite::Statement update(m_db, "UPDATE sessions SET expires_at = ? WHERE token_hash = ?");
     if (!update.Bind(1, expiresAt).Bind(2, tokenHash).Run())
     {
