@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -134,6 +135,7 @@ protected:
         {
             if (name == "email" && !reply.Token().empty())
             {
+                std::lock_guard lock(m_tokensMutex);
                 m_tokens[Lower(value)] = reply.Token();
             }
         }
@@ -142,6 +144,7 @@ protected:
     // The session token of the last sign-in to `email` through Login, or empty.
     std::string TokenOf(const std::string& email) const
     {
+        std::lock_guard lock(m_tokensMutex);
         const auto found = m_tokens.find(Lower(email));
         return found == m_tokens.end() ? std::string() : found->second;
     }
@@ -180,6 +183,8 @@ protected:
 
     engine::testing::TempDir m_dir { "account-server" };
     std::unique_ptr<AccountServer> m_server;
+    // Tests send from many threads at once.
+    mutable std::mutex m_tokensMutex;
     std::map<std::string, std::string> m_tokens;
 };
 
