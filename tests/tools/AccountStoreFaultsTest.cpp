@@ -4,6 +4,7 @@
 #include "platform/testing/TempDir.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace account_server::testing {
@@ -23,7 +24,43 @@ std::string CutEveryConnection()
                             database + "' AND pid <> pg_backend_pid()");
 }
 
-using StoreFaultsTest = ServerTest;
+class StoreFaultsTest : public ServerTest
+{
+protected:
+    // Signs in and adds a profile; then, `rounds` times: fills the pool with connections (requests
+    // at once), runs `fault`, which leaves them all stale, and expects every request at once after
+    // it, reads and writes, to be answered.
+    void ExpectServedAcross(const std::function<bool()>& fault, int rounds)
+    {
+        ASSERT_EQ(RegisterAndLogin(kEmail, kPassword).Errcode(), 0);
+        const ProfileRecord child { 1, 0, "Léo", 1, Progress { 2, 1, 1, 1, 1, 1 } };
+        ASSERT_EQ(Post("addProfile", ProfileForm(kEmail, child)).Errcode(), 0);
+        for (int round = 0; round < rounds; ++round)
+        {
+            SCOPED_TRACE(round);
+            std::vector<ApiReply> before(8);
+            RunTogether(8, [&](int i) { before[i] = Post("get_profiles", { { "email", kEmail } }); });
+            for (const ApiReply& reply : before)
+            {
+                ASSERT_EQ(reply.Errcode(), 0) << reply.body;
+            }
+            ASSERT_TRUE(fault());
+            std::vector<ApiReply> after(8);
+            RunTogether(8, [&](int i) {
+                after[i] = i % 2 == 0 ? Post("get_profiles", { { "email", kEmail } })
+                                      : Post("updateProfile", ProfileForm(kEmail, child));
+            });
+            for (const ApiReply& reply : after)
+            {
+                EXPECT_EQ(reply.status, 200) << reply.body;
+                EXPECT_EQ(reply.Errcode(), 0) << reply.body;
+            }
+        }
+        // The session and the account came through.
+        EXPECT_EQ(Profiles(kEmail).size(), 1u);
+        EXPECT_EQ(Login(kEmail, kPassword).Errcode(), 0);
+    }
+};
 
 TEST_F(StoreFaultsTest, ConnectionsCutBetweenRequestsFailNoneOfTheNext)
 {
@@ -31,35 +68,7 @@ TEST_F(StoreFaultsTest, ConnectionsCutBetweenRequestsFailNoneOfTheNext)
     {
         GTEST_SKIP() << "a PostgreSQL fault: this runs in the postgres. run";
     }
-    ASSERT_EQ(RegisterAndLogin(kEmail, kPassword).Errcode(), 0);
-    const ProfileRecord child { 1, 0, "Léo", 1, Progress { 2, 1, 1, 1, 1, 1 } };
-    ASSERT_EQ(Post("addProfile", ProfileForm(kEmail, child)).Errcode(), 0);
-    for (int round = 0; round < 3; ++round)
-    {
-        SCOPED_TRACE(round);
-        // Requests at once fill the pool with connections, which then all go stale together.
-        std::vector<ApiReply> before(8);
-        RunTogether(8, [&](int i) { before[i] = Post("get_profiles", { { "email", kEmail } }); });
-        for (const ApiReply& reply : before)
-        {
-            ASSERT_EQ(reply.Errcode(), 0) << reply.body;
-        }
-        ASSERT_EQ(CutEveryConnection(), "");
-        // Each request after the cut is answered, whether alone or beside others.
-        EXPECT_EQ(Post("get_profiles", { { "email", kEmail } }).Errcode(), 0);
-        ASSERT_EQ(CutEveryConnection(), "");
-        std::vector<ApiReply> after(8);
-        RunTogether(8, [&](int i) {
-            after[i] = i % 2 == 0 ? Post("get_profiles", { { "email", kEmail } })
-                                  : Post("updateProfile", ProfileForm(kEmail, child));
-        });
-        for (const ApiReply& reply : after)
-        {
-            EXPECT_EQ(reply.status, 200) << reply.body;
-            EXPECT_EQ(reply.Errcode(), 0) << reply.body;
-        }
-    }
-    EXPECT_EQ(Login(kEmail, kPassword).Errcode(), 0);
+    ExpectServedAcross([] { return CutEveryConnection().empty(); }, 3);
 }
 
 // A PostgreSQL cluster of the test's own, which it may restart without disturbing the others.
@@ -109,32 +118,7 @@ TEST_F(StoreFaultsTest, ARestartOfTheDatabaseBetweenRequestsFailsNoneOfTheNext)
     ServerSettings settings = TestSettings(DataFolder());
     settings.database = cluster.Url();
     Restart(settings);
-    ASSERT_EQ(RegisterAndLogin(kEmail, kPassword).Errcode(), 0);
-    const ProfileRecord child { 1, 0, "Léo", 1, Progress { 2, 1, 1, 1, 1, 1 } };
-    ASSERT_EQ(Post("addProfile", ProfileForm(kEmail, child)).Errcode(), 0);
-    for (int round = 0; round < 2; ++round)
-    {
-        SCOPED_TRACE(round);
-        std::vector<ApiReply> before(8);
-        RunTogether(8, [&](int i) { before[i] = Post("get_profiles", { { "email", kEmail } }); });
-        for (const ApiReply& reply : before)
-        {
-            ASSERT_EQ(reply.Errcode(), 0) << reply.body;
-        }
-        ASSERT_TRUE(cluster.Restart());
-        std::vector<ApiReply> after(8);
-        RunTogether(8, [&](int i) {
-            after[i] = i % 2 == 0 ? Post("get_profiles", { { "email", kEmail } })
-                                  : Post("updateProfile", ProfileForm(kEmail, child));
-        });
-        for (const ApiReply& reply : after)
-        {
-            EXPECT_EQ(reply.status, 200) << reply.body;
-            EXPECT_EQ(reply.Errcode(), 0) << reply.body;
-        }
-    }
-    // The session survived the restart, and so did the account.
-    EXPECT_EQ(Profiles(kEmail).size(), 1u);
+    ExpectServedAcross([&] { return cluster.Restart(); }, 2);
 }
 
 } // namespace
