@@ -111,12 +111,20 @@ enum class Session
     Given,
 };
 
-// Signs in with the stored account and stores the new session; true when one came.
+// Signs in as the account was signed in (with the stored password, or socially with the name the
+// provider gave) and stores the new session; true when one came.
 engine::Routine RenewSession(bool& renewed)
 {
     SignInOutcome outcome;
-    co_await AccountClient::Login(AccountClient::AccountEmail(), GB::Credentials().Get(GB::G_Password),
-                                  outcome);
+    if (GB::isSocialLogin)
+    {
+        co_await AccountClient::SocialLogin(GB::G_AppleName, AccountClient::AccountEmail(), outcome);
+    }
+    else
+    {
+        co_await AccountClient::Login(AccountClient::AccountEmail(), GB::Credentials().Get(GB::G_Password),
+                                      outcome);
+    }
     renewed = outcome.IsSuccess() && !outcome.info.session_token.empty();
     if (renewed)
     {

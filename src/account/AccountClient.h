@@ -129,7 +129,8 @@ struct ProfileListOutcome : ActionOutcome
 //
 // Every action on the account's data is sent with "Authorization: Bearer <token>" of the stored
 // session when there is one. When the server refuses the session (HTTP 401), the client signs in
-// once with the stored e-mail and password, stores the new session and sends the action again;
+// once with the stored e-mail and password (a social account: "socialLogin" with the stored
+// e-mail and GB::G_AppleName), stores the new session and sends the action again;
 // a second refusal is the action's transport failure.
 //
 // The transport bounds a reply's size and a stalled transfer (engine::FormRequests); no other

@@ -116,6 +116,21 @@ TEST_F(SessionClientTest, ARefusedSessionIsRenewedOnceWithTheStoredAccountAndThe
     EXPECT_EQ(GB::Credentials().Get(GB::G_SessionToken), kNewToken);
 }
 
+TEST_F(SessionClientTest, ASocialAccountRenewsItsSessionSocially)
+{
+    StoreSession(kOldToken);
+    GB::isSocialLogin = true;
+    GB::G_AppleName = "Núñez";
+    world.Server().SetReply("/Api/get_progress", 401, kRefusal);
+    world.Server().SetReply("/Api/socialLogin", 200, SignInReply(kNewToken));
+    ASSERT_TRUE(world.PlayToEnd(world.StartAction(ActionNamed("get_progress"), outcomes)));
+    const auto requests = world.Server().Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].path, "/Api/socialLogin");
+    EXPECT_EQ(requests[1].fields, (engine::FormFields { { "name", "Núñez" }, { "email", kStoredEmail } }));
+    EXPECT_EQ(requests[2].authorization, "Bearer " + kNewToken);
+}
+
 TEST_F(SessionClientTest, ASecondRefusalEndsTheActionWithoutSigningInAgainAndAgain)
 {
     StoreSession(kOldToken);
