@@ -364,7 +364,8 @@ private:
 class ServerFarm
 {
 public:
-    ServerFarm(bool postgres, int processes)
+    // `cost` is what --argon2-ops and --argon2-mem take.
+    ServerFarm(bool postgres, int processes, const std::string& cost = "min")
     {
         std::string database;
         if (postgres)
@@ -380,7 +381,7 @@ public:
         {
             std::vector<std::string> arguments {
                 "--data", m_dir.File("data"), "--port", "0",       "--argon2-ops",
-                "min",    "--argon2-mem",     "min",    "--quiet", "--registrations-per-hour",
+                cost,     "--argon2-mem",     cost,     "--quiet", "--registrations-per-hour",
                 "0"
             };
             if (!database.empty())
@@ -464,6 +465,48 @@ void BM_UpdateProfileUnder50ClientsProcesses(benchmark::State& state)
 }
 BENCHMARK(BM_UpdateProfileUnder50ClientsProcesses)
     ->ArgsProduct({ { 0, 1 }, { 1, 2 } })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// One client signing in again and again on a kept-alive connection: the time of one sign-in, as
+// a person waits for it. Arguments: cost (0 min, 1 interactive), store (0 SQLite, 1 PostgreSQL).
+// With SG_BENCH_SERVER_EXE naming a build without sessions, the same figure without them.
+void BM_SignInTimeOfOneClientProcess(benchmark::State& state)
+{
+    const bool postgres = state.range(1) != 0;
+    ServerFarm farm(postgres, 1, state.range(0) == 0 ? "min" : "interactive");
+    if (!farm.Error().empty())
+    {
+        state.SkipWithError(farm.Error().c_str());
+        return;
+    }
+    auto client = farm.Client(0);
+    std::vector<double> times;
+    for (auto _ : state)
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        const auto reply = client->Post("/Api/login", LoginForm(0), "application/x-www-form-urlencoded");
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000);
+        if (!reply || reply->body.find("\"errcode\":0") == std::string::npos)
+        {
+            state.SkipWithError("a sign-in failed");
+            break;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty())
+    {
+        state.counters["p50_ms"] = times[times.size() / 2];
+        state.counters["p90_ms"] = times[times.size() * 9 / 10];
+    }
+    state.SetLabel(std::string(postgres ? "PostgreSQL" : "SQLite") + ", http, Argon2id " +
+                   (state.range(0) == 0 ? "min" : "interactive"));
+}
+BENCHMARK(BM_SignInTimeOfOneClientProcess)
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
