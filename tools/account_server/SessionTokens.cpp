@@ -20,7 +20,7 @@ std::string Hex(const unsigned char* bytes, std::size_t size)
     return text;
 }
 
-bool SameAddress(std::string_view a, std::string_view b)
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
     const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
     return a.size() == b.size() &&
@@ -50,7 +50,7 @@ std::string SessionTokens::BearerToken(std::string_view authorization)
 {
     constexpr std::string_view kScheme = "bearer ";
     if (authorization.size() <= kScheme.size() ||
-        !SameAddress(authorization.substr(0, kScheme.size()), kScheme))
+        !SameIgnoringAsciiCase(authorization.substr(0, kScheme.size()), kScheme))
     {
         return {};
     }
@@ -95,7 +95,7 @@ engine::Result<std::optional<SessionRecord>> SessionTokens::Check(std::string_vi
         return found;
     }
     std::optional<SessionRecord> session = std::move(found).Value();
-    if (!session || !SameAddress(session->email, email))
+    if (!session || !SameIgnoringAsciiCase(session->email, email))
     {
         return Checked::Ok(std::nullopt);
     }
