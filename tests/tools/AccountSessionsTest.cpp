@@ -211,12 +211,25 @@ TEST_F(SessionsTest, AnOlderUploadNeverTakesProgressBack)
     }
 }
 
-TEST_F(SessionsTest, OnlyTheTokensHashIsStored)
+TEST_F(SessionsTest, OnlyTheTokensHashIsStoredAndNoLogLineHoldsIt)
 {
+    ServerSettings settings = Settings();
+    settings.logRequests = true;
+    Restart(settings);
+    auto capture = std::make_shared<engine::CaptureSink>();
+    const auto attached = engine::Log::Attach(capture);
     const std::string ana = "ana@example.com";
     ASSERT_EQ(Register(ana, kPassword).Errcode(), 0);
     const std::string token = SignIn(ana);
     ASSERT_EQ(token.size(), 64u);
+    EXPECT_EQ(With(token, "get_profiles", { { "email", ana } }).Errcode(), 0);
+    ExpectNoAccess(With(token, "get_profiles", { { "email", "bea@example.com" } }));
+    EXPECT_GE(capture->Lines().size(), 4u);
+    for (const std::string& line : capture->Texts())
+    {
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+        EXPECT_EQ(line.find(token.substr(0, 16)), std::string::npos) << line;
+    }
     m_server.reset();
     for (const auto& entry : std::filesystem::directory_iterator(DataFolder()))
     {
