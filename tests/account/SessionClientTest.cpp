@@ -158,7 +158,9 @@ TEST_F(SessionClientTest, SigningOutEndsTheSessionOnTheServerAndForgetsIt)
     EXPECT_EQ(GB::Credentials().Get(GB::G_Password), "");
     // The request outlives the scene that signed out.
     world.LeaveScene();
-    ASSERT_TRUE(world.PlayUntil([&] { return world.Server().RequestCount() == 1; }));
+    // The server may have the request before the client has its reply: wait for both.
+    ASSERT_TRUE(world.PlayUntil(
+        [&] { return world.Server().RequestCount() == 1 && world.Forms().InFlightCount() == 0; }));
     const auto sent = world.Server().Requests().at(0);
     EXPECT_EQ(sent.path, "/Api/logout");
     EXPECT_EQ(sent.authorization, "Bearer " + kOldToken);
