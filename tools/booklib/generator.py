@@ -102,8 +102,8 @@ def plan(the_book, seed):
     # Every subject of the catalogue, those of no page too: the lesson scenes draw their marks
     # (yes, no, well done) from it. Named in the recipe: the pages read each subject's own file
     # while links wait.
-    for name, figures in the_book.subjects.items():
-        shared("subject", (name, tuple(figures)), subjects.picture_path(name) + ".png")
+    for name, entry in the_book.subjects.items():
+        shared("subject", (name, subjects.recipe(entry)), subjects.picture_path(name) + ".png")
 
     table = {}
     index = []
@@ -123,7 +123,7 @@ def plan(the_book, seed):
                 page_id = catalogue.print_path(chapter, exercise.folder, position)
                 label = f"{chapter.theme} - {chapter.folder} - Lesson {int(exercise.folder) + 1} - Page {position + 1}"
                 texts = tuple(page.texts[language] for language in catalogue.BOOK_LANGUAGES)
-                figures = tuple(the_book.subjects[page.subject]) if page.subject else ()
+                figures = subjects.recipe(the_book.subjects[page.subject]) if page.subject else ""
                 prints.append((page_id, label, position + 1, texts, page.subject, figures))
             for start in range(0, len(prints), pictures.PAGES_PER_SHEET):
                 group = prints[start : start + pictures.PAGES_PER_SHEET]
@@ -188,8 +188,8 @@ def _make(work):
     """Runs one job in a worker process; returns the job's number."""
     number, kind, recipe, target_paths, root = work
     if kind == "subject":
-        _name, figures = recipe
-        _write_atomic(target_paths[0], subjects.encode(subjects.subject_rgba(list(figures))))
+        _name, entry = recipe
+        _write_atomic(target_paths[0], subjects.encode(subjects.subject_rgba(json.loads(entry))))
     elif kind == "speech":
         voice, text = recipe
         temporary = f"{target_paths[0]}.tmp{os.getpid()}.wav"
@@ -306,8 +306,8 @@ def generate(book_folder, out_folder, workers=None, seed=DEFAULT_SEED, log=print
 
     jobs, table, index = plan(the_book, seed)
     unprintable = [f"subject {name}: the emoji font lacks {', '.join(missing)}"
-                   for name, figures in sorted(the_book.subjects.items())
-                   for missing in [subjects.missing_glyphs(figures)] if missing]
+                   for name, entry in sorted(the_book.subjects.items())
+                   for missing in [subjects.missing_glyphs(entry)] if missing]
     if unprintable:
         raise book_module.BookError("\n".join(unprintable))
     for job in jobs:

@@ -1,18 +1,28 @@
 """The pictures that say each page's words: the page's subject (character, animal, object or action).
 
-A subject is named in the book (content/book/subjects.json maps each name to its emoji, the
-first one the main figure, the others smaller companions) and drawn from the colour emoji
+A subject is named in the book (content/book/subjects.json) and drawn from the colour emoji
 font. One subject picture serves three places: the middle of the printable page, the content
-that stands on the page in an AR lesson and the answer pictures of its quizzes.
+that stands on the page in an AR lesson and the answer pictures of its quizzes. A subject is
+either a list of emoji, the first the main figure and the others smaller companions, or a
+group of people standing side by side:
+
+    {"group": ["🧔‍♂️", "👩", "👦"], "mark": 2}
+
+Children (boy, girl, child, baby) stand shorter than the grown-ups, so a family reads as one.
+"mark" names the person the word means: drawn a little larger, in front of a sky-blue halo with
+an arrow pointing at them, while the others fade, so that "the son" and "the father" differ
+at a glance although both show the same family. A group without "mark" is everyone at once
+("the family", "the twins").
 
     picture = subjects.subject_rgba(["👦", "👨"])      # SUBJECT_SIZE square, RGBA bytes
     png_bytes = subjects.encode(picture)
 """
 
 import json
+import math
 from pathlib import Path
 
-from . import fonts, png
+from . import fonts, png, raster
 
 CATALOGUE_FILE = "subjects.json"
 EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
@@ -25,6 +35,20 @@ LAYOUTS = {
     2: [(0.42, 0.42, 0.78), (0.74, 0.74, 0.48)],
     3: [(0.5, 0.36, 0.64), (0.25, 0.74, 0.46), (0.75, 0.74, 0.46)],
 }
+# A group holds two to five people; children among them stand this much shorter.
+GROUP_SIZES = range(2, 6)
+CHILD_FIGURES = {0x1F466, 0x1F467, 0x1F9D2, 0x1F476}
+CHILD_SCALE = 0.72
+MARK_SCALE = 1.3
+BESIDE_SCALE = 0.85
+# The mark: a sky-blue halo behind the meant person (the faces are yellow) and a red arrow
+# above, both outlined dark.
+HALO = (120, 200, 255)
+HALO_RIM = (20, 80, 190)
+ARROW = (225, 35, 45)
+OUTLINE = (60, 30, 20)
+# The others fade this far towards white, so that the meant person stands out.
+FADE = 0.55
 # Joiners, presentation selectors and tag characters shape a sequence but draw nothing alone.
 _INVISIBLE = {0x200D, 0xFE0F, 0xFE0E} | set(range(0xE0020, 0xE0080))
 
@@ -43,21 +67,47 @@ def load_catalogue(book_folder):
     if not isinstance(data, dict) or not data:
         raise SubjectError(f"{path.name}: must be an object of subject names")
     problems = []
-    for name, figures in data.items():
+    for name, entry in data.items():
         if not name or not all(c.isalnum() or c == "_" for c in name):
             problems.append(f"{path.name}: subject name {name!r} must be letters, digits and '_'")
-        if not isinstance(figures, list) or not 1 <= len(figures) <= len(LAYOUTS) or not all(isinstance(f, str) and f for f in figures):
-            problems.append(f"{path.name}: subject {name!r} needs one to {len(LAYOUTS)} emoji")
+        problems.extend(f"{path.name}: subject {name!r} {problem}" for problem in _entry_problems(entry))
     if problems:
         raise SubjectError("\n".join(problems))
     return data
 
 
-def missing_glyphs(figures):
-    """The code points of `figures` that the emoji font does not provide."""
+def _entry_problems(entry):
+    def emoji_list(value, counts):
+        return isinstance(value, list) and len(value) in counts and all(isinstance(f, str) and f for f in value)
+
+    if isinstance(entry, dict):
+        group = entry.get("group")
+        if set(entry) - {"group", "mark"} or not emoji_list(group, GROUP_SIZES):
+            return [f"must be {{\"group\": [{GROUP_SIZES.start} to {GROUP_SIZES.stop - 1} emoji], \"mark\": index}}"]
+        mark = entry.get("mark")
+        if mark is not None and (isinstance(mark, bool) or not isinstance(mark, int) or not 0 <= mark < len(group)):
+            return [f"marks person {mark!r}, not one of its {len(group)}"]
+        return []
+    if not emoji_list(entry, range(1, len(LAYOUTS) + 1)):
+        return [f"needs one to {len(LAYOUTS)} emoji"]
+    return []
+
+
+def figures(entry):
+    """Every emoji a catalogue entry draws."""
+    return list(entry["group"]) if isinstance(entry, dict) else list(entry)
+
+
+def recipe(entry):
+    """A catalogue entry as one hashable value: equal for entries that draw the same picture."""
+    return json.dumps(entry, sort_keys=True, ensure_ascii=False)
+
+
+def missing_glyphs(entry):
+    """The code points of the entry's figures that the emoji font does not provide."""
     library = fonts.library()
     font = library.font(EMOJI_FONT, EMOJI_STRIKE)
-    return [f"U+{ord(c):04X}" for figure in figures for c in figure
+    return [f"U+{ord(c):04X}" for figure in figures(entry) for c in figure
             if ord(c) not in _INVISIBLE and not library.has_glyph(font, c)]
 
 
@@ -100,36 +150,145 @@ def _premultiplied(rgba):
     return out
 
 
-def subject_rgba(figures):
-    """The subject's picture: SUBJECT_SIZE square, RGBA (straight alpha), transparent around the figures."""
+def _draw_figure(canvas, figure, cx, cy, pixels, fade=0.0):
+    """Lays one emoji, `pixels` on its longer side and centred at (cx, cy), over the premultiplied canvas."""
     library = fonts.library()
     font = library.font(EMOJI_FONT, EMOJI_STRIKE)
     size = SUBJECT_SIZE
+    width, height, rgba = library.render_colour(figure, font)
+    w, h, scaled = _scaled(_premultiplied(rgba), width, height, round(pixels))
+    left = round(cx - w / 2)
+    top = round(cy - h / 2)
+    for row in range(h):
+        y = top + row
+        if not 0 <= y < size:
+            continue
+        for column in range(w):
+            x = left + column
+            if not 0 <= x < size:
+                continue
+            s = (row * w + column) * 4
+            alpha = scaled[s + 3]
+            if alpha == 0:
+                continue
+            d = (y * size + x) * 4
+            keep = 255 - alpha
+            for k in range(3):
+                value = scaled[s + k]
+                # Premultiplied white is the alpha itself.
+                value += (alpha - value) * fade
+                canvas[d + k] = min(255, int(value + 0.5) + canvas[d + k] * keep // 255)
+            canvas[d + 3] = min(255, alpha + canvas[d + 3] * keep // 255)
+
+
+def _fill(canvas, colour, draw, box, supersample=4):
+    """Lays `colour` over the canvas where the shapes `draw` fills (on a raster.Canvas scaled by
+    `supersample`) cover it, within box (x0, y0, x1, y1): smooth edges without a vector library."""
+    size = SUBJECT_SIZE
+    x0, y0 = max(0, int(box[0])), max(0, int(box[1]))
+    x1, y1 = min(size, int(math.ceil(box[2]))), min(size, int(math.ceil(box[3])))
+    if x1 <= x0 or y1 <= y0:
+        return
+    n = supersample
+    mask = raster.Canvas((x1 - x0) * n, (y1 - y0) * n, 0)
+    draw(mask, lambda x, y: ((x - x0) * n, (y - y0) * n), n)
+    stride = mask.width
+    full = n * n
+    for y in range(y0, y1):
+        rows = [mask.pixels[((y - y0) * n + k) * stride : ((y - y0) * n + k + 1) * stride] for k in range(n)]
+        for x in range(x0, x1):
+            start = (x - x0) * n
+            cover = sum(sum(row[start : start + n]) for row in rows)
+            if cover == 0:
+                continue
+            alpha = cover * 255 // full
+            d = (y * size + x) * 4
+            keep = 255 - alpha
+            for k in range(3):
+                canvas[d + k] = min(255, colour[k] * alpha // 255 + canvas[d + k] * keep // 255)
+            canvas[d + 3] = min(255, alpha + canvas[d + 3] * keep // 255)
+
+
+def _disc(canvas, colour, cx, cy, radius):
+    def draw(mask, at, n):
+        x, y = at(cx, cy)
+        mask.ellipse(x, y, radius * n, radius * n, mask.solid(1))
+
+    _fill(canvas, colour, draw, (cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1))
+
+
+def _polygon(canvas, colour, points):
+    def draw(mask, at, n):
+        mask.polygon([at(x, y) for x, y in points], mask.solid(1))
+
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    _fill(canvas, colour, draw, (min(xs) - 1, min(ys) - 1, max(xs) + 1, max(ys) + 1))
+
+
+def _arrow(canvas, tip_x, tip_y, length):
+    """A thick arrow pointing down at (tip_x, tip_y), outlined so it shows on any page."""
+    head, shaft = length * 0.55, length * 0.2
+    points = [(tip_x, tip_y), (tip_x + head * 0.62, tip_y - head), (tip_x + shaft, tip_y - head),
+              (tip_x + shaft, tip_y - length), (tip_x - shaft, tip_y - length), (tip_x - shaft, tip_y - head),
+              (tip_x - head * 0.62, tip_y - head)]
+    _polygon(canvas, OUTLINE, raster.grown(points, 3))
+    _polygon(canvas, ARROW, points)
+
+
+def group_places(group, mark=None):
+    """Where each person of a group stands: [(centre x, centre y, size)] in pixels, left to right.
+
+    Everyone stands on one floor line; the row is as large as fits the width. A marked group
+    stands at the foot of the square, leaving room above for the arrow; the others are drawn
+    a little smaller than the meant person, so that the meant person's face is large.
+    """
+    size = SUBJECT_SIZE
+    scales = [CHILD_SCALE if ord(figure[0]) in CHILD_FIGURES else 1.0 for figure in group]
+    if mark is not None:
+        scales = [scale * (MARK_SCALE if i == mark else BESIDE_SCALE) for i, scale in enumerate(scales)]
+    # Neighbours overlap a little, as people standing close together do.
+    overlap = 0.66
+    span = sum(scales) * overlap + max(scales[0], scales[-1]) * (1 - overlap)
+    room = 0.3 if mark is not None else 0.06
+    # A marked row keeps its halo inside the square.
+    unit = min(size * (0.88 if mark is not None else 0.96) / span, size * (0.94 - room) / max(scales))
+    floor = size * 0.95 if mark is not None else (size + max(scales) * unit) / 2
+    x = (size - span * unit) / 2 + scales[0] * unit * (1 - overlap) / 2
+    places = []
+    for scale in scales:
+        pixels = scale * unit
+        places.append((x + pixels * overlap / 2, floor - pixels / 2, pixels))
+        x += pixels * overlap
+    return places
+
+
+def subject_rgba(entry):
+    """The subject's picture: SUBJECT_SIZE square, RGBA (straight alpha), transparent around the figures."""
+    size = SUBJECT_SIZE
     # Composed premultiplied, so that overlapping figures blend without dark fringes.
     canvas = bytearray(size * size * 4)
-    layout = LAYOUTS[len(figures)]
-    # Companions first: the main figure stands in front.
-    for figure, (cx, cy, fraction) in reversed(list(zip(figures, layout))):
-        width, height, rgba = library.render_colour(figure, font)
-        w, h, scaled = _scaled(_premultiplied(rgba), width, height, round(size * fraction))
-        left = round(cx * size - w / 2)
-        top = round(cy * size - h / 2)
-        for row in range(h):
-            y = top + row
-            if not 0 <= y < size:
-                continue
-            for column in range(w):
-                x = left + column
-                if not 0 <= x < size:
-                    continue
-                s = (row * w + column) * 4
-                alpha = scaled[s + 3]
-                if alpha == 0:
-                    continue
-                d = (y * size + x) * 4
-                keep = 255 - alpha
-                for k in range(4):
-                    canvas[d + k] = min(255, scaled[s + k] + canvas[d + k] * keep // 255)
+    if isinstance(entry, dict):
+        group, mark = entry["group"], entry.get("mark")
+        places = group_places(group, mark)
+        if mark is not None:
+            cx, cy, pixels = places[mark]
+            _disc(canvas, HALO_RIM, cx, cy, pixels * 0.56 + 4)
+            _disc(canvas, HALO, cx, cy, pixels * 0.56)
+        # Left to right, the meant person last, so that they stand in front.
+        order = [i for i in range(len(group)) if i != mark] + ([mark] if mark is not None else [])
+        for i in order:
+            cx, cy, pixels = places[i]
+            _draw_figure(canvas, group[i], cx, cy, pixels, FADE if mark is not None and i != mark else 0.0)
+        if mark is not None:
+            cx, cy, pixels = places[mark]
+            top = cy - pixels / 2
+            length = min(top - 4, size * 0.26)
+            _arrow(canvas, cx, top + 2, length)
+    else:
+        layout = LAYOUTS[len(entry)]
+        # Companions first: the main figure stands in front.
+        for figure, (cx, cy, fraction) in reversed(list(zip(entry, layout))):
+            _draw_figure(canvas, figure, cx * size, cy * size, size * fraction)
     for i in range(0, len(canvas), 4):
         alpha = canvas[i + 3]
         if 0 < alpha < 255:
