@@ -44,6 +44,7 @@ BESIDE_SCALE = 0.85
 # The mark: a sky-blue halo behind the meant person (the faces are yellow) and a red arrow
 # above, both outlined dark.
 HALO = (120, 200, 255)
+HALO_RAY = (60, 150, 240)
 HALO_RIM = (20, 80, 190)
 ARROW = (225, 35, 45)
 OUTLINE = (60, 30, 20)
@@ -225,6 +226,18 @@ def _polygon(canvas, colour, points):
     _fill(canvas, colour, draw, (min(xs) - 1, min(ys) - 1, max(xs) + 1, max(ys) + 1))
 
 
+def _halo(canvas, cx, cy, radius, rays=16):
+    """A sunburst behind the meant person: rays of two blues in a dark rim. Rays rather than a
+    plain disc, so that the middle of a printed page keeps the sharp detail the page
+    recogniser finds it by."""
+    _disc(canvas, HALO_RIM, cx, cy, radius + 4)
+    _disc(canvas, HALO, cx, cy, radius)
+    for k in range(0, rays, 2):
+        a0, a1 = 2 * math.pi * k / rays, 2 * math.pi * (k + 1) / rays
+        _polygon(canvas, HALO_RAY, [(cx, cy), (cx + radius * math.cos(a0), cy + radius * math.sin(a0)),
+                                    (cx + radius * math.cos(a1), cy + radius * math.sin(a1))])
+
+
 def _arrow(canvas, tip_x, tip_y, length):
     """A thick arrow pointing down at (tip_x, tip_y), outlined so it shows on any page."""
     head, shaft = length * 0.55, length * 0.2
@@ -272,8 +285,7 @@ def subject_rgba(entry):
         places = group_places(group, mark)
         if mark is not None:
             cx, cy, pixels = places[mark]
-            _disc(canvas, HALO_RIM, cx, cy, pixels * 0.56 + 4)
-            _disc(canvas, HALO, cx, cy, pixels * 0.56)
+            _halo(canvas, cx, cy, pixels * 0.56)
         # Left to right, the meant person last, so that they stand in front.
         order = [i for i in range(len(group)) if i != mark] + ([mark] if mark is not None else [])
         for i in order:
