@@ -105,6 +105,9 @@ def plan(the_book, seed):
     for name, entry in the_book.subjects.items():
         shared("subject", (name, subjects.recipe(entry)), subjects.picture_path(name) + ".png")
 
+    # The patch the AR lessons lay under a standing picture.
+    shared("shadow", (), pictures.SHADOW_PATH + ".png")
+
     table = {}
     index = []
     for chapter_book in the_book.chapters:
@@ -198,6 +201,8 @@ def _make(work):
     elif kind == "text":
         theme, text = recipe
         _write_atomic(target_paths[0], pictures.text_picture(text, theme))
+    elif kind == "shadow":
+        _write_atomic(target_paths[0], pictures.shadow_picture())
     elif kind == "tone":
         samples = sounds.success_samples() if recipe[0] == "success" else sounds.fail_samples()
         temporary = f"{target_paths[0]}.tmp{os.getpid()}.wav"
@@ -339,7 +344,7 @@ def generate(book_folder, out_folder, workers=None, seed=DEFAULT_SEED, log=print
 
     # Subject pictures first: the printable pages are drawn from them. Then heaviest first,
     # so that no worker is left with a long job at the end.
-    weight = {"subject": 0, "sheet": 1, "speech": 2, "text": 3, "tone": 4}
+    weight = {"subject": 0, "sheet": 1, "speech": 2, "text": 3, "tone": 4, "shadow": 4}
     to_make.sort(key=lambda job: weight[job.kind])
     work = []
     for number, job in enumerate(to_make):
