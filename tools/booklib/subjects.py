@@ -118,21 +118,25 @@ def _scaled(rgba, width, height, size):
     out_w, out_h = max(1, round(width * scale)), max(1, round(height * scale))
     out = bytearray(out_w * out_h * 4)
     stride = width * 4
+    # Where each output column samples, worked out once for all rows.
+    columns = []
+    for x in range(out_w):
+        sx = min(max((x + 0.5) / scale - 0.5, 0.0), width - 1.0)
+        x0 = int(sx)
+        columns.append((x * 4, x0 * 4, min(x0 + 1, width - 1) * 4, sx - x0))
     for y in range(out_h):
         sy = min(max((y + 0.5) / scale - 0.5, 0.0), height - 1.0)
         y0 = int(sy)
         y1 = min(y0 + 1, height - 1)
         fy = sy - y0
-        for x in range(out_w):
-            sx = min(max((x + 0.5) / scale - 0.5, 0.0), width - 1.0)
-            x0 = int(sx)
-            x1 = min(x0 + 1, width - 1)
-            fx = sx - x0
-            a = y0 * stride + x0 * 4
-            b = y0 * stride + x1 * 4
-            c = y1 * stride + x0 * 4
-            d = y1 * stride + x1 * 4
-            o = (y * out_w + x) * 4
+        top_row, bottom_row, o_row = y0 * stride, y1 * stride, y * out_w * 4
+        for o_column, c0, c1, fx in columns:
+            a, b = top_row + c0, top_row + c1
+            c, d = bottom_row + c0, bottom_row + c1
+            # Premultiplied: where all four neighbours are clear, so is every channel.
+            if not (rgba[a + 3] or rgba[b + 3] or rgba[c + 3] or rgba[d + 3]):
+                continue
+            o = o_row + o_column
             for k in range(4):
                 top = rgba[a + k] + (rgba[b + k] - rgba[a + k]) * fx
                 bottom = rgba[c + k] + (rgba[d + k] - rgba[c + k]) * fx
@@ -173,12 +177,16 @@ def _draw_figure(canvas, figure, cx, cy, pixels, fade=0.0):
             if alpha == 0:
                 continue
             d = (y * size + x) * 4
+            if not fade and alpha == 255:
+                canvas[d : d + 4] = scaled[s : s + 4]
+                continue
             keep = 255 - alpha
             for k in range(3):
                 value = scaled[s + k]
-                # Premultiplied white is the alpha itself.
-                value += (alpha - value) * fade
-                canvas[d + k] = min(255, int(value + 0.5) + canvas[d + k] * keep // 255)
+                if fade:
+                    # Premultiplied white is the alpha itself.
+                    value = int(value + (alpha - value) * fade + 0.5)
+                canvas[d + k] = min(255, value + canvas[d + k] * keep // 255)
             canvas[d + 3] = min(255, alpha + canvas[d + 3] * keep // 255)
 
 
