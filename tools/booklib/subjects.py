@@ -9,7 +9,7 @@ group of people standing side by side:
     {"group": ["🧔‍♂️", "👩", "👦"], "mark": 2}
 
 Children (boy, girl, child, baby) stand shorter than the grown-ups, so a family reads as one.
-"mark" names the person the word means: drawn a little larger, in front of a sky-blue halo with
+"mark" names the person the word means: drawn a little larger, in front of a blue sunburst with
 an arrow pointing at them, while the others fade, so that "the son" and "the father" differ
 at a glance although both show the same family. A group without "mark" is everyone at once
 ("the family", "the twins").
@@ -41,7 +41,7 @@ CHILD_FIGURES = {0x1F466, 0x1F467, 0x1F9D2, 0x1F476}
 CHILD_SCALE = 0.72
 MARK_SCALE = 1.3
 BESIDE_SCALE = 0.85
-# The mark: a sky-blue halo behind the meant person (the faces are yellow) and a red arrow
+# The mark: a blue sunburst behind the meant person (the faces are yellow) and a red arrow
 # above, both outlined dark.
 HALO = (120, 200, 255)
 HALO_RAY = (60, 150, 240)
