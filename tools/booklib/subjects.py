@@ -8,6 +8,13 @@ group of people standing side by side:
 
     {"group": ["🧔‍♂️", "👩", "👦"], "mark": 2}
 
+Where the font has no picture of a thing, a subject draws it from shapes, over up to three
+emoji laid out as in the list form (coordinates are fractions of the square):
+
+    {"figures": ["😐"], "shapes": [{"disc": [0.37, 0.45, 0.1], "colour": "#111111"}]}
+    shapes: {"disc": [cx, cy, r]}, {"star": [cx, cy, outer, inner, points]},
+            {"polygon": [[x, y], ...]}, each with "colour": "#rrggbb" and, for a dark rim, "outline": true
+
 Children (boy, girl, child, baby) stand shorter than the grown-ups, so a family reads as one.
 "mark" names the person the word means: drawn a little larger, in front of a blue sunburst with
 an arrow pointing at them, while the others fade, so that "the son" and "the father" differ
@@ -77,11 +84,35 @@ def load_catalogue(book_folder):
     return data
 
 
+SHAPE_KINDS = {"disc": 3, "star": 5, "polygon": None}
+
+
+def _shape_problems(shape):
+    kinds = [kind for kind in SHAPE_KINDS if isinstance(shape, dict) and kind in shape]
+    if len(kinds) != 1 or set(shape) - {kinds[0], "colour", "outline"}:
+        return [f"shape {shape!r} must be one of {sorted(SHAPE_KINDS)} with a \"colour\""]
+    kind, value = kinds[0], shape[kinds[0]]
+    colour = shape.get("colour")
+    if not (isinstance(colour, str) and len(colour) == 7 and colour[0] == "#"
+            and all(c in "0123456789abcdefABCDEF" for c in colour[1:])):
+        return [f"shape {kind} needs a \"colour\" as #rrggbb"]
+
+    def number(v):
+        return isinstance(v, (int, float)) and not isinstance(v, bool)
+
+    if kind == "polygon":
+        ok = isinstance(value, list) and len(value) >= 3 and all(
+            isinstance(point, list) and len(point) == 2 and all(number(v) for v in point) for point in value)
+    else:
+        ok = isinstance(value, list) and len(value) == SHAPE_KINDS[kind] and all(number(v) for v in value)
+    return [] if ok else [f"shape {kind} has the wrong numbers: {value!r}"]
+
+
 def _entry_problems(entry):
     def emoji_list(value, counts):
         return isinstance(value, list) and len(value) in counts and all(isinstance(f, str) and f for f in value)
 
-    if isinstance(entry, dict):
+    if isinstance(entry, dict) and "group" in entry:
         group = entry.get("group")
         if set(entry) - {"group", "mark"} or not emoji_list(group, GROUP_SIZES):
             return [f"must be {{\"group\": [{GROUP_SIZES.start} to {GROUP_SIZES.stop - 1} emoji], \"mark\": index}}"]
@@ -89,6 +120,12 @@ def _entry_problems(entry):
         if mark is not None and (isinstance(mark, bool) or not isinstance(mark, int) or not 0 <= mark < len(group)):
             return [f"marks person {mark!r}, not one of its {len(group)}"]
         return []
+    if isinstance(entry, dict):
+        shapes = entry.get("shapes")
+        if set(entry) - {"figures", "shapes"} or not emoji_list(entry.get("figures", []), range(0, len(LAYOUTS) + 1)) \
+                or not isinstance(shapes, list) or not shapes:
+            return [f"must be a group or {{\"figures\": [up to {len(LAYOUTS)} emoji], \"shapes\": [...]}}"]
+        return [problem for shape in shapes for problem in _shape_problems(shape)]
     if not emoji_list(entry, range(1, len(LAYOUTS) + 1)):
         return [f"needs one to {len(LAYOUTS)} emoji"]
     return []
@@ -96,7 +133,9 @@ def _entry_problems(entry):
 
 def figures(entry):
     """Every emoji a catalogue entry draws."""
-    return list(entry["group"]) if isinstance(entry, dict) else list(entry)
+    if isinstance(entry, dict):
+        return list(entry["group"]) if "group" in entry else list(entry.get("figures", []))
+    return list(entry)
 
 
 def recipe(entry):
@@ -246,6 +285,26 @@ def _halo(canvas, cx, cy, radius, rays=16):
                                     (cx + radius * math.cos(a1), cy + radius * math.sin(a1))])
 
 
+def _shape(canvas, shape):
+    """Draws one catalogue shape (coordinates as fractions of the square) over the canvas."""
+    size = SUBJECT_SIZE
+    colour = tuple(int(shape["colour"][i : i + 2], 16) for i in (1, 3, 5))
+    if "disc" in shape:
+        cx, cy, radius = (v * size for v in shape["disc"])
+        if shape.get("outline"):
+            _disc(canvas, OUTLINE, cx, cy, radius + 3)
+        _disc(canvas, colour, cx, cy, radius)
+        return
+    if "star" in shape:
+        cx, cy, outer, inner, points = shape["star"]
+        outline = raster.star(cx * size, cy * size, outer * size, inner * size, int(points), -math.pi / 2)
+    else:
+        outline = [(x * size, y * size) for x, y in shape["polygon"]]
+    if shape.get("outline"):
+        _polygon(canvas, OUTLINE, raster.grown(outline, 3))
+    _polygon(canvas, colour, outline)
+
+
 def _arrow(canvas, tip_x, tip_y, length):
     """A thick arrow pointing down at (tip_x, tip_y), outlined so it shows on any page."""
     head, shaft = length * 0.55, length * 0.2
@@ -288,7 +347,7 @@ def subject_rgba(entry):
     size = SUBJECT_SIZE
     # Composed premultiplied, so that overlapping figures blend without dark fringes.
     canvas = bytearray(size * size * 4)
-    if isinstance(entry, dict):
+    if isinstance(entry, dict) and "group" in entry:
         group, mark = entry["group"], entry.get("mark")
         places = group_places(group, mark)
         if mark is not None:
@@ -305,10 +364,12 @@ def subject_rgba(entry):
             length = min(top - 4, size * 0.26)
             _arrow(canvas, cx, top + 2, length)
     else:
-        layout = LAYOUTS[len(entry)]
+        shown = figures(entry)
         # Companions first: the main figure stands in front.
-        for figure, (cx, cy, fraction) in reversed(list(zip(entry, layout))):
+        for figure, (cx, cy, fraction) in reversed(list(zip(shown, LAYOUTS.get(len(shown), [])))):
             _draw_figure(canvas, figure, cx * size, cy * size, size * fraction)
+        for shape in entry.get("shapes", []) if isinstance(entry, dict) else []:
+            _shape(canvas, shape)
     for i in range(0, len(canvas), 4):
         alpha = canvas[i + 3]
         if 0 < alpha < 255:

@@ -62,6 +62,14 @@ class CatalogueTest(unittest.TestCase):
         ("a misspelt key", {"group": ["👨", "👩"], "marked": 0}, "must be {\"group\""),
         ("no emoji", [], "needs one to 3 emoji"),
         ("four emoji", ["👨", "👩", "👦", "👧"], "needs one to 3 emoji"),
+        ("a drawing without shapes", {"figures": ["🙂"]}, "must be a group or {\"figures\""),
+        ("a shape without a colour", {"shapes": [{"disc": [0.5, 0.5, 0.1]}]}, "shape disc needs a \"colour\" as #rrggbb"),
+        ("a colour by name", {"shapes": [{"disc": [0.5, 0.5, 0.1], "colour": "black"}]}, "shape disc needs a \"colour\""),
+        ("a disc of two numbers", {"shapes": [{"disc": [0.5, 0.5], "colour": "#000000"}]}, "shape disc has the wrong numbers"),
+        ("a polygon of two points", {"shapes": [{"polygon": [[0, 0], [1, 1]], "colour": "#000000"}]},
+         "shape polygon has the wrong numbers"),
+        ("a shape of no known kind", {"shapes": [{"square": [0, 0, 1], "colour": "#000000"}]},
+         "shape {'square': [0, 0, 1], 'colour': '#000000'} must be one of"),
     ]
 
     def test_each_faulty_entry_is_named(self):
@@ -82,6 +90,27 @@ class CatalogueTest(unittest.TestCase):
         self.assertEqual(subjects.missing_glyphs(entry), [])
         # Two marks on one family are two pictures, and so two recipes.
         self.assertNotEqual(subjects.recipe(entry), subjects.recipe(dict(entry, mark=0)))
+
+
+class DrawnPictureTest(unittest.TestCase):
+    def test_shapes_are_drawn_over_the_figures_where_they_are_placed(self):
+        face = subjects.subject_rgba(["🙂"])
+        patched = subjects.subject_rgba({"figures": ["🙂"], "shapes": [
+            {"disc": [0.63, 0.42, 0.12], "colour": "#102030"},
+            {"polygon": [[0.1, 0.8], [0.3, 0.8], [0.3, 0.9], [0.1, 0.9]], "colour": "#e0e000", "outline": True}]})
+        self.assertEqual(pixel(patched, 0.63 * SIZE, 0.42 * SIZE), (16, 32, 48, 255), "the disc covers the eye")
+        self.assertEqual(pixel(patched, 0.2 * SIZE, 0.85 * SIZE), (224, 224, 0, 255), "the polygon is filled")
+        rim = pixel(patched, 0.2 * SIZE, 0.8 * SIZE - 2)
+        self.assertLess(max(rim[:3]), 90, "an outlined shape has a dark rim")
+        # Away from the shapes the face is drawn as without them.
+        self.assertEqual(pixel(patched, 0.37 * SIZE, 0.7 * SIZE), pixel(face, 0.37 * SIZE, 0.7 * SIZE))
+        self.assertNotEqual(pixel(face, 0.63 * SIZE, 0.42 * SIZE), (16, 32, 48, 255))
+
+    def test_a_drawing_alone_is_clear_around_its_shapes(self):
+        drawn = subjects.subject_rgba({"shapes": [{"star": [0.5, 0.5, 0.3, 0.15, 5], "colour": "#ff0000"}]})
+        self.assertEqual(pixel(drawn, 0.5 * SIZE, 0.5 * SIZE), (255, 0, 0, 255))
+        self.assertEqual(pixel(drawn, 5, 5)[3], 0)
+        self.assertEqual(subjects.figures({"shapes": []}), [])
 
 
 class GroupPictureTest(unittest.TestCase):
@@ -198,7 +227,9 @@ class AuthoredPicturesTest(unittest.TestCase):
 
     def test_no_two_subjects_of_a_lesson_share_their_main_figure(self):
         def main(entry):
-            # A group is told apart by whom it marks and by who stands in it.
+            # A group is told apart by whom it marks and by who stands in it; a drawing by its shapes.
+            if isinstance(entry, dict) and "shapes" in entry:
+                return subjects.recipe(entry)
             if isinstance(entry, dict):
                 return (entry["group"][entry["mark"]] if "mark" in entry else None, tuple(sorted(entry["group"])))
             return entry[0]
