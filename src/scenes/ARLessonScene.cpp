@@ -77,7 +77,9 @@ std::shared_ptr<engine::Texture> Picture(const std::string& path)
     return picture;
 }
 
-// A dark soft patch flat on the page under the subject, so that it reads as standing there.
+// A dark soft patch flat on the page under the subject, so that it reads as standing there. Soft
+// from the book's generated patch: a plain quad would show as a grey box wherever the picture
+// is clear, as between the people of a family group.
 void AddShadow(Object& content)
 {
     Object& shadow = content.CreateChild("Shadow");
@@ -85,6 +87,7 @@ void AddShadow(Object& content)
     shadow.SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
     auto& quad = shadow.AddComponent<engine::QuadRenderer>();
     quad.SetSize({ kShadowSize, kShadowSize * 0.45f });
+    quad.SetSprite(engine::Sprite::Whole(Picture("Book/Shadow")));
     quad.SetColor({ 0, 0, 0, 0.35f });
 }
 

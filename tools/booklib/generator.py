@@ -104,8 +104,11 @@ def plan(the_book, seed):
     # Every subject of the catalogue, those of no page too: the lesson scenes draw their marks
     # (yes, no, well done) from it. Named in the recipe: the pages read each subject's own file
     # while links wait.
-    for name, figures in the_book.subjects.items():
-        shared("subject", (name, tuple(figures)), subjects.picture_path(name) + ".png")
+    for name, entry in the_book.subjects.items():
+        shared("subject", (name, subjects.recipe(entry)), subjects.picture_path(name) + ".png")
+
+    # The patch the AR lessons lay under a standing picture.
+    shared("shadow", (), pictures.SHADOW_PATH + ".png")
 
     table = {}
     index = []
@@ -125,7 +128,7 @@ def plan(the_book, seed):
                 page_id = catalogue.print_path(chapter, exercise.folder, position)
                 label = f"{chapter.theme} - {chapter.folder} - Lesson {int(exercise.folder) + 1} - Page {position + 1}"
                 texts = tuple(page.texts[language] for language in catalogue.BOOK_LANGUAGES)
-                figures = tuple(the_book.subjects[page.subject]) if page.subject else ()
+                figures = subjects.recipe(the_book.subjects[page.subject]) if page.subject else ""
                 prints.append((page_id, label, position + 1, texts, page.subject, figures))
             for start in range(0, len(prints), pictures.PAGES_PER_SHEET):
                 group = prints[start : start + pictures.PAGES_PER_SHEET]
@@ -190,8 +193,8 @@ def _make(work):
     """Runs one job in a worker process; returns the job's number."""
     number, kind, recipe, target_paths, root = work
     if kind == "subject":
-        _name, figures = recipe
-        _write_atomic(target_paths[0], subjects.encode(subjects.subject_rgba(list(figures))))
+        _name, entry = recipe
+        _write_atomic(target_paths[0], subjects.encode(subjects.subject_rgba(json.loads(entry))))
     elif kind == "speech":
         voice, text = recipe
         temporary = f"{target_paths[0]}.tmp{os.getpid()}.wav"
@@ -200,6 +203,8 @@ def _make(work):
     elif kind == "text":
         theme, text = recipe
         _write_atomic(target_paths[0], pictures.text_picture(text, theme))
+    elif kind == "shadow":
+        _write_atomic(target_paths[0], pictures.shadow_picture())
     elif kind == "tone":
         samples = sounds.success_samples() if recipe[0] == "success" else sounds.fail_samples()
         temporary = f"{target_paths[0]}.tmp{os.getpid()}.wav"
@@ -308,8 +313,8 @@ def generate(book_folder, out_folder, workers=None, seed=DEFAULT_SEED, log=print
 
     jobs, table, index = plan(the_book, seed)
     unprintable = [f"subject {name}: the emoji font lacks {', '.join(missing)}"
-                   for name, figures in sorted(the_book.subjects.items())
-                   for missing in [subjects.missing_glyphs(figures)] if missing]
+                   for name, entry in sorted(the_book.subjects.items())
+                   for missing in [subjects.missing_glyphs(entry)] if missing]
     if unprintable:
         raise book_module.BookError("\n".join(unprintable))
     for job in jobs:
@@ -341,7 +346,7 @@ def generate(book_folder, out_folder, workers=None, seed=DEFAULT_SEED, log=print
 
     # Subject pictures first: the printable pages are drawn from them. Then heaviest first,
     # so that no worker is left with a long job at the end.
-    weight = {"subject": 0, "sheet": 1, "speech": 2, "text": 3, "tone": 4}
+    weight = {"subject": 0, "sheet": 1, "speech": 2, "text": 3, "tone": 4, "shadow": 4}
     to_make.sort(key=lambda job: weight[job.kind])
     work = []
     for number, job in enumerate(to_make):

@@ -131,6 +131,26 @@ def text_picture(text, theme):
     return png.encode(width, height, rgba, png.RGBA)
 
 
+SHADOW_WIDTH, SHADOW_HEIGHT = 128, 64
+SHADOW_PATH = "Book/Shadow"
+
+
+def shadow_picture():
+    """PNG bytes: the soft dark patch a lesson lays on the page under a standing picture, black
+    and opaque in the middle, fading to clear at an ellipse's rim (the scene tints it lighter)."""
+    width, height = SHADOW_WIDTH, SHADOW_HEIGHT
+    rgba = bytearray(width * height * 4)
+    for y in range(height):
+        dy = (y + 0.5 - height / 2) / (height / 2)
+        for x in range(width):
+            dx = (x + 0.5 - width / 2) / (width / 2)
+            reach = math.sqrt(dx * dx + dy * dy)
+            # Full up to half way out, then a smooth fall to nothing at the rim.
+            t = min(1.0, max(0.0, (1.0 - reach) / 0.5))
+            rgba[(y * width + x) * 4 + 3] = round(255 * t * t * (3 - 2 * t))
+    return png.encode(width, height, rgba, png.RGBA)
+
+
 # Printable pages
 
 

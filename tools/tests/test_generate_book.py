@@ -391,7 +391,7 @@ class AuthoredBookTest(unittest.TestCase):
                 shown = [p.subject for p in exercise.pages]
                 self.assertTrue(all(shown), f"{where}/{exercise.folder}: every page shows a subject")
                 self.assertEqual(len(set(shown)), 12, f"{where}/{exercise.folder}: two pages show the same subject")
-                figures = [tuple(authored.subjects[name]) for name in shown]
+                figures = [subjects.recipe(authored.subjects[name]) for name in shown]
                 self.assertEqual(len(set(figures)), 12, f"{where}/{exercise.folder}: two subjects look the same")
 
     def test_every_subject_is_drawn_by_the_emoji_font(self):
@@ -423,8 +423,8 @@ def _draw_all(figures):
     library = fonts.library()
     font = library.font(subjects.EMOJI_FONT, subjects.EMOJI_STRIKE)
     for _ in range(3):
-        for figure in figures:
-            for glyph in figure:
+        for entry in figures:
+            for glyph in subjects.figures(entry):
                 library.render_colour(glyph, font)
     return len(figures)
 
