@@ -68,10 +68,7 @@ const std::vector<engine::EvaluationView>& Views(bool bookWide, int perKind)
             plan.namesFrom = std::filesystem::path();
         }
         plan.seed = 11;
-        for (engine::ViewKind kind :
-             { engine::ViewKind::Tilt0To30, engine::ViewKind::Tilt30To45, engine::ViewKind::Tilt45To55,
-               engine::ViewKind::Hand, engine::ViewKind::Stranger, engine::ViewKind::TwoPages,
-               engine::ViewKind::NoPage })
+        for (engine::ViewKind kind : engine::kViewKinds)
         {
             plan.counts[kind] = perKind;
         }
@@ -128,9 +125,18 @@ void Evaluate(benchmark::State& state, const std::vector<engine::EvaluationView>
     {
         if (counts.pages > 0)
         {
-            state.counters["recall_" + std::string(engine::ViewKindName(kind))] = counts.Recall() * 100;
+            std::string name(engine::ViewKindName(kind));
+            std::replace(name.begin(), name.end(), ' ', '_');
+            state.counters["recall_" + name] = counts.Recall() * 100;
         }
     }
+    // Over the views of every kind: the figures the goals are set in.
+    for (int band = 0; band < engine::kTiltBands; ++band)
+    {
+        state.counters["band_" + std::string(engine::TiltBandName(band))] =
+            score.bands[size_t(band)].Recall() * 100;
+    }
+    state.counters["band_hand"] = score.withHand.Recall() * 100;
 }
 
 std::shared_ptr<const engine::TargetSet> CachedSet(const std::filesystem::path& folder, int threads)
@@ -138,10 +144,10 @@ std::shared_ptr<const engine::TargetSet> CachedSet(const std::filesystem::path& 
     return engine::TargetSet::Load(folder, { engine::TargetSet::CacheBesideBook(folder), threads });
 }
 
-// Ours, cold frames, one thread for the frame (range 0) or all cores; 60 or 660 targets.
+// Ours, cold frames, on the number of threads given (the calling one included); 60 or 660 targets.
 void BM_OursColdViews(benchmark::State& state, bool bookWide)
 {
-    const int threads = state.range(0) == 0 ? 1 : Cores();
+    const int threads = int(state.range(0));
     auto set = CachedSet(bookWide ? Book() : Book() / kChapter, Cores());
     engine::PageRecogniser recogniser(set, { .threads = threads });
     state.counters["targets"] = double(set->Size());
@@ -150,14 +156,14 @@ void BM_OursColdViews(benchmark::State& state, bool bookWide)
              [&](const engine::Texture& frame) { return recogniser.Recognise(frame); });
 }
 BENCHMARK_CAPTURE(BM_OursColdViews, chapter60, false)
-    ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_OursColdViews, book660, true)
-    ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
