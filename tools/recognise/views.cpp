@@ -1,5 +1,7 @@
-// storyglass-views make --book BOOK --set Pirate/Family --out DIR [--per-kind N] [--seed S]
-//   writes camera-like views of the set's pages (DIR/<id>.png) and their truth (DIR/truth.json)
+// storyglass-views make --book BOOK --set Pirate/Family --out DIR [--per-kind N] [--seed S] [--names book]
+//   writes camera-like views of the set's pages (DIR/<id>.png) and their truth (DIR/truth.json);
+//   with --names book the truth names pages from the book's folder ("Pirate/Family/0/3"), for a
+//   run with the whole book as targets.
 // storyglass-views score --truth DIR/truth.json RESULTS
 //   scores the output lines of storyglass-recognise run on those views (targets named as in
 //   the set) and prints recall per kind of view, wrong pages and corner error.
@@ -19,7 +21,8 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: storyglass-views make --book BOOK --set FOLDER --out DIR [--per-kind N] [--seed S]\n"
+    std::cerr << "usage: storyglass-views make --book BOOK --set FOLDER --out DIR [--per-kind N] [--seed S] "
+                 "[--names book]\n"
                  "       storyglass-views score --truth TRUTH.json RESULTS.jsonl\n";
     return 2;
 }
@@ -31,6 +34,11 @@ int Make(const std::map<std::string, std::string>& options)
     plan.setFolder = options.at("--set");
     int perKind = options.contains("--per-kind") ? std::atoi(options.at("--per-kind").c_str()) : 20;
     plan.seed = options.contains("--seed") ? uint32_t(std::atoi(options.at("--seed").c_str())) : 1;
+    if (options.contains("--names") && options.at("--names") == "book")
+    {
+        // Targets named from the book's folder, for a run with the whole book as the target set.
+        plan.namesFrom = std::filesystem::path();
+    }
     for (engine::ViewKind kind : engine::kViewKinds)
     {
         plan.counts[kind] = perKind;

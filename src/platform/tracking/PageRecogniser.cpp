@@ -26,7 +26,8 @@ constexpr int kMaxDistanceAlone = 48;
 constexpr float kRatio = 0.8f;
 // Few votes and inliers are enough for a steep or small page, as long as the picture itself is
 // seen where the homography puts it: the likeness check is what keeps wrong pages out.
-constexpr int kMinVotes = 6;
+constexpr int kMinVotes = 3;
+constexpr int kStrongVotes = 6;
 constexpr int kMinInliers = 10;
 constexpr float kMinLikeness = 0.6f;
 // More iterations found no more pages on our views but cost the slowest views a quarter more.
@@ -97,6 +98,77 @@ RecognisedPage ToPage(const TrainedTarget& target, const cv::Matx33d& h, cv::Siz
     return page;
 }
 
+using Matches = std::pair<std::vector<cv::Point2f>, std::vector<cv::Point2f>>;
+
+// The matches whose frame point lies on none of the pages already found.
+Matches SpendFound(const Matches& pairs, const std::vector<Candidate>& found, const TargetSet::Data& set)
+{
+    if (found.empty())
+    {
+        return pairs;
+    }
+    std::vector<std::vector<cv::Point2f>> quads;
+    for (const Candidate& page : found)
+    {
+        quads.push_back(Corners(set.targets[size_t(page.target)], page.homography));
+    }
+    Matches left;
+    for (size_t i = 0; i < pairs.first.size(); ++i)
+    {
+        bool onFound = std::any_of(quads.begin(), quads.end(), [&](const std::vector<cv::Point2f>& quad) {
+            return cv::pointPolygonTest(quad, pairs.second[i], false) >= 0;
+        });
+        if (!onFound)
+        {
+            left.first.push_back(pairs.first[i]);
+            left.second.push_back(pairs.second[i]);
+        }
+    }
+    return left;
+}
+
+// The pose of one candidate page from its matches (picture to frame), and how alike the frame is
+// to the page there; no inliers when there is no plausible pose.
+Candidate Fit(const TrainedTarget& target, int index, const Matches& pairs, const cv::Mat& grey)
+{
+    Candidate candidate;
+    candidate.target = index;
+    const auto& [from, to] = pairs;
+    if (int(from.size()) < kMinInliers)
+    {
+        return candidate;
+    }
+    std::vector<uchar> mask;
+    cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, mask, kSearchRansacIterations, 0.995);
+    if (h.empty())
+    {
+        return candidate;
+    }
+    std::vector<cv::Point2f> inFrom, inTo;
+    for (size_t i = 0; i < mask.size(); ++i)
+    {
+        if (mask[i])
+        {
+            inFrom.push_back(from[i]);
+            inTo.push_back(to[i]);
+        }
+    }
+    if (int(inFrom.size()) < kMinInliers)
+    {
+        return candidate;
+    }
+    cv::Mat refined = cv::findHomography(inFrom, inTo, 0);
+    cv::Matx33d homography = refined.empty() ? cv::Matx33d(h) : cv::Matx33d(refined);
+    if (!tracking::IsPlausiblePage(target, homography, grey.size()))
+    {
+        return candidate;
+    }
+    candidate.homography = homography;
+    candidate.inliers = int(inFrom.size());
+    candidate.likeness = tracking::Likeness(grey, target, homography);
+    return candidate;
+}
+
 } // namespace
 
 struct PageRecogniser::State
@@ -145,7 +217,6 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
     // Votes: each frame feature for at most one page. A feature near descriptors of several pages
     // votes for none, but still offers each of them its match for the homography: on a steep or
     // small page most matches are of that kind, and RANSAC sorts them out.
-    using Matches = std::pair<std::vector<cv::Point2f>, std::vector<cv::Point2f>>;
     std::map<int, Matches> votes;
     std::map<int, Matches> shared;
     auto pictureOf = [&](const tracking::Neighbour& n) {
@@ -192,82 +263,83 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
         from.push_back(pictureOf(near[0]));
         to.push_back(keypoints[size_t(q)].pt);
     }
-    std::vector<std::pair<int, int>> ranked; // (votes, target)
+    // Candidates in two rounds: pages with votes enough to stand out, then the few-vote pages a
+    // steep or covered page gives, with the matches that fall on pages found in the first round
+    // spent (they are most of a few-vote page's matches when it is a look-alike of a found one).
+    std::vector<std::tuple<int, int, int>> strong, weak; // (votes, shared matches, target)
     for (const auto& [target, pairs] : votes)
     {
-        if (int(pairs.first.size()) >= kMinVotes)
+        auto more = shared.find(target);
+        auto entry = std::tuple { int(pairs.first.size()),
+                                  more == shared.end() ? 0 : int(more->second.first.size()), target };
+        if (int(pairs.first.size()) >= kStrongVotes)
         {
-            ranked.emplace_back(int(pairs.first.size()), target);
+            strong.push_back(entry);
+        }
+        else if (int(pairs.first.size()) >= kMinVotes)
+        {
+            weak.push_back(entry);
         }
     }
-    std::sort(ranked.rbegin(), ranked.rend());
-    ranked.resize(std::min<size_t>(ranked.size(), size_t(settings.maxPages) * 2 + 2));
+    const size_t tries = size_t(settings.maxPages) * 2 + 2;
+    std::sort(strong.rbegin(), strong.rend());
+    strong.resize(std::min(strong.size(), tries));
+    std::sort(weak.rbegin(), weak.rend());
+    weak.resize(std::min(weak.size(), tries - strong.size()));
 
-    std::vector<Candidate> candidates(ranked.size());
-    cv::parallel_for_(
-        cv::Range(0, int(ranked.size())),
-        [&](const cv::Range& range) {
-            for (int c = range.start; c < range.end; ++c)
-            {
-                auto [from, to] = votes[ranked[size_t(c)].second];
-                if (auto more = shared.find(ranked[size_t(c)].second); more != shared.end())
+    auto fit = [&](const std::vector<std::tuple<int, int, int>>& ranked) {
+        std::vector<Candidate> candidates(ranked.size());
+        cv::parallel_for_(
+            cv::Range(0, int(ranked.size())),
+            [&](const cv::Range& range) {
+                for (int c = range.start; c < range.end; ++c)
                 {
-                    from.insert(from.end(), more->second.first.begin(), more->second.first.end());
-                    to.insert(to.end(), more->second.second.begin(), more->second.second.end());
-                }
-                const TrainedTarget& target = set.targets[size_t(ranked[size_t(c)].second)];
-                Candidate& candidate = candidates[size_t(c)];
-                candidate.target = ranked[size_t(c)].second;
-                std::vector<uchar> mask;
-                cv::Mat h =
-                    cv::findHomography(from, to, cv::RANSAC, 5.0, mask, kSearchRansacIterations, 0.995);
-                if (h.empty())
-                {
-                    continue;
-                }
-                std::vector<cv::Point2f> inFrom, inTo;
-                for (size_t i = 0; i < mask.size(); ++i)
-                {
-                    if (mask[i])
+                    const int owner = std::get<2>(ranked[size_t(c)]);
+                    Matches pairs = votes.at(owner);
+                    if (auto more = shared.find(owner); more != shared.end())
                     {
-                        inFrom.push_back(from[i]);
-                        inTo.push_back(to[i]);
+                        pairs.first.insert(pairs.first.end(), more->second.first.begin(),
+                                           more->second.first.end());
+                        pairs.second.insert(pairs.second.end(), more->second.second.begin(),
+                                            more->second.second.end());
                     }
+                    candidates[size_t(c)] =
+                        Fit(set.targets[size_t(owner)], owner, SpendFound(pairs, accepted, set), grey);
                 }
-                if (int(inFrom.size()) < kMinInliers)
-                {
-                    continue;
-                }
-                cv::Mat refined = cv::findHomography(inFrom, inTo, 0);
-                cv::Matx33d homography = refined.empty() ? cv::Matx33d(h) : cv::Matx33d(refined);
-                if (!tracking::IsPlausiblePage(target, homography, grey.size()))
-                {
-                    continue;
-                }
-                candidate.homography = homography;
-                candidate.inliers = int(inFrom.size());
-                candidate.likeness = tracking::Likeness(grey, target, homography);
+            },
+            std::max(1, settings.threads));
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.inliers > b.inliers; });
+        std::vector<std::tuple<int, int, int>> refused;
+        for (const Candidate& candidate : candidates)
+        {
+            auto quad = Corners(set.targets[size_t(candidate.target)], candidate.homography);
+            bool clash = std::any_of(accepted.begin(), accepted.end(), [&](const Candidate& other) {
+                return Overlap(quad, Corners(set.targets[size_t(other.target)], other.homography)) > 0.3;
+            });
+            if (candidate.inliers >= kMinInliers && candidate.likeness >= kMinLikeness && !clash &&
+                int(accepted.size()) < settings.maxPages)
+            {
+                accepted.push_back(candidate);
+                continue;
             }
-        },
-        std::max(1, settings.threads));
-
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.inliers > b.inliers; });
-    for (const Candidate& candidate : candidates)
+            auto entry = std::find_if(ranked.begin(), ranked.end(),
+                                      [&](const auto& r) { return std::get<2>(r) == candidate.target; });
+            refused.push_back(*entry);
+        }
+        return refused;
+    };
+    // A strong page refused in the first round may have had its pose pulled onto a look-alike
+    // page beside it: it is fitted again with the found pages' matches spent.
+    std::vector<std::tuple<int, int, int>> again = fit(strong);
+    if (int(accepted.size()) < settings.maxPages)
     {
-        if (candidate.inliers < kMinInliers || candidate.likeness < kMinLikeness ||
-            int(accepted.size()) >= settings.maxPages)
+        if (accepted.empty())
         {
-            continue;
+            again.clear();
         }
-        auto quad = Corners(set.targets[size_t(candidate.target)], candidate.homography);
-        bool clash = std::any_of(accepted.begin(), accepted.end(), [&](const Candidate& other) {
-            return Overlap(quad, Corners(set.targets[size_t(other.target)], other.homography)) > 0.3;
-        });
-        if (!clash)
-        {
-            accepted.push_back(candidate);
-        }
+        again.insert(again.end(), weak.begin(), weak.end());
+        fit(again);
     }
     return accepted;
 }

@@ -20,8 +20,11 @@ namespace {
 // Pictures are trained at this size (longer side): a page in a 640x480 frame is at most about
 // this large, and ORB's pyramid covers the smaller ones.
 constexpr int kTrainingSide = 320;
-constexpr int kThumbnailWidth = 48;
-constexpr int kCells = 4;
+constexpr int kThumbnailWidth = 96;
+constexpr int kCells = 8;
+// A cell whose contrast in the frame is below this share of the page's usual one is covered.
+constexpr double kCoveredContrast = 0.35;
+constexpr int kMinSeenCells = 16;
 
 struct TrainingView
 {
@@ -220,7 +223,8 @@ bool WriteCached(const std::filesystem::path& file, uint64_t pictureHash, const 
 
 // --- Checks of a candidate pose
 
-float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::Matx33d& homography)
+float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::Matx33d& homography,
+               LikenessCells cells)
 {
     const cv::Mat& thumb = target.thumbnail;
     cv::Matx33d fromThumb(double(target.pictureSize.width) / thumb.cols, 0, 0, 0,
@@ -234,8 +238,14 @@ float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::
     cv::warpPerspective(ones, inside, thumbToFrame, thumb.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
                         cv::BORDER_CONSTANT, cv::Scalar(0));
     cv::GaussianBlur(patch, patch, cv::Size(), 0.8);
-    int counted = 0;
-    int good = 0;
+    const bool tolerant = cells == LikenessCells::SkipCovered;
+    struct Cell
+    {
+        double contrast { 0 }; // the frame's deviation over the picture's
+        float correlation { 0 };
+        bool inFrame { false };
+    };
+    std::vector<Cell> textured;
     for (int cy = 0; cy < kCells; ++cy)
     {
         for (int cx = 0; cx < kCells; ++cx)
@@ -248,20 +258,65 @@ float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::
             {
                 continue; // a flat cell says nothing about which page this is
             }
-            ++counted;
-            if (cv::countNonZero(inside(cell)) < cell.area() * 9 / 10)
+            Cell seen;
+            seen.inFrame = cv::countNonZero(inside(cell)) >= cell.area() * 9 / 10;
+            if (seen.inFrame)
             {
-                continue;
+                cv::Scalar patchMean, patchDev;
+                cv::meanStdDev(patch(cell), patchMean, patchDev);
+                seen.contrast = patchDev[0] / thumbDev[0];
+                cv::Mat result;
+                cv::matchTemplate(patch(cell), thumb(cell), result, cv::TM_CCOEFF_NORMED);
+                seen.correlation = result.at<float>(0, 0);
             }
-            cv::Mat result;
-            cv::matchTemplate(patch(cell), thumb(cell), result, cv::TM_CCOEFF_NORMED);
-            if (result.at<float>(0, 0) > 0.45f)
-            {
-                ++good;
-            }
+            textured.push_back(seen);
         }
     }
-    return counted == 0 ? 0.0f : float(good) / float(counted);
+    if (textured.empty())
+    {
+        return 0.0f;
+    }
+    if (!tolerant)
+    {
+        int good = int(std::count_if(textured.begin(), textured.end(),
+                                     [](const Cell& c) { return c.inFrame && c.correlation > 0.45f; }));
+        return float(good) / float(textured.size());
+    }
+    // Judged on the cells that can be seen: a cell beyond the frame's edge says nothing, nor does
+    // one the picture has texture in but the frame shows flat (a hand, a glare) against the
+    // contrast of the rest of the page. A cell that shows texture of another picture counts
+    // against the page.
+    std::vector<double> contrasts;
+    for (const Cell& c : textured)
+    {
+        if (c.inFrame)
+        {
+            contrasts.push_back(c.contrast);
+        }
+    }
+    if (contrasts.empty())
+    {
+        return 0.0f;
+    }
+    std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 2, contrasts.end());
+    const double typical = contrasts[contrasts.size() / 2];
+    int seen = 0;
+    int good = 0;
+    for (const Cell& c : textured)
+    {
+        if (!c.inFrame || c.contrast < kCoveredContrast * typical)
+        {
+            continue;
+        }
+        ++seen;
+        good += c.correlation > 0.45f ? 1 : 0;
+    }
+    // Too little of the page seen to tell it from another.
+    if (seen < std::max(kMinSeenCells, int(textured.size()) * 2 / 5))
+    {
+        return 0.0f;
+    }
+    return float(good) / float(seen);
 }
 
 bool IsPlausiblePage(const TrainedTarget& target, const cv::Matx33d& h, cv::Size frameSize)

@@ -18,7 +18,7 @@
 namespace engine::tracking {
 
 // Bump when training changes, so that old cache files are trained again.
-inline constexpr uint32_t kTrainingVersion = 4;
+inline constexpr uint32_t kTrainingVersion = 5;
 
 struct TrainedTarget
 {
@@ -46,10 +46,20 @@ uint64_t HashBytes(const std::vector<uint8_t>& bytes);
 bool ReadCached(const std::filesystem::path& file, uint64_t pictureHash, TrainedTarget& target);
 bool WriteCached(const std::filesystem::path& file, uint64_t pictureHash, const TrainedTarget& target);
 
+enum class LikenessCells
+{
+    // Every textured cell of the picture counts: one beyond the frame or under a hand is a bad one.
+    CountAll,
+    // Cells beyond the frame's edge and cells the frame shows flat where the picture is textured
+    // (a hand, a glare) are left out; enough of the page must be left to judge.
+    SkipCovered,
+};
+
 // How alike the frame is to the target's picture where `homography` (picture to frame) puts it:
 // the share of textured cells of a grid over the picture whose correlation with the frame is good,
 // 0 to 1; 0 when too little of the page is in the frame.
-float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::Matx33d& homography);
+float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::Matx33d& homography,
+               LikenessCells cells = LikenessCells::SkipCovered);
 
 // Whether a homography puts the picture in the frame as a plausible page: convex, not folded,
 // not tiny, not absurdly stretched.
