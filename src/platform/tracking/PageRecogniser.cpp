@@ -129,7 +129,8 @@ Matches SpendFound(const Matches& pairs, const std::vector<Candidate>& found, co
 
 // The pose of one candidate page from its matches (picture to frame), and how alike the frame is
 // to the page there; no inliers when there is no plausible pose.
-Candidate Fit(const TrainedTarget& target, int index, const Matches& pairs, const cv::Mat& grey)
+Candidate Fit(const TrainedTarget& target, int index, const Matches& pairs, const cv::Mat& grey,
+              tracking::LikenessCells cells)
 {
     Candidate candidate;
     candidate.target = index;
@@ -139,7 +140,7 @@ Candidate Fit(const TrainedTarget& target, int index, const Matches& pairs, cons
         return candidate;
     }
     std::vector<uchar> mask;
-    cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, mask, kSearchRansacIterations, 0.995);
+    cv::Mat h = cv::findHomography(from, to, cv::USAC_ACCURATE, 5.0, mask, kSearchRansacIterations, 0.995);
     if (h.empty())
     {
         return candidate;
@@ -165,7 +166,7 @@ Candidate Fit(const TrainedTarget& target, int index, const Matches& pairs, cons
     }
     candidate.homography = homography;
     candidate.inliers = int(inFrom.size());
-    candidate.likeness = tracking::Likeness(grey, target, homography);
+    candidate.likeness = tracking::Likeness(grey, target, homography, cells);
     return candidate;
 }
 
@@ -287,6 +288,8 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
     std::sort(weak.rbegin(), weak.rend());
     weak.resize(std::min(weak.size(), tries - strong.size()));
 
+    const auto cells = settings.methods.coverTolerantLikeness ? tracking::LikenessCells::SkipCovered
+                                                              : tracking::LikenessCells::CountAll;
     auto fit = [&](const std::vector<std::tuple<int, int, int>>& ranked) {
         std::vector<Candidate> candidates(ranked.size());
         cv::parallel_for_(
@@ -304,7 +307,7 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
                                             more->second.second.end());
                     }
                     candidates[size_t(c)] =
-                        Fit(set.targets[size_t(owner)], owner, SpendFound(pairs, accepted, set), grey);
+                        Fit(set.targets[size_t(owner)], owner, SpendFound(pairs, accepted, set), grey, cells);
                 }
             },
             std::max(1, settings.threads));
@@ -332,7 +335,7 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
     // A strong page refused in the first round may have had its pose pulled onto a look-alike
     // page beside it: it is fitted again with the found pages' matches spent.
     std::vector<std::tuple<int, int, int>> again = fit(strong);
-    if (int(accepted.size()) < settings.maxPages)
+    if (settings.methods.fewVotePages && int(accepted.size()) < settings.maxPages)
     {
         if (accepted.empty())
         {

@@ -18,7 +18,7 @@
 namespace engine::tracking {
 
 // Bump when training changes, so that old cache files are trained again.
-inline constexpr uint32_t kTrainingVersion = 5;
+inline constexpr uint32_t kTrainingVersion = 7;
 
 struct TrainedTarget
 {

@@ -62,6 +62,137 @@ TEST(RecogniserTest, FindsThePagesOfAFixedSetOfViewsAndNoWrongOne)
     EXPECT_LT(score.meanCornerError, 0.02);
 }
 
+// Hard views of one chapter's sixty pages: steep, a hand over up to a third of the page, a
+// stranger's page beside, two pages, three or four cards, a page cut by the frame's edge, no page;
+// with glare, shadows, dim light, colour casts and JPEG loss among them.
+std::vector<engine::EvaluationView> HardChapterViews()
+{
+    engine::EvaluationPlan plan;
+    plan.bookFolder = kBook;
+    plan.setFolder = "Pirate/Family";
+    plan.seed = 21;
+    for (engine::ViewKind kind : engine::kViewKinds)
+    {
+        if (kind != engine::ViewKind::Tilt0To30 && kind != engine::ViewKind::Tilt30To45)
+        {
+            plan.counts[kind] = 3;
+        }
+    }
+    return engine::MakeEvaluationViews(plan);
+}
+
+engine::EvaluationScore RecogniseAll(const std::vector<engine::EvaluationView>& views,
+                                     engine::RecogniserSettings settings)
+{
+    engine::PageRecogniser recogniser(
+        engine::TargetSet::Load(kBook / "Pirate/Family",
+                                { engine::TargetSet::CacheBesideBook(kBook / "Pirate/Family") }),
+        settings);
+    std::vector<std::vector<engine::RecognisedPage>> found;
+    for (const auto& view : views)
+    {
+        found.push_back(recogniser.Recognise(view.frame));
+    }
+    return engine::ScoreViews(views, found);
+}
+
+TEST(RecogniserTest, FindsSteepCoveredCrowdedAndCutPagesOfAChapterAndNoWrongOne)
+{
+    ASSERT_TRUE(std::filesystem::exists(kBook / "Pirate/Family/0/3.png"))
+        << "run scripts/generate-content.sh";
+    auto views = HardChapterViews();
+    ASSERT_EQ(views.size(), 21u);
+    engine::EvaluationScore score = RecogniseAll(views, {});
+    EXPECT_EQ(score.wrong, 0) << (score.wrongViews.empty() ? "" : score.wrongViews[0]);
+    for (const auto& [kind, counts] : score.kinds)
+    {
+        EXPECT_EQ(counts.found, counts.pages) << engine::ViewKindName(kind);
+    }
+    EXPECT_GE(score.kinds[engine::ViewKind::SeveralCards].pages, 3) << "cards of the set among the several";
+    EXPECT_EQ(score.withHand.pages, 3);
+    EXPECT_EQ(score.bands[2].found, score.bands[2].pages);
+    EXPECT_LT(score.meanCornerError, 0.02);
+}
+
+// Each of the recogniser's methods finds pages the others miss: cut pages, judged by cells beyond
+// the frame's edge, and steep pages, which get few votes of their own.
+TEST(RecogniserTest, WithoutFewVotePagesOrCoverTolerantLikenessHardPagesAreMissed)
+{
+    engine::EvaluationPlan plan;
+    plan.bookFolder = kBook;
+    plan.setFolder = "Pirate/Family";
+    plan.seed = 37;
+    plan.counts = { { engine::ViewKind::Tilt45To55, 6 }, { engine::ViewKind::CutByEdge, 6 } };
+    auto views = engine::MakeEvaluationViews(plan);
+    engine::EvaluationScore full = RecogniseAll(views, {});
+    engine::RecogniserSettings countAll;
+    countAll.methods.coverTolerantLikeness = false;
+    engine::EvaluationScore strict = RecogniseAll(views, countAll);
+    engine::RecogniserSettings strongOnly;
+    strongOnly.methods.fewVotePages = false;
+    engine::EvaluationScore few = RecogniseAll(views, strongOnly);
+
+    const auto cut = engine::ViewKind::CutByEdge;
+    const auto steep = engine::ViewKind::Tilt45To55;
+    EXPECT_GE(full.kinds[cut].found, full.kinds[cut].pages - 1);
+    EXPECT_GE(full.kinds[steep].found, full.kinds[steep].pages - 1);
+    EXPECT_LT(strict.kinds[cut].found, full.kinds[cut].found);
+    EXPECT_LT(few.kinds[steep].found, full.kinds[steep].found);
+    EXPECT_EQ(full.wrong + strict.wrong + few.wrong, 0);
+}
+
+// What the scorer counts: a page found where it is, a page found twice, a page found elsewhere,
+// a page of no view, and a page mostly beyond the frame's edge that may or may not be found.
+TEST(EvaluationScoreTest, CountsEachPageOnceAndOnlyWhereItIs)
+{
+    auto truePage = [](std::string name, float x, bool optional = false) {
+        engine::TruePage page;
+        page.target = std::move(name);
+        page.corners = { engine::Vector2 { x, 0 }, { x + 100, 0 }, { x + 100, 100 }, { x, 100 } };
+        page.optional = optional;
+        return page;
+    };
+    auto reported = [](std::string name, float x) {
+        engine::RecognisedPage page;
+        page.target = std::move(name);
+        page.pose.corners = { engine::Vector2 { x, 0 }, { x + 100, 0 }, { x + 100, 100 }, { x, 100 } };
+        return page;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<engine::TruePage> truth;
+        std::vector<engine::RecognisedPage> found;
+        int owed;
+        int recalled;
+        int wrong;
+    };
+    const Case cases[] = {
+        { "found where it is", { truePage("0/1", 0) }, { reported("0/1", 3) }, 1, 1, 0 },
+        { "found twice", { truePage("0/1", 0) }, { reported("0/1", 0), reported("0/1", 2) }, 1, 1, 1 },
+        { "found elsewhere", { truePage("0/1", 0) }, { reported("0/1", 300) }, 1, 0, 1 },
+        { "a page not in view", { truePage("0/1", 0) }, { reported("0/1", 0), reported("0/2", 0) }, 1, 1, 1 },
+        { "cut off, found", { truePage("0/1", 0, true) }, { reported("0/1", 0) }, 0, 0, 0 },
+        { "cut off, missed", { truePage("0/1", 0, true) }, {}, 0, 0, 0 },
+        { "cut off, found elsewhere", { truePage("0/1", 0, true) }, { reported("0/1", 300) }, 0, 0, 1 },
+    };
+    for (const Case& c : cases)
+    {
+        engine::EvaluationView view;
+        view.kind = engine::ViewKind::Hand;
+        view.tiltDegrees = 50;
+        view.hand = true;
+        view.pages = c.truth;
+        engine::EvaluationScore score = engine::ScoreViews({ view }, { c.found });
+        EXPECT_EQ(score.kinds[engine::ViewKind::Hand].pages, c.owed) << c.what;
+        EXPECT_EQ(score.kinds[engine::ViewKind::Hand].found, c.recalled) << c.what;
+        EXPECT_EQ(score.bands[2].found, c.recalled) << c.what;
+        EXPECT_EQ(score.bands[0].pages, 0) << c.what;
+        EXPECT_EQ(score.withHand.found, c.recalled) << c.what;
+        EXPECT_EQ(score.wrong, c.wrong) << c.what;
+    }
+}
+
 TEST(RecogniserTest, TheFollowedPageStaysPutOnAStillCamera)
 {
     engine::VirtualCamera camera(kBook);
