@@ -18,6 +18,8 @@ using tracking::TrainedTarget;
 
 // Frame features: enough that a page filling a third of the frame still gets a few hundred.
 constexpr int kFrameFeatures = 1500;
+// Frames with a longer side than this are searched scaled down to it.
+constexpr double kSearchSide = 800;
 // Hamming distances (of 256 bits) for a match to count, and the ratio against the nearest
 // descriptor of another page: features every page shares (the border, the text panel) match
 // several pages equally well and so vote for none.
@@ -197,7 +199,24 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
     }
     std::vector<cv::KeyPoint> keypoints;
     cv::Mat descriptors;
-    detector->detectAndCompute(grey, cv::noArray(), keypoints, descriptors);
+    const double longer = std::max(grey.cols, grey.rows);
+    if (longer > kSearchSide)
+    {
+        // A large frame is searched at a smaller size: a page is still seen in plenty of
+        // features, at a third of the cost; poses and checks stay in the frame's own pixels.
+        const double scale = kSearchSide / longer;
+        cv::Mat smaller;
+        cv::resize(grey, smaller, cv::Size(), scale, scale, cv::INTER_AREA);
+        detector->detectAndCompute(smaller, cv::noArray(), keypoints, descriptors);
+        for (cv::KeyPoint& keypoint : keypoints)
+        {
+            keypoint.pt *= float(1 / scale);
+        }
+    }
+    else
+    {
+        detector->detectAndCompute(grey, cv::noArray(), keypoints, descriptors);
+    }
     if (keypoints.size() < size_t(kMinVotes))
     {
         return accepted;
@@ -361,9 +380,24 @@ void PageRecogniser::State::Seed(const TrainedTarget& target, const Candidate& f
     {
         inner.emplace_back(centre + (corner - centre) * 0.9f);
     }
-    cv::Mat mask(grey.size(), CV_8U, cv::Scalar(0));
+    // Corners are looked for in the page's box only: over a whole large frame they cost more
+    // than the search that found the page.
+    cv::Rect box = cv::boundingRect(inner) & cv::Rect(0, 0, grey.cols, grey.rows);
+    if (box.width < 8 || box.height < 8)
+    {
+        return;
+    }
+    cv::Mat mask(box.size(), CV_8U, cv::Scalar(0));
+    for (cv::Point& corner : inner)
+    {
+        corner -= box.tl();
+    }
     cv::fillConvexPoly(mask, inner, cv::Scalar(255));
-    cv::goodFeaturesToTrack(grey, page.framePoints, kFollowPoints, 0.01, 7, mask, 5);
+    cv::goodFeaturesToTrack(grey(box), page.framePoints, kFollowPoints, 0.01, 7, mask, 5);
+    for (cv::Point2f& point : page.framePoints)
+    {
+        point += cv::Point2f(box.tl());
+    }
     if (int(page.framePoints.size()) < kMinFollowPoints)
     {
         return;
