@@ -4,12 +4,12 @@
 #   scripts/fuzz.sh run TARGET SECONDS [BUILD]
 #                                          one target for that long on one core; new inputs go to
 #                                          BUILD/corpus/TARGET, findings to BUILD/findings/TARGET
-# Targets: Csv ShortcutTable ProfileList Png Audio Settings. BUILD defaults to build-fuzz.
+# Targets: Csv ShortcutTable ProfileList Png Audio Settings TargetCache. BUILD defaults to build-fuzz.
 # Without clang the smoke run says so and exits 77, which CTest counts as skipped.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 mode=${1:-smoke}
-targets=(Csv ShortcutTable ProfileList Png Audio Settings)
+targets=(Csv ShortcutTable ProfileList Png Audio Settings TargetCache)
 if [[ $mode == run ]]; then
     target=$2 seconds=$3 build=${4:-$root/build-fuzz}
 else

@@ -154,15 +154,39 @@ void JudgeSignIn(std::string_view text, SignInOutcome& outcome)
     outcome.judgement = ReplyJudgement::Success;
 }
 
-// What takes the reply of an action judged by its "errcode": when accepted, the reply is written
-// to the log after `tag` and `prefix`.
+// What the log keeps of a reply: its errcode and size. A reply names the account's address and
+// the children, and the log is read by whoever helps with a fault.
+std::string ReplySummary(std::string_view reply)
+{
+    std::string errcode = "unreadable";
+    try
+    {
+        const Json parsed = Json::Parse(reply);
+        int32_t code = 0;
+        errcode = !parsed.IsObject() || !parsed.HasMember("errcode")          ? "none"
+                  : Json::DecimalInt32(parsed.Member("errcode").Text(), code) ? std::to_string(code)
+                                                                              : "not a number";
+    }
+    catch (const engine::JsonError&)
+    {}
+    return "errcode " + errcode + ", " + std::to_string(reply.size()) + " bytes";
+}
+
+// Whether a text the log would have shown was there, without showing it.
+std::string Presence(std::string_view text)
+{
+    return text.empty() ? "none" : "given";
+}
+
+// What takes the reply of an action judged by its "errcode": when accepted, a summary of the reply
+// is written to the log after `tag` and `prefix`.
 auto JudgeByErrcode(ActionOutcome& outcome, const char* tag, const char* prefix)
 {
     return [&outcome, tag, prefix](const std::string& reply) {
         Conclude(outcome, reply, IsAccepted(Json::Parse(reply)));
         if (outcome.IsSuccess())
         {
-            GB::DebugLog(tag, prefix + reply);
+            GB::DebugLog(tag, prefix + ReplySummary(reply));
         }
     };
 }
@@ -170,11 +194,10 @@ auto JudgeByErrcode(ActionOutcome& outcome, const char* tag, const char* prefix)
 // The actions whose replies are only logged: any reply that arrives is a success.
 engine::Routine PostAndLogReply(std::string action, FormFields fields, ActionOutcome& outcome)
 {
-    return Request(std::move(action), std::move(fields), outcome, nullptr,
-                   [&outcome](const std::string& reply) {
-                       engine::Log::Info(reply);
-                       Conclude(outcome, reply, true);
-                   });
+    return Request(action, std::move(fields), outcome, nullptr, [&outcome, action](const std::string& reply) {
+        engine::Log::Info(action + " reply: " + ReplySummary(reply));
+        Conclude(outcome, reply, true);
+    });
 }
 
 } // namespace
@@ -193,8 +216,8 @@ engine::Routine AccountClient::Login(std::string email, std::string password, Si
 
 engine::Routine AccountClient::SocialLogin(std::string name, std::string email, SignInOutcome& outcome)
 {
-    engine::Log::Info("name : " + name);
-    engine::Log::Info("email : " + email);
+    engine::Log::Info("name : " + Presence(name));
+    engine::Log::Info("email : " + Presence(email));
     FormFields fields { { "name", name }, { "email", email } };
     return Request(
         "socialLogin", std::move(fields), outcome,
@@ -225,7 +248,7 @@ engine::Routine AccountClient::GetProgress(std::string email, ProgressOutcome& o
 {
     FormFields fields { { "email", email } };
     return Request("get_progress", std::move(fields), outcome, nullptr, [&outcome](const std::string& reply) {
-        engine::Log::Info(reply);
+        engine::Log::Info("get_progress reply: " + ReplySummary(reply));
         const Json info = Json::Parse(reply).Member("info");
         ServerProgress read;
         read.pirate_chapter = info.Member("pirate_chapter").Int();
@@ -246,7 +269,7 @@ engine::Routine AccountClient::GetProfiles(std::string email, ProfileListOutcome
         "get_profiles", std::move(fields), outcome,
         [](const std::string& error) { engine::Log::Warning(error); },
         [&outcome](const std::string& reply) {
-            engine::Log::Info(reply);
+            engine::Log::Info("get_profiles reply: " + ReplySummary(reply));
             outcome.info = ReadProfileList(reply, &outcome.listed);
             Conclude(outcome, reply, true);
         });

@@ -143,8 +143,9 @@ void MenuCtrl::OnAppleCredential(const std::string& userId, const std::string& f
 {
     engine::PreferenceStore& prefs = GB::Prefs();
     Report(prefs.SetText(GB::AppleUserIdKey, userId));
-    // A fixed log line: spelled as the log has always had it, which its readers match.
-    engine::Log::Info("1111 : " + familyName);
+    // A fixed log line: spelled as the log has always had it, which its readers match; whether a
+    // name came, not the name.
+    engine::Log::Info(std::string("1111 : ") + (familyName.empty() ? "none" : "given"));
     GB::G_AppleName = familyName;
     GB::G_AppleEmail = email;
     Report(prefs.SetText(kAppleEmailKey, email));

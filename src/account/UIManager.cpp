@@ -253,7 +253,8 @@ void UIManager::SyncProfiles()
         return;
     }
     const std::string accountEmail = AccountClient::AccountEmail();
-    engine::Log::Info("--" + accountEmail);
+    // The account, not its address: the log is no place for it.
+    engine::Log::Info(std::string("--") + (accountEmail.empty() ? "no account" : "signed-in account"));
     StartRoutine(GetProfilesFromServer(accountEmail));
 }
 

@@ -72,7 +72,7 @@ void PanelProfiles::Open(const std::string& account)
         catch (const engine::JsonError& error)
         {
             // Its text stays in the store: a later version may read it again.
-            engine::Log::Error("Profile " + id + " of " + account + " cannot be read: " + error.what());
+            engine::Log::Error("Profile " + id + " of the signed-in account cannot be read: " + error.what());
         }
     }
 }

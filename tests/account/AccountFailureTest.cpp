@@ -25,7 +25,7 @@ struct FailureCase
     // Unreadable: a bad reply, which the flow takes as no reply.
     ReplyJudgement judgement { ReplyJudgement::Unreadable };
     // Written after the action's lines before sending; "%E" stands for the transport error text,
-    // "%R" for the reply.
+    // "%B" for the reply's size in bytes (the log keeps no reply).
     std::vector<std::string> lines;
     // For a bad reply: why it cannot be read.
     std::string badReply;
@@ -182,8 +182,9 @@ std::vector<FailureCase> BuildCases()
     }
     for (const std::string action : { "regUser", "forgetPWD" })
     {
-        const std::string accepted = action == "regUser" ? "RegisterUser -> Register Success :   %R"
-                                                         : "ForgetPassword -> Forget Pass Ok: %R";
+        const std::string accepted = action == "regUser"
+                                         ? "RegisterUser -> Register Success :   errcode 0, %B bytes"
+                                         : "ForgetPassword -> Forget Pass Ok: errcode 0, %B bytes";
         Add(cases, action,
             {
                 Bad("NotJson", kNotJson, kNotJsonError),
@@ -194,27 +195,35 @@ std::vector<FailureCase> BuildCases()
                 Read("Accepted", R"({"errcode":"0"})", R::Success, { accepted }),
             });
     }
-    // The synchronisation replies are logged as they are before they are read.
+    // Of the synchronisation replies, the log keeps the errcode and the size, before they are read:
+    // they name the account and the children.
     Add(cases, "get_progress",
         {
-            Bad("NotJson", kLoggedNotJson, kNotJsonError, { "%R" }),
-            Bad("MissingInfo", R"({"errcode":0})", R"(missing member "info")", { "%R" }),
+            Bad("NotJson", kLoggedNotJson, kNotJsonError,
+                { "get_progress reply: errcode unreadable, %B bytes" }),
+            Bad("MissingInfo", R"({"errcode":0})", R"(missing member "info")",
+                { "get_progress reply: errcode 0, %B bytes" }),
             Bad("MissingMember", ProgressReply("royaute_lesson"), R"(missing member "info.royaute_lesson")",
-                { "%R" }),
+                { "get_progress reply: errcode 0, %B bytes" }),
             Bad("NonDecimal", ProgressReply({}, R"("3b")"), R"("info.animals_lesson")" + notDecimal,
-                { "%R" }),
-            Read("ErrcodeNotJudged", ProgressReply({}, "1", "7"), R::Success, { "%R" }),
+                { "get_progress reply: errcode 0, %B bytes" }),
+            Read("ErrcodeNotJudged", ProgressReply({}, "1", "7"), R::Success,
+                 { "get_progress reply: errcode 7, %B bytes" }),
         });
     Add(cases, "get_profiles",
         {
-            Bad("NotJson", kLoggedNotJson, kNotJsonError, { "%R" }),
-            Bad("InfoNotAnArray", R"({"info":{}})", R"("info" is not an array)", { "%R" }),
+            Bad("NotJson", kLoggedNotJson, kNotJsonError,
+                { "get_profiles reply: errcode unreadable, %B bytes" }),
+            Bad("InfoNotAnArray", R"({"info":{}})", R"("info" is not an array)",
+                { "get_profiles reply: errcode none, %B bytes" }),
             Bad("UploadNameForThePicture",
                 R"({"info":[)" + ProfileElement("0") + "," + ProfileElement("1", "profile_spriteIdx") + "]}",
-                R"(missing member "info[1].profile_sprite_Idx")", { "%R" }),
+                R"(missing member "info[1].profile_sprite_Idx")",
+                { "get_profiles reply: errcode none, %B bytes" }),
             Bad("NonDecimalSlot", R"({"info":[)" + ProfileElement(R"("1.5")") + "]}",
-                R"("info[0].profile_num")" + notDecimal, { "%R" }),
-            Read("ErrcodeNotJudged", R"({"errcode":1,"info":[]})", R::Success, { "%R" }),
+                R"("info[0].profile_num")" + notDecimal, { "get_profiles reply: errcode none, %B bytes" }),
+            Read("ErrcodeNotJudged", R"({"errcode":1,"info":[]})", R::Success,
+                 { "get_profiles reply: errcode 1, %B bytes" }),
         });
     Add(cases, "delUser",
         {
@@ -229,8 +238,10 @@ std::vector<FailureCase> BuildCases()
     for (const std::string action : { "progressUpdateAdd", "addProfile", "updateProfile", "del_profile" })
     {
         Add(cases, action,
-            { Read("ErrcodeNotJudged", R"({"errcode":1})", R::Success, { "%R" }),
-              Read("NotJsonNotRead", kLoggedNotJson, R::Success, { "%R" }) });
+            { Read("ErrcodeNotJudged", R"({"errcode":1})", R::Success,
+                   { action + " reply: errcode 1, %B bytes" }),
+              Read("NotJsonNotRead", kLoggedNotJson, R::Success,
+                   { action + " reply: errcode unreadable, %B bytes" }) });
     }
     return cases;
 }
@@ -243,8 +254,8 @@ const std::vector<FailureCase>& Cases()
 
 std::string Substituted(std::string line, const std::string& error, const std::string& reply)
 {
-    for (const auto& [mark, value] :
-         { std::pair { std::string("%E"), error }, std::pair { std::string("%R"), reply } })
+    for (const auto& [mark, value] : { std::pair { std::string("%E"), error },
+                                       std::pair { std::string("%B"), std::to_string(reply.size()) } })
     {
         if (auto at = line.find(mark); at != std::string::npos)
         {

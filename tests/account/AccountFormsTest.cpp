@@ -48,6 +48,12 @@ struct FormCase
     std::vector<std::string> linesAfter;
 };
 
+// What the log keeps of a reply: its errcode and its size, never its text.
+std::string Kept(const std::string& action, const std::string& errcode, const std::string& reply)
+{
+    return action + " reply: errcode " + errcode + ", " + std::to_string(reply.size()) + " bytes";
+}
+
 const std::vector<FormCase>& FormCases()
 {
     static const std::vector<FormCase> cases {
@@ -59,18 +65,27 @@ const std::vector<FormCase>& FormCases()
             { "email", "new.kid@example.org" },
             { "password", kTypedPassword } },
           R"({"errcode":0})",
-          { R"(RegisterUser -> Register Success :   {"errcode":0})" } },
+          { "RegisterUser -> Register Success :   errcode 0, 13 bytes" } },
         { "forgetPWD",
           { { "email", "lost@example.org" } },
           R"({"errcode":"0"})",
-          { R"(ForgetPassword -> Forget Pass Ok: {"errcode":"0"})" } },
-        { "get_progress", { { "email", "reply@example.org" } }, kProgressReply, { kProgressReply } },
-        { "get_profiles", { { "email", kStoredEmail } }, R"({"info":[]})", { R"({"info":[]})" } },
+          { "ForgetPassword -> Forget Pass Ok: errcode 0, 15 bytes" } },
+        { "get_progress",
+          { { "email", "reply@example.org" } },
+          kProgressReply,
+          { Kept("get_progress", "none", kProgressReply) } },
+        { "get_profiles",
+          { { "email", kStoredEmail } },
+          R"({"info":[]})",
+          { Kept("get_profiles", "none", R"({"info":[]})") } },
         { "progressUpdateAdd",
           AddedRecord(true),
           R"({"errcode":0,"msg":"saved"})",
-          { R"({"errcode":0,"msg":"saved"})" } },
-        { "addProfile", AddedRecord(false), "added\nfine", { "added\nfine" } },
+          { Kept("progressUpdateAdd", "0", R"({"errcode":0,"msg":"saved"})") } },
+        { "addProfile",
+          AddedRecord(false),
+          "added\nfine",
+          { Kept("addProfile", "unreadable", "added\nfine") } },
         { "updateProfile",
           { { "email", kStoredEmail },
             { "profile_num", "3" },
@@ -84,8 +99,11 @@ const std::vector<FormCase>& FormCases()
             { "animals_chapter", "4" },
             { "animals_lesson", "5" } },
           R"({"errcode":0})",
-          { R"({"errcode":0})" } },
-        { "del_profile", { { "email", kStoredEmail }, { "profile_num", "4" } }, "", { "" } },
+          { Kept("updateProfile", "0", R"({"errcode":0})") } },
+        { "del_profile",
+          { { "email", kStoredEmail }, { "profile_num", "4" } },
+          "",
+          { Kept("del_profile", "unreadable", "") } },
         { "delUser", { { "email", "gone@example.org" } }, R"({"errcode":0,"errmsg":"ok"})", {} },
     };
     return cases;
@@ -276,7 +294,7 @@ TEST_F(AccountClientTest, SeveralUploadsAreInFlightAtOnceAndEachHandlesItsReply)
         EXPECT_EQ(upload.reply, R"({"errcode":0})");
     }
     EXPECT_EQ(world.StepsAfter(), 3);
-    EXPECT_EQ(world.World().Log().Count(R"({"errcode":0})"), 3u);
+    EXPECT_EQ(world.World().Log().Count(Kept("progressUpdateAdd", "0", R"({"errcode":0})")), 3u);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ const std::vector<ActionUnderTest>& Actions()
               return SignInThenStore(AccountClient::SocialLogin("Núñez", "apple.kid@example.org", o.signIn),
                                      o.signIn);
           },
-          { "name : Núñez", "email : apple.kid@example.org" } },
+          { "name : given", "email : given" } },
         { "regUser",
           OutcomeKind::Plain,
           [](Outcomes& o) {

@@ -180,7 +180,7 @@ TEST_F(Registration, ASevenCharacterPasswordStillRegistersAndTheBoxShows)
         { "fname", "Zoë" }, { "lname", "" }, { "email", "new.kid@example.org" }, { "password", "Sev7en!" }
     };
     EXPECT_EQ(sent[0].fields, expected);
-    EXPECT_TRUE(world.World().Log().Contains(R"(RegisterUser -> Register Success :   {"errcode":0})"));
+    EXPECT_TRUE(world.World().Log().Contains("RegisterUser -> Register Success :   errcode 0, 13 bytes"));
     EXPECT_FALSE(world.Prefs().HasKey("Email")) << "registration does not sign in";
     EXPECT_TRUE(world.RequestsTo("login").empty());
 }
@@ -230,7 +230,7 @@ TEST_F(PasswordReset, AnAcceptedResetSaysSoAndClosesThePanelThreeSecondsLater)
     EXPECT_EQ(world.RequestsTo("forgetPWD")[0].fields,
               (engine::FormFields { { "email", "not even an address" } }))
         << "the text is sent unchecked";
-    EXPECT_TRUE(world.World().Log().Contains(R"(ForgetPassword -> Forget Pass Ok: {"errcode":0})"));
+    EXPECT_TRUE(world.World().Log().Contains("ForgetPassword -> Forget Pass Ok: errcode 0, 13 bytes"));
 
     world.World().Play(kThreeSeconds - 1);
     EXPECT_TRUE(world.IsShown(Menu().m_ForgetPassObj));

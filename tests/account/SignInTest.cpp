@@ -291,10 +291,10 @@ TEST_F(AppleSignIn, ACredentialIsStoredAndSignsInUnderTheAddressItself)
         << "the account's e-mail key is the address itself";
     EXPECT_FALSE(world.Prefs().HasKey("Email"));
     const auto lines = world.World().Log().Texts();
-    const auto first = std::find(lines.begin(), lines.end(), "1111 : Núñez");
+    const auto first = std::find(lines.begin(), lines.end(), "1111 : given");
     ASSERT_NE(first, lines.end());
-    EXPECT_EQ(*(first + 1), "name : Núñez");
-    EXPECT_EQ(*(first + 2), "email : apple.kid@example.org");
+    EXPECT_EQ(*(first + 1), "name : given");
+    EXPECT_EQ(*(first + 2), "email : given");
 }
 
 TEST_F(AppleSignIn, AnErrorOnlyLogsAWarningAndTakesTheOverlayDown)

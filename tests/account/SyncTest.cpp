@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace {
 
@@ -168,7 +169,10 @@ TEST_F(Sync, UploadsDoNotWaitForRepliesAndTheSceneChangesBeforeThem)
     // the profiles that wait in the local store.
     world->Server().OpenGate("/Api/progressUpdateAdd");
     world->PlayFramesAnswering(10);
-    EXPECT_EQ(world->World().Log().Count(R"({"errcode":0,"held":true})"), 3u);
+    EXPECT_EQ(world->World().Log().Count("progressUpdateAdd reply: errcode 0, " +
+                                         std::to_string(std::string(R"({"errcode":0,"held":true})").size()) +
+                                         " bytes"),
+              3u);
     EXPECT_FALSE(HasAnyKeyOf(Profile_Character::King));
     EXPECT_FALSE(HasAnyKeyOf(Profile_Character::Princess));
 }
@@ -186,7 +190,52 @@ TEST_F(Sync, AFirstSignInWithoutLocalProfilesTakesTheServersListInItsOrder)
     EXPECT_TRUE(world->RequestsTo("progressUpdateAdd").empty());
     EXPECT_EQ(GB::GetProfileData(Profile_Character::Mermaid), FirstProfile("Zoë "))
         << "the first profile stays in the local store, with one trailing space for an empty last name";
-    EXPECT_TRUE(LoggedInOrder({ "1", "--kid@example.org", ProfileListReply(kServerList), "3" }));
+    EXPECT_TRUE(LoggedInOrder(
+        { "1", "--signed-in account",
+          "get_profiles reply: errcode 0, " + std::to_string(ProfileListReply(kServerList).size()) + " bytes",
+          "3" }));
+}
+
+// The log is what a parent sends along with a fault report: neither road of a first sign-in (the
+// local profiles uploaded, or the server's list taken) leaves an address, a name or a reply in it.
+TEST_F(Sync, TheLogOfASignInAndItsSyncHoldsNoAddressNoNameAndNoReply)
+{
+    const std::vector<std::string> names { "Zoë", "Núñez", "Léo", "Inès", "Ana", "Bo", "Cléo" };
+    for (bool localProfiles : { true, false })
+    {
+        SCOPED_TRACE(localProfiles ? "local profiles uploaded" : "the server's list taken");
+        world.reset();
+        world.emplace();
+        if (localProfiles)
+        {
+            GB::SaveProfile(LocalKing());
+            GB::SaveProfile(LocalPrincess());
+        }
+        ScriptAccount();
+        world->Server().SetReply("/Api/get_profiles", 200, ProfileListReply(kServerList));
+        world->EnterLogin();
+        SignIn();
+        ASSERT_TRUE(world->PlayAnswering([&] { return InMainMenu(); }));
+        world->PlayFramesAnswering(10);
+        const size_t uploads = world->RequestsTo("progressUpdateAdd").size();
+        EXPECT_EQ(uploads, localProfiles ? 3u : 0u);
+        EXPECT_EQ(world->RequestsTo("get_profiles").size(), localProfiles ? 0u : 1u);
+        EXPECT_EQ(world->World().Log().Count("progressUpdateAdd reply: errcode 0, 13 bytes"), uploads)
+            << "each reply leaves its errcode and size";
+
+        for (const std::string& line : world->World().Log().Texts())
+        {
+            EXPECT_EQ(line.find('@'), std::string::npos) << line;
+            EXPECT_EQ(line.find("{\""), std::string::npos) << "a reply body: " << line;
+            EXPECT_EQ(line.find(kTypedPassword), std::string::npos) << line;
+            for (const std::string& name : names)
+            {
+                const std::regex word("(^|[^[:alpha:]])" + name + "($|[^[:alpha:]])");
+                EXPECT_FALSE(std::regex_search(line, word)) << "names " << name << ": " << line;
+            }
+        }
+        EXPECT_EQ(GB::G_Profiles.size(), localProfiles ? 3u : kServerList.size()) << "nothing lost";
+    }
 }
 
 TEST_F(Sync, ASecondSignInWithOneProfileInMemoryReplacesTheListWithTheServers)

@@ -11,7 +11,9 @@
 #include "platform/xr/HeadPoseFollower.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -320,6 +322,37 @@ TEST_F(ScriptPlayerTest, AScriptThatCannotBeReadNamesItsFaultBeforeAnythingRuns)
         auto player = ScriptPlayer::FromText(world.GetRuntime(), script);
         ASSERT_FALSE(player) << script;
         EXPECT_TRUE(player.Error().starts_with(error)) << player.Error();
+    }
+}
+
+// A script is read whole into memory: one past the cap, or a FIFO that would never end, is refused
+// at once with a reason; a script within it plays.
+TEST_F(ScriptPlayerTest, AScriptFileOverTheCapOrNotAFileIsRefusedWithoutReadingOn)
+{
+    engine::testing::TempFolder folder("scripts");
+    const std::string steps = R"({"steps": [{"wait_frames": 1}]})";
+    std::ofstream(folder / "short.json") << steps;
+    {
+        std::ofstream huge(folder / "huge.json");
+        huge << steps;
+        huge << std::string(ScriptPlayer::kMaxScriptBytes, ' ');
+    }
+    ASSERT_EQ(::mkfifo((folder / "fifo.json").c_str(), 0600), 0);
+
+    auto played = ScriptPlayer::FromFile(world.GetRuntime(), (folder / "short.json").string());
+    ASSERT_TRUE(played) << played.Error();
+    const std::pair<const char*, std::string> refused[] = {
+        { "huge.json", "larger than " + std::to_string(ScriptPlayer::kMaxScriptBytes) + " bytes" },
+        { "fifo.json", "not a regular file" },
+    };
+    for (const auto& [name, reason] : refused)
+    {
+        auto player = ScriptPlayer::FromFile(world.GetRuntime(), (folder / name).string());
+        ASSERT_FALSE(player) << name;
+        EXPECT_NE(player.Error().find("cannot read the script " + (folder / name).string()),
+                  std::string::npos)
+            << player.Error();
+        EXPECT_NE(player.Error().find(reason), std::string::npos) << player.Error();
     }
 }
 

@@ -373,6 +373,33 @@ TEST_F(InputFieldTest, PasswordLimitAndDigits)
     EXPECT_EQ(field->Text(), "-12");
 }
 
+// A long paste lands whole at the caret, in one change, character by character as typed: the
+// refused ones left out and the limit kept (its speed is in bench/InputFieldBench).
+TEST_F(InputFieldTest, ALongPasteLandsWholeAtTheCaretWithinTheLimit)
+{
+    Click(50, 30);
+    Type("ab");
+    Press(engine::Key::Left);
+    std::string pasted;
+    std::string kept;
+    for (int i = 0; i < 5000; ++i)
+    {
+        pasted += "ñ\x01x";
+        kept += "ñx";
+    }
+    Type(pasted);
+    EXPECT_EQ(field->Text(), "a" + kept + "b") << "the control character is left out";
+    EXPECT_EQ(field->CaretPosition(), 1 + 10000);
+    EXPECT_EQ(changes.size(), 2u) << "\"ab\", then the paste as one change";
+
+    field->SetText("");
+    field->SetContentType(engine::ContentType::IntegerNumber);
+    field->SetCharacterLimit(4);
+    Type("-1a-2" + std::string(10000, '3'));
+    EXPECT_EQ(field->Text(), "-123");
+    EXPECT_EQ(field->CaretPosition(), 4);
+}
+
 TEST_F(InputFieldTest, NotInteractableFieldCannotBeFocused)
 {
     field->SetInteractable(false);

@@ -350,7 +350,7 @@ Result<std::shared_ptr<ScriptPlayer>> ScriptPlayer::FromText(Runtime& runtime, c
 Result<std::shared_ptr<ScriptPlayer>> ScriptPlayer::FromFile(Runtime& runtime, const std::string& path,
                                                              ScriptHooks hooks)
 {
-    Result<std::string> text = ReadWholeFile(path);
+    Result<std::string> text = ReadSmallFile(path, kMaxScriptBytes);
     if (!text)
     {
         return Result<std::shared_ptr<ScriptPlayer>>::Fail("cannot read the script " + path + ": " +

@@ -4,6 +4,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Result.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,8 +68,11 @@ public:
     // Reads a script; the error names the step that cannot be read and why.
     [[nodiscard]] static Result<std::shared_ptr<ScriptPlayer>>
     FromText(Runtime& runtime, const std::string& text, ScriptHooks hooks = {});
+    // The file must be a regular file of at most kMaxScriptBytes (a long road is a few kilobytes);
+    // a FIFO or a device is refused without waiting.
     [[nodiscard]] static Result<std::shared_ptr<ScriptPlayer>>
     FromFile(Runtime& runtime, const std::string& path, ScriptHooks hooks = {});
+    static constexpr std::size_t kMaxScriptBytes = std::size_t { 4 } << 20;
     ~ScriptPlayer() override;
 
     // Makes the player the runtime's input source, in front of `inner` (the window; may be null).

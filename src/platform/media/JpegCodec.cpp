@@ -27,6 +27,19 @@ void OnError(j_common_ptr codec)
 // Warnings (a damaged marker the codec works round) do not stop a picture.
 void OnMessage(j_common_ptr, int) {}
 
+// A progressive picture may repeat its scans without end, each one a pass over every block: the
+// count is checked as the codec reads them, before the next one costs anything.
+void OnProgress(j_common_ptr codec)
+{
+    if (codec->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(codec)->input_scan_number > kMaxJpegScans)
+    {
+        auto* error = reinterpret_cast<ErrorJump*>(codec->err);
+        std::snprintf(error->message, sizeof error->message, "more than %d scans", kMaxJpegScans);
+        std::longjmp(error->jump, 1);
+    }
+}
+
 J_COLOR_SPACE SpaceOf(JpegLayout layout)
 {
     return layout == JpegLayout::Rgba ? JCS_EXT_RGBA : JCS_EXT_BGR;
@@ -70,7 +83,8 @@ bool Encode(const std::uint8_t* pixels, int width, int height, std::size_t strid
     return true;
 }
 
-bool Decode(std::span<const std::uint8_t> bytes, JpegLayout layout, JpegPicture& picture, ErrorJump& error)
+bool Decode(std::span<const std::uint8_t> bytes, JpegLayout layout, JpegPicture& picture, ErrorJump& error,
+            jpeg_progress_mgr& progress)
 {
     jpeg_decompress_struct codec {};
     codec.err = jpeg_std_error(&error.manager);
@@ -82,6 +96,9 @@ bool Decode(std::span<const std::uint8_t> bytes, JpegLayout layout, JpegPicture&
         return false;
     }
     jpeg_create_decompress(&codec);
+    // After the create, which clears every field but the error handler.
+    progress.progress_monitor = OnProgress;
+    codec.progress = &progress;
     jpeg_mem_src(&codec, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&codec, TRUE);
     if (codec.image_width == 0 || codec.image_height == 0 ||
@@ -150,7 +167,8 @@ Result<JpegPicture> DecodeJpeg(std::span<const std::uint8_t> bytes, JpegLayout l
     }
     JpegPicture picture;
     ErrorJump error {};
-    if (!Decode(bytes, layout, picture, error))
+    jpeg_progress_mgr progress {};
+    if (!Decode(bytes, layout, picture, error, progress))
     {
         return Result<JpegPicture>::Fail(error.message[0] != '\0' ? std::string(error.message)
                                                                   : "not a readable JPEG");

@@ -27,12 +27,16 @@ struct JpegPicture
 
 // The same cap as for PNG pictures, checked against the header before any row is allocated.
 constexpr std::size_t kMaxJpegPixels = std::size_t { 4096 } * 4096;
+// A progressive picture has ten scans or so; each scan is a pass over the whole picture, and a
+// small file may hold thousands of them.
+constexpr int kMaxJpegScans = 100;
 
 // Baseline JPEG at `quality` (1 to 100), the codec's default settings. `stride` is the byte
 // distance between rows. Safe on any thread.
 Result<std::vector<std::uint8_t>> EncodeJpeg(const std::uint8_t* pixels, int width, int height,
                                              std::size_t stride, JpegLayout layout, int quality);
-// Decodes with the codec's accurate (not its fast) settings. Safe on any thread.
+// Decodes with the codec's accurate (not its fast) settings; refuses more than kMaxJpegScans scans.
+// Safe on any thread.
 Result<JpegPicture> DecodeJpeg(std::span<const std::uint8_t> bytes, JpegLayout layout);
 
 } // namespace engine

@@ -1,9 +1,14 @@
 #include "platform/runtime/Log.h"
 
+#include "platform/runtime/PrivateFolder.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -118,9 +123,32 @@ void Log::Attachment::Detach()
     m_sink.reset();
 }
 
+namespace {
+
+// The log is the user's alone: made 0600, and an older one found wider is narrowed.
+std::FILE* OpenPrivate(const std::string& path, bool truncate)
+{
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (truncate ? O_TRUNC : O_APPEND),
+               kPrivateFileMode);
+    if (fd < 0)
+    {
+        return nullptr;
+    }
+    (void)::fchmod(fd, kPrivateFileMode);
+    std::FILE* file = ::fdopen(fd, truncate ? "w" : "a");
+    if (file == nullptr)
+    {
+        ::close(fd);
+    }
+    return file;
+}
+
+} // namespace
+
 std::shared_ptr<FileSink> FileSink::Open(const std::string& path, std::size_t maxBytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "a");
+    std::FILE* file = OpenPrivate(path, false);
     if (file == nullptr)
     {
         return nullptr;
@@ -162,7 +190,7 @@ void FileSink::Rotate()
     std::error_code error;
     std::filesystem::rename(m_path, m_path + ".1", error);
     // Reopened even when the rename failed: truncating then is better than growing without end.
-    m_file = std::fopen(m_path.c_str(), error ? "w" : "a");
+    m_file = OpenPrivate(m_path, bool(error));
     m_sizeBytes = 0;
 }
 

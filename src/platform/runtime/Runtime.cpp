@@ -1,5 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
+#include "platform/runtime/PrivateFolder.h"
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -19,8 +21,7 @@ Runtime::Runtime(RuntimeOptions options)
     g_current = this;
     if (!m_options.dataPath.empty())
     {
-        std::error_code error;
-        std::filesystem::create_directories(m_options.dataPath, error);
+        Result<int> made = MakePrivateFolder(m_options.dataPath);
         if (m_options.logToFile)
         {
             if (auto sink =
@@ -32,6 +33,15 @@ Runtime::Runtime(RuntimeOptions options)
             {
                 Log::Warning("Cannot open the log file in " + m_options.dataPath);
             }
+        }
+        // After the log is attached, so that the file keeps the line.
+        if (!made)
+        {
+            Log::Warning("The data folder is not private: " + made.Error());
+        }
+        else if (made.Value() > 0)
+        {
+            Log::Info("Data folder: " + std::to_string(made.Value()) + " entries narrowed to this user");
         }
     }
     m_persistentScene.reset(new Scene(*this, "DontDestroyOnLoad", -1));

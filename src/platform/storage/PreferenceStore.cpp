@@ -1,12 +1,14 @@
 #include "platform/storage/PreferenceStore.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/PrivateFolder.h"
 #include "platform/storage/DurableFile.h"
 #include "platform/storage/Sqlite.h"
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
@@ -153,6 +155,12 @@ void HoldFileAsItIs(sqlite3* db, bool hold)
 Attempt TryOpen(const std::string& path)
 {
     Attempt attempt;
+    // Made here, the user's alone, before SQLite makes it with its own mode: its WAL and shared
+    // memory take the mode of the file.
+    if (const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode); fd >= 0)
+    {
+        ::close(fd);
+    }
     int code =
         sqlite3_open_v2(path.c_str(), &attempt.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK)

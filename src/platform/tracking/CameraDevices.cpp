@@ -1,3 +1,4 @@
+#include "platform/runtime/Log.h"
 #include "platform/tracking/CameraTracker.h"
 #include "platform/tracking/CaptureModule.h"
 #include "platform/tracking/FramePictures.h"
@@ -14,26 +15,38 @@ class ImageFolderCamera final : public CameraSource
 {
 public:
     ImageFolderCamera(std::filesystem::path folder, std::vector<std::filesystem::path> files)
-        : m_folder(std::move(folder)), m_files(std::move(files))
+        : m_folder(std::move(folder)), m_files(std::move(files)), m_unreadable(m_files.size(), false)
     {}
 
     std::string Describe() const override { return "image folder " + m_folder.string(); }
 
+    // The next readable picture: one that cannot be read is passed over from then on, with one
+    // warning, and the folder plays the rest; only a folder with none left fails.
     Result<CameraFrame> Read(double nowSeconds) override
     {
-        const std::filesystem::path& file = m_files[m_next++ % m_files.size()];
-        auto picture = ReadFramePicture(file);
-        if (!picture)
+        for (size_t tried = 0; tried < m_files.size(); ++tried)
         {
-            return Result<CameraFrame>::Fail(picture.Error());
+            const size_t index = m_next++ % m_files.size();
+            if (m_unreadable[index])
+            {
+                continue;
+            }
+            auto picture = ReadFramePicture(m_files[index]);
+            if (picture)
+            {
+                return Result<CameraFrame>::Ok(
+                    CameraFrame { std::make_shared<Texture>(std::move(picture).Value()), nowSeconds });
+            }
+            m_unreadable[index] = true;
+            Log::Warning(picture.Error() + "; the image folder plays on without it");
         }
-        return Result<CameraFrame>::Ok(
-            CameraFrame { std::make_shared<Texture>(std::move(picture).Value()), nowSeconds });
+        return Result<CameraFrame>::Fail("no picture in the folder " + m_folder.string() + " can be read");
     }
 
 private:
     std::filesystem::path m_folder;
     std::vector<std::filesystem::path> m_files;
+    std::vector<bool> m_unreadable;
     size_t m_next { 0 };
 };
 

@@ -73,6 +73,7 @@ void CameraTracker::Work(std::stop_token stop)
 {
     std::shared_ptr<const TargetSet> set;
     std::unique_ptr<PageRecogniser> recogniser;
+    bool failing = false;
     while (true)
     {
         std::unique_lock lock(m_mutex);
@@ -91,9 +92,19 @@ void CameraTracker::Work(std::stop_token stop)
         {
             // Pictures are read from the training cache when it is up to date; a new or changed
             // picture is trained here, on the worker, once.
-            set = TargetSet::Load(
-                *folder, { CacheFor(*folder, m_settings.cacheFolder), m_settings.recogniser.threads });
-            recogniser = std::make_unique<PageRecogniser>(set, m_settings.recogniser);
+            try
+            {
+                set = TargetSet::Load(
+                    *folder, { CacheFor(*folder, m_settings.cacheFolder), m_settings.recogniser.threads });
+                recogniser = std::make_unique<PageRecogniser>(set, m_settings.recogniser);
+            }
+            catch (const std::exception& failure)
+            {
+                Log::Error("Pages under " + folder->string() + " could not be loaded (" + failure.what() +
+                           "); none is recognised");
+                set.reset();
+                recogniser.reset();
+            }
         }
         Outcome outcome;
         outcome.timeSeconds = request.timeSeconds;
@@ -118,7 +129,23 @@ void CameraTracker::Work(std::stop_token stop)
                 outcome.frame = frame.Value().image;
                 if (recogniser)
                 {
-                    outcome.pages = recogniser->Follow(*outcome.frame);
+                    // The recogniser leaves out a page that fails; anything else thrown here skips
+                    // the frame, with one line for a run of failing frames, and the worker goes on.
+                    try
+                    {
+                        outcome.pages = recogniser->Follow(*outcome.frame);
+                        failing = false;
+                    }
+                    catch (const std::exception& failure)
+                    {
+                        if (!failing)
+                        {
+                            Log::Error(std::string("Page recogniser failed on a camera frame (") +
+                                       failure.what() + "); the frame is skipped");
+                        }
+                        failing = true;
+                        recogniser->Reset();
+                    }
                 }
             }
         }

@@ -1,16 +1,24 @@
 #include "platform/tracking/CaptureModule.h"
 
+#include "platform/media/PngDecoder.h"
 #include "platform/tracking/capture/CaptureModuleApi.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sodium.h>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace engine {
 namespace {
 
 constexpr size_t kErrorBytes = 512;
+static_assert(size_t(SG_CAPTURE_MAX_PIXELS) == kMaxPngPixels, "camera frames are capped like pictures");
 
 class CaptureCamera final : public CameraSource
 {
@@ -37,6 +45,21 @@ public:
         if (frame.rgba == nullptr || frame.width <= 0 || frame.height <= 0)
         {
             return Result<CameraFrame>::Fail("no picture came");
+        }
+        // The module says the size; the copy takes what that size needs from its buffer, so it
+        // must fit there, and within the cap of every other picture the engine takes in.
+        const size_t pixels = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
+        if (pixels > kMaxPngPixels)
+        {
+            return Result<CameraFrame>::Fail("a frame of " + std::to_string(frame.width) + " x " +
+                                             std::to_string(frame.height) + " pixels, over the cap of " +
+                                             std::to_string(kMaxPngPixels));
+        }
+        if (pixels * 4 > frame.bytes)
+        {
+            return Result<CameraFrame>::Fail("a frame of " + std::to_string(frame.width) + " x " +
+                                             std::to_string(frame.height) + " pixels in a buffer of " +
+                                             std::to_string(frame.bytes) + " bytes");
         }
         auto texture = std::make_shared<Texture>();
         texture->name = m_description;
@@ -69,6 +92,45 @@ Opened Wrap(std::shared_ptr<const CaptureModule> module, const SgCaptureApi& api
         std::make_shared<CaptureCamera>(std::move(module), api, capture, std::move(description), rewinds));
 }
 
+// A module cut short makes the loader map pages past its end (a bus error at the first touch), and
+// another build's module is not the one this program speaks to: both are refused unmapped.
+Status MatchesBuild(int fd, uint64_t sizeBytes)
+{
+    const CaptureModuleDigest& digest = BuiltCaptureModuleDigest();
+    if (sizeBytes != digest.sizeBytes)
+    {
+        return Status::Fail("it is " + std::to_string(sizeBytes) + " bytes, not the " +
+                            std::to_string(digest.sizeBytes) + " it was built as");
+    }
+    if (sodium_init() < 0)
+    {
+        return Status::Fail("no checksum can be computed");
+    }
+    crypto_hash_sha256_state state;
+    crypto_hash_sha256_init(&state);
+    std::vector<unsigned char> buffer(64 * 1024);
+    uint64_t read = 0;
+    while (read < sizeBytes)
+    {
+        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), off_t(read));
+        if (got <= 0)
+        {
+            return Status::Fail("it cannot be read");
+        }
+        crypto_hash_sha256_update(&state, buffer.data(), size_t(got));
+        read += uint64_t(got);
+    }
+    unsigned char hash[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&state, hash);
+    char hex[2 * crypto_hash_sha256_BYTES + 1];
+    sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+    if (read != sizeBytes || std::string_view(hex) != digest.sha256)
+    {
+        return Status::Fail("its checksum is not the one it was built with");
+    }
+    return Status::Ok();
+}
+
 } // namespace
 
 std::filesystem::path CaptureModule::DefaultPath()
@@ -89,13 +151,28 @@ Result<std::shared_ptr<const CaptureModule>> CaptureModule::Load(const std::file
         return Loaded::Ok(found->second);
     }
     const std::string where = "the camera module " + file.string();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    // The file is checked, and then loaded, through the one descriptor: what the loader maps is
+    // what was measured, even if the name is pointed elsewhere in between.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat info
+    {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
+        if (fd >= 0)
+        {
+            ::close(fd);
+        }
         return Loaded::Fail(where + " is missing");
     }
+    Status built = MatchesBuild(fd, uint64_t(info.st_size));
+    if (!built)
+    {
+        ::close(fd);
+        return Loaded::Fail(where + " cannot be loaded: " + built.Error());
+    }
     // Never closed: see the header.
-    void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = ::dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_NOW | RTLD_LOCAL);
+    ::close(fd);
     if (handle == nullptr)
     {
         const char* reason = ::dlerror();

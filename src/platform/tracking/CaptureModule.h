@@ -3,12 +3,23 @@
 #include "platform/runtime/Result.h"
 #include "platform/tracking/CameraSource.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 struct SgCaptureApi;
 
 namespace engine {
+
+// The capture module's size and SHA-256 (lower-case hex) as the build made it.
+struct CaptureModuleDigest
+{
+    std::uint64_t sizeBytes { 0 };
+    std::string_view sha256;
+};
+// Recorded when the module is built (cmake/CaptureModuleDigest.cmake), linked with the engine.
+const CaptureModuleDigest& BuiltCaptureModuleDigest();
 
 // Webcams and video files come through a shared object of their own, "storyglass-capture.so",
 // loaded only when one is asked for (see capture/CaptureModuleApi.h for why).
@@ -23,8 +34,9 @@ class CaptureModule : public std::enable_shared_from_this<CaptureModule>
 public:
     // Beside the running program, so that the build tree and an installed copy both find it.
     static std::filesystem::path DefaultPath();
-    // Loads the module at `file` (once per file), or says why it cannot: missing, not a module,
-    // or a module of another version. Safe on any thread.
+    // Loads the module at `file` (once per file), or says why it cannot: missing, not the size or
+    // checksum it was built with (checked before the loader maps it, so a module cut short is a
+    // failure, not a crash), not a module, or a module of another version. Safe on any thread.
     static Result<std::shared_ptr<const CaptureModule>> Load(const std::filesystem::path& file);
 
     Result<std::shared_ptr<CameraSource>> OpenWebcam(int index) const;

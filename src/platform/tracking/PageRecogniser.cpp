@@ -1,5 +1,6 @@
 #include "platform/tracking/PageRecogniser.h"
 
+#include "platform/runtime/Log.h"
 #include "platform/tracking/OpticalFlow.h"
 #include "platform/tracking/TargetTraining.h"
 #include "platform/tracking/ViewSynthesis.h"
@@ -46,6 +47,8 @@ struct Candidate
     cv::Matx33d homography;
     int inliers { 0 };
     float likeness { 0 };
+    // What the checks of this page threw, if they did.
+    std::string failure;
 };
 
 struct Followed
@@ -181,17 +184,34 @@ struct PageRecogniser::State
     std::vector<Followed> followed;
     cv::Mat previousGrey;
     int framesSinceSearch { 0 };
+    // Pages whose checks threw: left out of every later search, so that one bad page costs one
+    // error line and the others are still found.
+    std::vector<int> leftOut;
 
-    std::vector<Candidate> Search(const TargetSet::Data& set, const cv::Mat& grey,
-                                  const std::vector<int>& skip, const RecogniserSettings& settings);
+    void LeaveOut(const TargetSet::Data& set, int target, const std::string& failure);
+    std::vector<Candidate> Search(const TargetSet::Data& set, const cv::Mat& grey, std::vector<int> skip,
+                                  const RecogniserSettings& settings);
     void Seed(const TrainedTarget& target, const Candidate& found, const cv::Mat& grey);
     bool Advance(const TrainedTarget& target, Followed& page, const cv::Mat& grey);
 };
 
+void PageRecogniser::State::LeaveOut(const TargetSet::Data& set, int target, const std::string& failure)
+{
+    if (std::find(leftOut.begin(), leftOut.end(), target) != leftOut.end())
+    {
+        return;
+    }
+    leftOut.push_back(target);
+    // The library's messages end in a line break; the log holds one line per event.
+    std::string text = failure.substr(0, failure.find_last_not_of(" \n") + 1);
+    Log::Error("Page recogniser leaves out page '" + set.targets[size_t(target)].name + "': " + text);
+}
+
 std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set, const cv::Mat& grey,
-                                                     const std::vector<int>& skip,
+                                                     std::vector<int> skip,
                                                      const RecogniserSettings& settings)
 {
+    skip.insert(skip.end(), leftOut.begin(), leftOut.end());
     std::vector<Candidate> accepted;
     if (!set.index || set.targets.empty())
     {
@@ -325,11 +345,27 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
                         pairs.second.insert(pairs.second.end(), more->second.second.begin(),
                                             more->second.second.end());
                     }
-                    candidates[size_t(c)] =
-                        Fit(set.targets[size_t(owner)], owner, SpendFound(pairs, accepted, set), grey, cells);
+                    try
+                    {
+                        candidates[size_t(c)] = Fit(set.targets[size_t(owner)], owner,
+                                                    SpendFound(pairs, accepted, set), grey, cells);
+                    }
+                    catch (const std::exception& failure)
+                    {
+                        candidates[size_t(c)] = Candidate {};
+                        candidates[size_t(c)].target = owner;
+                        candidates[size_t(c)].failure = failure.what();
+                    }
                 }
             },
             std::max(1, settings.threads));
+        for (const Candidate& candidate : candidates)
+        {
+            if (!candidate.failure.empty())
+            {
+                LeaveOut(set, candidate.target, candidate.failure);
+            }
+        }
         std::sort(candidates.begin(), candidates.end(),
                   [](const Candidate& a, const Candidate& b) { return a.inliers > b.inliers; });
         std::vector<std::tuple<int, int, int>> refused;
@@ -512,7 +548,15 @@ std::vector<RecognisedPage> PageRecogniser::Follow(const Texture& frame)
     if (!state.previousGrey.empty() && state.previousGrey.size() == grey.size())
     {
         std::erase_if(state.followed, [&](Followed& page) {
-            return !state.Advance(set.targets[size_t(page.target)], page, grey);
+            try
+            {
+                return !state.Advance(set.targets[size_t(page.target)], page, grey);
+            }
+            catch (const std::exception& failure)
+            {
+                state.LeaveOut(set, page.target, failure.what());
+                return true;
+            }
         });
     }
     else
@@ -538,7 +582,15 @@ std::vector<RecognisedPage> PageRecogniser::Follow(const Texture& frame)
                 });
             if (!covered && int(state.followed.size()) < m_settings.maxPages)
             {
-                state.Seed(set.targets[size_t(found.target)], found, grey);
+                try
+                {
+                    state.Seed(set.targets[size_t(found.target)], found, grey);
+                }
+                catch (const std::exception& failure)
+                {
+                    // Reported as found this frame; only the following is given up.
+                    state.LeaveOut(set, found.target, failure.what());
+                }
                 if (!state.followed.empty() && state.followed.back().target == found.target)
                 {
                     state.followed.back().age = 0;

@@ -1,13 +1,14 @@
 #include "platform/tracking/TargetSet.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/storage/FileText.h"
 #include "platform/tracking/TargetTraining.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -15,11 +16,8 @@ namespace engine {
 
 namespace {
 
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// Far more than any picture within the decoder's caps takes as a PNG.
+constexpr size_t kMaxPictureFileBytes = size_t { 256 } << 20;
 
 // Runs `work(i)` for i in [0, count) on `threads` threads.
 template <class Work> void RunSpread(size_t count, int threads, Work&& work)
@@ -44,36 +42,78 @@ struct Outcome
     tracking::TrainedTarget target;
     bool ok { false };
     bool trained { false };
-    std::string error;
+    // Trained, but its cache file could not be written.
+    bool unsaved { false };
+    std::vector<std::string> warnings;
 };
 
-Outcome TrainOrRead(const std::string& name, const std::filesystem::path& file,
-                    const std::filesystem::path& cache)
+Outcome TrainOrReadOnce(const std::string& name, const std::filesystem::path& file,
+                        const std::filesystem::path& cache)
 {
     Outcome outcome;
-    std::vector<uint8_t> bytes = ReadBytes(file);
-    uint64_t hash = tracking::HashBytes(bytes);
-    std::filesystem::path cached = cache.empty() ? std::filesystem::path() : cache / (name + ".target");
-    if (!cached.empty() && tracking::ReadCached(cached, hash, outcome.target))
+    const std::string leftOut = "Target picture " + file.string() + " cannot be read; the page is left out";
+    Result<std::string> read = ReadSmallFile(file, kMaxPictureFileBytes);
+    if (!read)
     {
-        outcome.target.name = name;
-        outcome.ok = true;
+        outcome.warnings.push_back(leftOut);
         return outcome;
     }
-    cv::Mat grey = tracking::DecodeGrey(bytes);
-    if (grey.empty() || grey.cols < 32 || grey.rows < 32)
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(read.Value().data()),
+                                         read.Value().size());
+    std::optional<tracking::CacheExpectation> expected = tracking::ExpectCacheFor(bytes);
+    std::filesystem::path cached = cache.empty() ? std::filesystem::path() : cache / (name + ".target");
+    if (!cached.empty() && expected)
     {
-        outcome.error = "Target picture " + file.string() + " cannot be read; the page is left out";
+        std::string reason;
+        switch (tracking::ReadCached(cached, *expected, outcome.target, reason))
+        {
+        case tracking::CacheState::Usable:
+            outcome.target.name = name;
+            outcome.ok = true;
+            return outcome;
+        case tracking::CacheState::Damaged:
+            outcome.warnings.push_back("Target cache " + cached.string() + " is damaged (" + reason +
+                                       "); the page is trained again");
+            break;
+        case tracking::CacheState::Missing:
+        case tracking::CacheState::Stale:
+            break;
+        }
+    }
+    cv::Mat grey = tracking::DecodeGrey(bytes);
+    if (!expected || grey.empty() || grey.cols < 32 || grey.rows < 32)
+    {
+        outcome.warnings.push_back(leftOut);
         return outcome;
     }
     outcome.target = tracking::Train(name, grey);
     outcome.ok = true;
     outcome.trained = true;
-    if (!cached.empty() && !tracking::WriteCached(cached, hash, outcome.target))
+    // A picture with no features is never found: nothing worth keeping.
+    if (!cached.empty() && !outcome.target.points.empty() &&
+        !tracking::WriteCached(cached, expected->pictureHash, outcome.target))
     {
-        outcome.error = "Target cache " + cached.string() + " cannot be written";
+        outcome.unsaved = true;
+        outcome.warnings.push_back("Target cache " + cached.string() + " cannot be written");
     }
     return outcome;
+}
+
+// Whatever the picture or its cache holds, a failure leaves that one page out: the others load.
+Outcome TrainOrRead(const std::string& name, const std::filesystem::path& file,
+                    const std::filesystem::path& cache)
+{
+    try
+    {
+        return TrainOrReadOnce(name, file, cache);
+    }
+    catch (const std::exception& failure)
+    {
+        Outcome outcome;
+        outcome.warnings.push_back("Target picture " + file.string() + " could not be trained (" +
+                                   failure.what() + "); the page is left out");
+        return outcome;
+    }
 }
 
 // The cache mirrors the pictures' paths under the book beside it, so that every set cut from
@@ -165,9 +205,9 @@ std::shared_ptr<const TargetSet> TargetSet::Load(const std::filesystem::path& fo
     std::vector<cv::Mat> blocks;
     for (Outcome& outcome : outcomes)
     {
-        if (!outcome.error.empty())
+        for (const std::string& warning : outcome.warnings)
         {
-            Log::Warning(outcome.error);
+            Log::Warning(warning);
         }
         if (!outcome.ok || outcome.target.descriptors.empty())
         {
@@ -204,11 +244,11 @@ Result<int> TargetSet::BuildCache(const std::filesystem::path& folder, const Tar
     RunSpread(pictures.size(), std::max(1, options.threads), [&](size_t i) {
         Outcome outcome = TrainOrRead(prefix + pictures[i].first, pictures[i].second, cacheBase);
         trained += outcome.trained ? 1 : 0;
-        if (!outcome.error.empty())
+        for (const std::string& warning : outcome.warnings)
         {
-            Log::Warning(outcome.error);
-            ++failed;
+            Log::Warning(warning);
         }
+        failed += !outcome.ok || outcome.unsaved ? 1 : 0;
     });
     if (failed > 0)
     {

@@ -1,6 +1,7 @@
 #include "platform/tracking/TargetTraining.h"
 
 #include "platform/media/PngDecoder.h"
+#include "platform/storage/FileText.h"
 #include "platform/tracking/ViewSynthesis.h"
 
 #include <atomic>
@@ -20,7 +21,6 @@ namespace {
 // Pictures are trained at this size (longer side): a page in a 640x480 frame is at most about
 // this large, and ORB's pyramid covers the smaller ones.
 constexpr int kTrainingSide = 320;
-constexpr int kThumbnailWidth = 96;
 constexpr int kCells = 8;
 // A cell whose contrast in the frame is below this share of the page's usual one is covered.
 constexpr double kCoveredContrast = 0.35;
@@ -39,6 +39,18 @@ constexpr TrainingView kViews[] = {
     { 0, 0, 500 },    { 40, 0, 200 }, { 40, 90, 200 },  { 40, 180, 200 },
     { 40, 270, 200 }, { 62, 0, 200 }, { 62, 180, 200 },
 };
+
+constexpr int FeatureBudget()
+{
+    int features = 0;
+    for (const TrainingView& view : kViews)
+    {
+        features += view.features;
+    }
+    return features;
+}
+// The detector may keep a few more than asked where responses tie; the reader's cap leaves room.
+static_assert(2 * FeatureBudget() <= kMaxTrainedPoints, "the cache reader would refuse honest training");
 
 cv::Ptr<cv::ORB> TrainingDetector(int features)
 {
@@ -62,20 +74,10 @@ cv::Mat PictureGrey(const Texture& picture)
     return grey;
 }
 
-cv::Mat DecodeGrey(const std::vector<uint8_t>& bytes)
+cv::Mat DecodeGrey(std::span<const uint8_t> bytes)
 {
     Result<Texture> picture = DecodePngBytes(bytes);
     return picture ? PictureGrey(picture.Value()) : cv::Mat();
-}
-
-uint64_t HashBytes(const std::vector<uint8_t>& bytes)
-{
-    uint64_t hash = 1469598103934665603ull;
-    for (uint8_t byte : bytes)
-    {
-        hash = (hash ^ byte) * 1099511628211ull;
-    }
-    return hash;
 }
 
 TrainedTarget Train(const std::string& name, const cv::Mat& grey)
@@ -128,61 +130,64 @@ TrainedTarget Train(const std::string& name, const cv::Mat& grey)
     {
         cv::vconcat(descriptorBlocks, target.descriptors);
     }
-    int thumbnailHeight = std::max(1, int(std::lround(kThumbnailWidth * double(grey.rows) / grey.cols)));
-    cv::resize(grey, target.thumbnail, cv::Size(kThumbnailWidth, thumbnailHeight), 0, 0, cv::INTER_AREA);
+    auto [thumbnailWidth, thumbnailHeight] = ThumbnailSize(grey.cols, grey.rows);
+    cv::resize(grey, target.thumbnail, cv::Size(thumbnailWidth, thumbnailHeight), 0, 0, cv::INTER_AREA);
     cv::GaussianBlur(target.thumbnail, target.thumbnail, cv::Size(), 0.8);
     return target;
 }
 
-// --- Cache files: magic, version, picture hash, picture size, points, descriptors, thumbnail.
+// --- Cache files
 
-namespace {
-
-constexpr char kMagic[8] = { 'S', 'G', 'T', 'A', 'R', 'G', 'E', 'T' };
-
-template <class T> void Put(std::ostream& out, const T& value)
+CacheState ReadCached(const std::filesystem::path& file, const CacheExpectation& expected,
+                      TrainedTarget& target, std::string& reason)
 {
-    out.write(reinterpret_cast<const char*>(&value), sizeof(T));
-}
-
-template <class T> bool Get(std::istream& in, T& value)
-{
-    return bool(in.read(reinterpret_cast<char*>(&value), sizeof(T)));
-}
-
-} // namespace
-
-bool ReadCached(const std::filesystem::path& file, uint64_t pictureHash, TrainedTarget& target)
-{
-    std::ifstream in(file, std::ios::binary);
-    char magic[8];
-    uint32_t version = 0;
-    uint64_t hash = 0;
-    int32_t width = 0, height = 0, points = 0, thumbWidth = 0, thumbHeight = 0;
-    if (!in.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 || !Get(in, version) ||
-        version != kTrainingVersion || !Get(in, hash) || hash != pictureHash || !Get(in, width) ||
-        !Get(in, height) || !Get(in, points) || points < 0 || points > 100000 || width <= 0 || height <= 0)
+    Result<std::string> bytes = ReadSmallFile(file, MaxTargetCacheBytes());
+    if (!bytes)
     {
-        return false;
+        reason = bytes.Error();
+        return bytes.Error() == "missing" ? CacheState::Missing : CacheState::Damaged;
     }
-    target.pictureSize = cv::Size(width, height);
-    target.points.resize(size_t(points));
-    target.descriptors.create(points, 32, CV_8U);
-    if (!in.read(reinterpret_cast<char*>(target.points.data()),
-                 std::streamsize(points * sizeof(cv::Point2f))) ||
-        !in.read(reinterpret_cast<char*>(target.descriptors.data), std::streamsize(points) * 32) ||
-        !Get(in, thumbWidth) || !Get(in, thumbHeight) || thumbWidth <= 0 || thumbHeight <= 0 ||
-        thumbWidth > 1024 || thumbHeight > 1024)
+    const std::string& text = bytes.Value();
+    CacheRead read = ParseTargetCache(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), expected);
+    reason = read.reason;
+    if (read.state != CacheState::Usable)
     {
-        return false;
+        return read.state;
     }
-    target.thumbnail.create(thumbHeight, thumbWidth, CV_8U);
-    return bool(
-        in.read(reinterpret_cast<char*>(target.thumbnail.data), std::streamsize(thumbWidth) * thumbHeight));
+    const CachedTarget& cached = read.target;
+    const int points = int(cached.points.size());
+    target.pictureSize = cv::Size(cached.width, cached.height);
+    target.points.resize(cached.points.size());
+    for (size_t i = 0; i < cached.points.size(); ++i)
+    {
+        target.points[i] = cv::Point2f(cached.points[i].x, cached.points[i].y);
+    }
+    cv::Mat(points, kDescriptorBytes, CV_8U, const_cast<uint8_t*>(cached.descriptors.data()))
+        .copyTo(target.descriptors);
+    cv::Mat(cached.thumbnailHeight, cached.thumbnailWidth, CV_8U,
+            const_cast<uint8_t*>(cached.thumbnail.data()))
+        .copyTo(target.thumbnail);
+    return CacheState::Usable;
 }
 
 bool WriteCached(const std::filesystem::path& file, uint64_t pictureHash, const TrainedTarget& target)
 {
+    CachedTarget cached;
+    cached.width = target.pictureSize.width;
+    cached.height = target.pictureSize.height;
+    for (const cv::Point2f& point : target.points)
+    {
+        cached.points.push_back(CachedPoint { point.x, point.y });
+    }
+    cv::Mat descriptors = target.descriptors.isContinuous() ? target.descriptors : target.descriptors.clone();
+    cached.descriptors.assign(descriptors.data, descriptors.data + descriptors.total());
+    cv::Mat thumbnail = target.thumbnail.isContinuous() ? target.thumbnail : target.thumbnail.clone();
+    cached.thumbnailWidth = thumbnail.cols;
+    cached.thumbnailHeight = thumbnail.rows;
+    cached.thumbnail.assign(thumbnail.data, thumbnail.data + thumbnail.total());
+    const std::vector<uint8_t> bytes = EncodeTargetCache(cached, pictureHash);
+
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     // Written beside under a name of this writer's own and renamed, so that a reader never sees
@@ -192,23 +197,11 @@ bool WriteCached(const std::filesystem::path& file, uint64_t pictureHash, const 
     temporary += "." + std::to_string(::getpid()) + "-" + std::to_string(writes++) + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(kMagic, sizeof kMagic);
-        Put(out, kTrainingVersion);
-        Put(out, pictureHash);
-        Put(out, int32_t(target.pictureSize.width));
-        Put(out, int32_t(target.pictureSize.height));
-        Put(out, int32_t(target.points.size()));
-        out.write(reinterpret_cast<const char*>(target.points.data()),
-                  std::streamsize(target.points.size() * sizeof(cv::Point2f)));
-        cv::Mat descriptors =
-            target.descriptors.isContinuous() ? target.descriptors : target.descriptors.clone();
-        out.write(reinterpret_cast<const char*>(descriptors.data), std::streamsize(descriptors.total()));
-        cv::Mat thumbnail = target.thumbnail.isContinuous() ? target.thumbnail : target.thumbnail.clone();
-        Put(out, int32_t(thumbnail.cols));
-        Put(out, int32_t(thumbnail.rows));
-        out.write(reinterpret_cast<const char*>(thumbnail.data), std::streamsize(thumbnail.total()));
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         if (!out)
         {
+            out.close();
+            std::filesystem::remove(temporary, error);
             return false;
         }
     }

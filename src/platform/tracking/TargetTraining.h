@@ -5,6 +5,7 @@
 
 #include "platform/media/Texture.h"
 #include "platform/tracking/HammingIndex.h"
+#include "platform/tracking/TargetCacheFile.h"
 #include "platform/tracking/TargetSet.h"
 
 #include <array>
@@ -12,13 +13,11 @@
 #include <filesystem>
 #include <memory>
 #include <opencv2/core.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace engine::tracking {
-
-// Bump when training changes, so that old cache files are trained again.
-inline constexpr uint32_t kTrainingVersion = 7;
 
 struct TrainedTarget
 {
@@ -39,11 +38,14 @@ TrainedTarget Train(const std::string& name, const cv::Mat& grey);
 // in 32768ths, truncated (what a PNG reader's own grey conversion gives), so that targets trained
 // and cached before match those trained now.
 cv::Mat PictureGrey(const Texture& picture);
-cv::Mat DecodeGrey(const std::vector<uint8_t>& bytes);
-uint64_t HashBytes(const std::vector<uint8_t>& bytes);
+cv::Mat DecodeGrey(std::span<const uint8_t> bytes);
 
-// The cache file of one picture: valid only for the same picture bytes and training version.
-bool ReadCached(const std::filesystem::path& file, uint64_t pictureHash, TrainedTarget& target);
+// The cache file of one picture: usable only for the same picture bytes and training version,
+// and only when every count and size agrees with that picture. Never waits: a path that is not a
+// regular file (a FIFO, a device) is Damaged. `target` is filled only when Usable; `reason` says
+// what did not hold otherwise.
+CacheState ReadCached(const std::filesystem::path& file, const CacheExpectation& expected,
+                      TrainedTarget& target, std::string& reason);
 bool WriteCached(const std::filesystem::path& file, uint64_t pictureHash, const TrainedTarget& target);
 
 enum class LikenessCells

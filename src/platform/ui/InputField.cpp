@@ -157,22 +157,30 @@ bool InputField::Accepts(std::string_view character, size_t at) const
 
 void InputField::Insert(std::string_view text)
 {
+    // One pass over the typed text and one insertion: a pasted page costs its length, not its
+    // length times the field's.
+    const size_t caretAt = CharacterStarts(m_text)[static_cast<size_t>(m_caret)];
+    int count = CharacterCount(m_text);
+    std::string accepted;
+    int added = 0;
     std::vector<size_t> starts = CharacterStarts(text);
     for (size_t i = 0; i + 1 < starts.size(); ++i)
     {
-        std::string_view character = text.substr(starts[i], starts[i + 1] - starts[i]);
-        if (m_characterLimit > 0 && CharacterCount(m_text) >= m_characterLimit)
+        if (m_characterLimit > 0 && count >= m_characterLimit)
         {
-            return;
+            break;
         }
-        size_t at = CharacterStarts(m_text)[static_cast<size_t>(m_caret)];
-        if (!Accepts(character, at))
+        std::string_view character = text.substr(starts[i], starts[i + 1] - starts[i]);
+        if (!Accepts(character, caretAt + accepted.size()))
         {
             continue;
         }
-        m_text.insert(at, character);
-        ++m_caret;
+        accepted += character;
+        ++added;
+        ++count;
     }
+    m_text.insert(caretAt, accepted);
+    m_caret += added;
 }
 
 void InputField::OnTextInput(std::string_view text, std::span<const Key> keys)

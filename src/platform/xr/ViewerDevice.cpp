@@ -1,6 +1,7 @@
 #include "platform/xr/ViewerDevice.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/PrivateFolder.h"
 #include "platform/storage/DurableFile.h"
 #include "platform/storage/FileText.h"
 
@@ -153,7 +154,7 @@ void ViewerDevice::ReloadParameters()
     std::string text = FormatCode(m_current) + "\n";
     Status written =
         durable::WriteFile(m_storedFile, { reinterpret_cast<const unsigned char*>(text.data()), text.size() },
-                           0644, durable::ExistingFile::Replace);
+                           kPrivateFileMode, durable::ExistingFile::Replace);
     if (!written)
     {
         Log::Error("The viewer parameters could not be stored: " + written.Error());

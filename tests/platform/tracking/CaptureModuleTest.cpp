@@ -108,6 +108,48 @@ TEST(CaptureModuleTest, AMissingOrBrokenModuleIsRefusedWithItsPath)
     }
 }
 
+// A module cut short made the loader map pages past the file's end and the app die of a bus error;
+// a module of another build is not the one this program speaks to. Both are refused with the
+// file's name before they are mapped, and the module as built still loads.
+TEST(CaptureModuleTest, ATruncatedOrForeignModuleIsRefusedBeforeItIsMapped)
+{
+    engine::testing::TempFolder folder("capture-module");
+    const auto size = std::filesystem::file_size(kModule);
+    ASSERT_EQ(size, engine::BuiltCaptureModuleDigest().sizeBytes) << "the digest is of the module built";
+    std::filesystem::copy_file(kModule, folder / "truncated.so");
+    std::filesystem::resize_file(folder / "truncated.so", size / 2);
+    std::filesystem::copy_file(kModule, folder / "altered.so");
+    {
+        std::fstream altered(folder / "altered.so", std::ios::binary | std::ios::in | std::ios::out);
+        altered.seekp(std::streamoff(size / 3));
+        altered.put('\x5a');
+    }
+    std::filesystem::copy_file(kModule, folder / "grown.so");
+    std::ofstream(folder / "grown.so", std::ios::binary | std::ios::app) << "trailing bytes";
+    struct Case
+    {
+        const char* name;
+        std::string reason;
+    };
+    for (const Case& c : { Case { "truncated.so", "it is " + std::to_string(size / 2) + " bytes, not the " +
+                                                      std::to_string(size) + " it was built as" },
+                           Case { "altered.so", "its checksum is not the one it was built with" },
+                           Case { "grown.so", "not the " + std::to_string(size) + " it was built as" } })
+    {
+        SCOPED_TRACE(c.name);
+        auto module = CaptureModule::Load(folder / c.name);
+        ASSERT_FALSE(module);
+        EXPECT_NE(
+            module.Error().find("the camera module " + (folder / c.name).string() + " cannot be loaded"),
+            std::string::npos)
+            << module.Error();
+        EXPECT_NE(module.Error().find(c.reason), std::string::npos) << module.Error();
+    }
+    std::filesystem::copy_file(kModule, folder / "copy.so");
+    auto genuine = CaptureModule::Load(folder / "copy.so");
+    ASSERT_TRUE(genuine) << genuine.Error();
+}
+
 // The module is looked for beside the running program; the test programs have none beside them,
 // which is what a copy of the app without its module looks like. A video file is then one error
 // line, and the virtual camera shows the book.

@@ -10,13 +10,20 @@
 extern "C" {
 
 // The module is refused when its version differs from the engine's.
-#define SG_CAPTURE_API_VERSION 1
+#define SG_CAPTURE_API_VERSION 2
+
+// Frames over this many pixels are refused (the cap of the engine's picture decoders): by the
+// module as soon as the capture says what size it gives, before a frame is converted, and by the
+// engine before it copies one.
+#define SG_CAPTURE_MAX_PIXELS (4096 * 4096)
 
 struct SgCaptureFrame
 {
     // Straight RGBA, rows from the top, width * 4 bytes each; owned by the capture, valid until
     // its next read or its close.
     const unsigned char* rgba;
+    // The size of the buffer at `rgba`: the engine copies only a frame that fits in it.
+    size_t bytes;
     int width;
     int height;
 };

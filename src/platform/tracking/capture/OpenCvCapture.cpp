@@ -46,6 +46,26 @@ template <typename Step> bool Guarded(char* error, size_t errorBytes, Step step)
     return false;
 }
 
+// Whether frames of this size may be taken; otherwise `error` says why.
+bool WithinCap(double width, double height, char* error, size_t errorBytes)
+{
+    if (width >= 0 && height >= 0 && width * height <= double(SG_CAPTURE_MAX_PIXELS))
+    {
+        return true;
+    }
+    Tell(error, errorBytes,
+         "frames of " + std::to_string(long(width)) + " x " + std::to_string(long(height)) +
+             " pixels, over the cap of " + std::to_string(SG_CAPTURE_MAX_PIXELS));
+    return false;
+}
+
+// The size the capture says its frames have, checked once it is open and before any is read.
+bool AnnouncedWithinCap(cv::VideoCapture& video, char* error, size_t errorBytes)
+{
+    return WithinCap(video.get(cv::CAP_PROP_FRAME_WIDTH), video.get(cv::CAP_PROP_FRAME_HEIGHT), error,
+                     errorBytes);
+}
+
 bool OpenEither(cv::VideoCapture& video, const char* path, std::initializer_list<int> backends)
 {
     for (int backend : backends)
@@ -71,7 +91,7 @@ void* OpenWebcam(int index, int width, int height, char* error, size_t errorByte
         }
         capture->video.set(cv::CAP_PROP_FRAME_WIDTH, width);
         capture->video.set(cv::CAP_PROP_FRAME_HEIGHT, height);
-        return true;
+        return AnnouncedWithinCap(capture->video, error, errorBytes);
     });
     return opened ? capture.release() : nullptr;
 }
@@ -88,7 +108,7 @@ void* OpenFile(const char* path, char* error, size_t errorBytes)
             Tell(error, errorBytes, "cannot play the video file " + std::string(path != nullptr ? path : ""));
             return false;
         }
-        return true;
+        return AnnouncedWithinCap(capture->video, error, errorBytes);
     });
     return opened ? capture.release() : nullptr;
 }
@@ -119,10 +139,16 @@ int Read(void* opened, int rewind, SgCaptureFrame* frame, char* error, size_t er
             Tell(error, errorBytes, "pictures of an unexpected kind");
             return false;
         }
+        // A stream may change its size on the way (each motion-JPEG frame has its own header).
+        if (!WithinCap(capture->frame.cols, capture->frame.rows, error, errorBytes))
+        {
+            return false;
+        }
         capture->rgba.resize(capture->frame.total() * 4);
         cv::Mat rgba(capture->frame.rows, capture->frame.cols, CV_8UC4, capture->rgba.data());
         cv::cvtColor(capture->frame, rgba, cv::COLOR_BGR2RGBA);
         frame->rgba = capture->rgba.data();
+        frame->bytes = capture->rgba.size();
         frame->width = capture->frame.cols;
         frame->height = capture->frame.rows;
         return true;
