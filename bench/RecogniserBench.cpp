@@ -168,26 +168,37 @@ BENCHMARK_CAPTURE(BM_OursColdViews, book660, true)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
-// What each of the recogniser's methods adds: one thread, with none (0), the few-vote pages (1),
-// the cover-tolerant likeness (2) or both (3) turned off.
+// What each of the recogniser's methods adds: one thread, with one of them turned off (1: the
+// few-vote pages, 2: the cover-tolerant likeness, 4: guided matching, 8: direct alignment) or
+// all of them (15).
 void BM_OursWithoutMethods(benchmark::State& state, bool bookWide)
 {
     auto set = CachedSet(bookWide ? Book() : Book() / kChapter, Cores());
     engine::RecogniserSettings settings { .threads = 1 };
     settings.methods.fewVotePages = (state.range(0) & 1) == 0;
     settings.methods.coverTolerantLikeness = (state.range(0) & 2) == 0;
+    settings.methods.guidedMatching = (state.range(0) & 4) == 0;
+    settings.methods.directAlignment = (state.range(0) & 8) == 0;
     engine::PageRecogniser recogniser(set, settings);
     state.counters["targets"] = double(set->Size());
     Evaluate(state, Views(bookWide, kViewsPerKind),
              [&](const engine::Texture& frame) { return recogniser.Recognise(frame); });
 }
 BENCHMARK_CAPTURE(BM_OursWithoutMethods, chapter60, false)
-    ->DenseRange(1, 3)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_OursWithoutMethods, book660, true)
-    ->DenseRange(1, 3)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

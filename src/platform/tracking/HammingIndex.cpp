@@ -14,15 +14,6 @@ constexpr int kTables = 14;
 // Rows a bucket should hold on average: more finds more true neighbours, and costs distances.
 constexpr double kBucketLoad = 4;
 
-int Distance(const uint8_t* a, const uint8_t* b)
-{
-    uint64_t x[4], y[4];
-    std::memcpy(x, a, 32);
-    std::memcpy(y, b, 32);
-    return std::popcount(x[0] ^ y[0]) + std::popcount(x[1] ^ y[1]) + std::popcount(x[2] ^ y[2]) +
-           std::popcount(x[3] ^ y[3]);
-}
-
 } // namespace
 
 HammingIndex::HammingIndex(const cv::Mat& descriptors) : m_descriptors(descriptors)
@@ -159,7 +150,7 @@ void HammingIndex::Search(const cv::Mat& queries, int begin, int end, std::vecto
                         continue;
                     }
                     seen[row] = stamp;
-                    int distance = Distance(query, m_descriptors.ptr<uint8_t>(int(row)));
+                    int distance = HammingDistance(query, m_descriptors.ptr<uint8_t>(int(row)));
                     if (distance >= best[kNeighbours - 1].distance)
                     {
                         continue;

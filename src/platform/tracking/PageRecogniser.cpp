@@ -33,6 +33,14 @@ constexpr int kMinVotes = 3;
 constexpr int kStrongVotes = 6;
 constexpr int kMinInliers = 10;
 constexpr float kMinLikeness = 0.6f;
+// Guided matching: page points within this many pixels of a frame feature, as near as this in
+// descriptor, and the matches a first pose must be borne out by.
+constexpr float kGuidedRadius = 8;
+constexpr int kGuidedDistance = 64;
+constexpr int kMinGuidedInliers = 12;
+constexpr double kMaxGuidedShift = 0.05;
+// Pages whose opposite sides differ by more than this ratio have their pose aligned directly.
+constexpr double kForeshortened = 1.15;
 // More iterations found no more pages on our views but cost the slowest views a quarter more.
 constexpr int kSearchRansacIterations = 500;
 // Following: points per page, and when a followed page is given up.
@@ -78,6 +86,15 @@ std::vector<cv::Point2f> Corners(const TrainedTarget& target, const cv::Matx33d&
     std::vector<cv::Point2f> seen;
     cv::perspectiveTransform(corners, seen, cv::Mat(h));
     return seen;
+}
+
+// Whether a page is seen steeply enough for its far corners to be loose in a pose from features:
+// opposite sides differ by more than a few pixels in ten.
+bool Foreshortened(const std::vector<cv::Point2f>& quad)
+{
+    auto side = [&](size_t i) { return cv::norm(quad[(i + 1) % 4] - quad[i]); };
+    auto ratio = [](double a, double b) { return std::max(a, b) / std::max(1e-6, std::min(a, b)); };
+    return std::max(ratio(side(0), side(2)), ratio(side(1), side(3))) > kForeshortened;
 }
 
 // Share of the smaller quad covered by the other.
@@ -134,8 +151,104 @@ Matches SpendFound(const Matches& pairs, const std::vector<Candidate>& found, co
 
 // The pose of one candidate page from its matches (picture to frame), and how alike the frame is
 // to the page there; no inliers when there is no plausible pose.
+// The frame's features by where they lie, for matching near where a pose puts a page's points.
+class FrameFeatures
+{
+public:
+    FrameFeatures(const std::vector<cv::KeyPoint>& keypoints, const cv::Mat& descriptors, cv::Size frame)
+        : m_keypoints(keypoints), m_descriptors(descriptors), m_columns(frame.width / kCell + 1),
+          m_rows(frame.height / kCell + 1), m_cells(size_t(m_columns * m_rows))
+    {
+        for (size_t k = 0; k < keypoints.size(); ++k)
+        {
+            int cx = std::clamp(int(keypoints[k].pt.x) / kCell, 0, m_columns - 1);
+            int cy = std::clamp(int(keypoints[k].pt.y) / kCell, 0, m_rows - 1);
+            m_cells[size_t(cy * m_columns + cx)].push_back(int(k));
+        }
+    }
+
+    // For each frame feature, the page point nearest in descriptor of those the pose puts within
+    // a few pixels of it (picture points, frame points).
+    Matches Near(const TrainedTarget& target, const cv::Matx33d& homography) const
+    {
+        std::vector<cv::Point2f> projected;
+        cv::perspectiveTransform(target.points, projected, cv::Mat(homography));
+        std::vector<std::pair<int, int>> best(m_keypoints.size(), { kGuidedDistance + 1, -1 });
+        for (size_t p = 0; p < projected.size(); ++p)
+        {
+            const cv::Point2f at = projected[p];
+            const int x0 = int(std::floor((at.x - kGuidedRadius) / kCell));
+            const int y0 = int(std::floor((at.y - kGuidedRadius) / kCell));
+            const int x1 = int(std::floor((at.x + kGuidedRadius) / kCell));
+            const int y1 = int(std::floor((at.y + kGuidedRadius) / kCell));
+            const uint8_t* descriptor = target.descriptors.ptr<uint8_t>(int(p));
+            for (int cy = std::max(0, y0); cy <= std::min(m_rows - 1, y1); ++cy)
+            {
+                for (int cx = std::max(0, x0); cx <= std::min(m_columns - 1, x1); ++cx)
+                {
+                    for (int k : m_cells[size_t(cy * m_columns + cx)])
+                    {
+                        cv::Point2f offset = m_keypoints[size_t(k)].pt - at;
+                        if (offset.dot(offset) > kGuidedRadius * kGuidedRadius)
+                        {
+                            continue;
+                        }
+                        int distance = tracking::HammingDistance(descriptor, m_descriptors.ptr<uint8_t>(k));
+                        if (distance < best[size_t(k)].first)
+                        {
+                            best[size_t(k)] = { distance, int(p) };
+                        }
+                    }
+                }
+            }
+        }
+        Matches near;
+        for (size_t k = 0; k < best.size(); ++k)
+        {
+            if (best[k].second >= 0)
+            {
+                near.first.push_back(target.points[size_t(best[k].second)]);
+                near.second.push_back(m_keypoints[k].pt);
+            }
+        }
+        return near;
+    }
+
+private:
+    static constexpr int kCell = 16;
+    const std::vector<cv::KeyPoint>& m_keypoints;
+    const cv::Mat& m_descriptors;
+    int m_columns;
+    int m_rows;
+    std::vector<std::vector<int>> m_cells;
+};
+
+// The matches RANSAC keeps, and their count.
+int Inliers(const Matches& pairs, double threshold, Matches& kept, cv::Matx33d& homography)
+{
+    std::vector<uchar> mask;
+    cv::Mat h = cv::findHomography(pairs.first, pairs.second, cv::USAC_ACCURATE, threshold, mask,
+                                   kSearchRansacIterations, 0.995);
+    kept = {};
+    if (h.empty())
+    {
+        return 0;
+    }
+    for (size_t i = 0; i < mask.size(); ++i)
+    {
+        if (mask[i])
+        {
+            kept.first.push_back(pairs.first[i]);
+            kept.second.push_back(pairs.second[i]);
+        }
+    }
+    cv::Mat refined = cv::findHomography(kept.first, kept.second, 0);
+    homography = refined.empty() ? cv::Matx33d(h) : cv::Matx33d(refined);
+    return int(kept.first.size());
+}
+
 Candidate Fit(const TrainedTarget& target, int index, const Matches& pairs, const cv::Mat& grey,
-              tracking::LikenessCells cells)
+              tracking::LikenessCells cells, const FrameFeatures* guide)
 {
     Candidate candidate;
     candidate.target = index;
@@ -144,33 +257,42 @@ Candidate Fit(const TrainedTarget& target, int index, const Matches& pairs, cons
     {
         return candidate;
     }
-    std::vector<uchar> mask;
-    cv::Mat h = cv::findHomography(from, to, cv::USAC_ACCURATE, 5.0, mask, kSearchRansacIterations, 0.995);
-    if (h.empty())
+    Matches kept;
+    cv::Matx33d homography;
+    int inliers = Inliers(pairs, 5.0, kept, homography);
+    if (inliers < kMinInliers || !tracking::IsPlausiblePage(target, homography, grey.size()))
     {
         return candidate;
     }
-    std::vector<cv::Point2f> inFrom, inTo;
-    for (size_t i = 0; i < mask.size(); ++i)
+    if (guide != nullptr)
     {
-        if (mask[i])
+        // A pose from few matches is only roughly right: the page's own features near where it
+        // puts them give more, and a closer pose; a pose they do not bear out is a wrong one.
+        Matches near = guide->Near(target, homography);
+        cv::Matx33d closer;
+        Matches closerKept;
+        int more = int(near.first.size()) >= kMinInliers ? Inliers(near, 3.0, closerKept, closer) : 0;
+        if (more < kMinGuidedInliers || !tracking::IsPlausiblePage(target, closer, grey.size()))
         {
-            inFrom.push_back(from[i]);
-            inTo.push_back(to[i]);
+            return candidate;
+        }
+        // A closer pose is near the first; one far from it has been drawn to another fit of the
+        // few features near it, and the first is kept.
+        std::vector<cv::Point2f> first = Corners(target, homography);
+        std::vector<cv::Point2f> second = Corners(target, closer);
+        double shift = 0;
+        for (size_t c = 0; c < 4; ++c)
+        {
+            shift += cv::norm(first[c] - second[c]) / 4;
+        }
+        if (shift < kMaxGuidedShift * cv::norm(first[0] - first[2]))
+        {
+            homography = closer;
+            inliers = std::max(inliers, more);
         }
     }
-    if (int(inFrom.size()) < kMinInliers)
-    {
-        return candidate;
-    }
-    cv::Mat refined = cv::findHomography(inFrom, inTo, 0);
-    cv::Matx33d homography = refined.empty() ? cv::Matx33d(h) : cv::Matx33d(refined);
-    if (!tracking::IsPlausiblePage(target, homography, grey.size()))
-    {
-        return candidate;
-    }
     candidate.homography = homography;
-    candidate.inliers = int(inFrom.size());
+    candidate.inliers = inliers;
     candidate.likeness = tracking::Likeness(grey, target, homography, cells);
     return candidate;
 }
@@ -329,6 +451,8 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
 
     const auto cells = settings.methods.coverTolerantLikeness ? tracking::LikenessCells::SkipCovered
                                                               : tracking::LikenessCells::CountAll;
+    FrameFeatures features(keypoints, descriptors, grey.size());
+    const FrameFeatures* guide = settings.methods.guidedMatching ? &features : nullptr;
     auto fit = [&](const std::vector<std::tuple<int, int, int>>& ranked) {
         std::vector<Candidate> candidates(ranked.size());
         cv::parallel_for_(
@@ -348,7 +472,7 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
                     try
                     {
                         candidates[size_t(c)] = Fit(set.targets[size_t(owner)], owner,
-                                                    SpendFound(pairs, accepted, set), grey, cells);
+                                                    SpendFound(pairs, accepted, set), grey, cells, guide);
                     }
                     catch (const std::exception& failure)
                     {
@@ -379,6 +503,11 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
                 int(accepted.size()) < settings.maxPages)
             {
                 accepted.push_back(candidate);
+                if (settings.methods.directAlignment && Foreshortened(quad))
+                {
+                    tracking::AlignToPicture(grey, set.targets[size_t(candidate.target)],
+                                             accepted.back().homography);
+                }
                 continue;
             }
             auto entry = std::find_if(ranked.begin(), ranked.end(),

@@ -21,6 +21,11 @@ struct RecogniserMethods
     // The likeness check leaves out cells beyond the frame's edge and cells a hand or a glare
     // covers, rather than counting them against the page.
     bool coverTolerantLikeness { true };
+    // Once a page has a first pose, the frame's features are matched again to the page's own
+    // near where the pose puts them, and the pose is fitted anew on those matches.
+    bool guidedMatching { true };
+    // A found page's pose is refined by aligning the frame with the page's picture directly.
+    bool directAlignment { true };
 };
 
 struct RecogniserSettings

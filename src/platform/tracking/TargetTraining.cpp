@@ -10,6 +10,7 @@
 #include <fstream>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -25,6 +26,9 @@ constexpr int kCells = 8;
 // A cell whose contrast in the frame is below this share of the page's usual one is covered.
 constexpr double kCoveredContrast = 0.35;
 constexpr int kMinSeenCells = 16;
+// Direct alignment: steps at most, and how far (a share of the diagonal) it may move the corners.
+constexpr int kAlignSteps = 20;
+constexpr double kMaxAlignShift = 0.12;
 
 struct TrainingView
 {
@@ -310,6 +314,94 @@ float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::
         return 0.0f;
     }
     return float(good) / float(seen);
+}
+
+bool AlignToPicture(const cv::Mat& frameGrey, const TrainedTarget& target, cv::Matx33d& homography)
+{
+    if (target.thumbnail.empty())
+    {
+        return false;
+    }
+    const cv::Mat& thumb = target.thumbnail;
+    const cv::Matx33d fromThumb(double(target.pictureSize.width) / thumb.cols, 0, 0, 0,
+                                double(target.pictureSize.height) / thumb.rows, 0, 0, 0, 1);
+    const float w = float(target.pictureSize.width);
+    const float h = float(target.pictureSize.height);
+    std::vector<cv::Point2f> corners { { 0, 0 }, { w, 0 }, { w, h }, { 0, h } };
+    std::vector<cv::Point2f> before;
+    cv::perspectiveTransform(corners, before, cv::Mat(homography));
+    // Only the page's surroundings: gradients over a whole large frame would cost more than
+    // the search did.
+    cv::Rect box = cv::boundingRect(before);
+    const int margin = std::max(8, box.width / 10);
+    box = cv::Rect(box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin) &
+          cv::Rect(0, 0, frameGrey.cols, frameGrey.rows);
+    if (box.width < 16 || box.height < 16)
+    {
+        return false;
+    }
+    // At about the thumbnail's own scale: finer frame detail would not be matched by it anyway.
+    const double side = std::max(cv::norm(before[1] - before[0]), cv::norm(before[2] - before[3]));
+    const double scale = std::min(1.0, 1.5 * thumb.cols / std::max(1.0, side));
+    cv::Mat region;
+    if (scale < 1.0)
+    {
+        cv::resize(frameGrey(box), region, cv::Size(), scale, scale, cv::INTER_AREA);
+    }
+    else
+    {
+        region = frameGrey(box);
+    }
+    const cv::Matx33d toBox(scale, 0, -box.x * scale, 0, scale, -box.y * scale, 0, 0, 1);
+    cv::Matx33d start = toBox * homography * fromThumb;
+    cv::Mat warp(3, 3, CV_32F);
+    for (int i = 0; i < 9; ++i)
+    {
+        warp.at<float>(i / 3, i % 3) = float(start.val[i] / start.val[8]);
+    }
+    const cv::Mat startWarp = warp.clone();
+    auto agreement = [&](const cv::Mat& candidate) {
+        cv::Mat seen;
+        cv::warpPerspective(region, seen, candidate, thumb.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                            cv::BORDER_REPLICATE);
+        cv::Mat result;
+        cv::matchTemplate(seen, thumb, result, cv::TM_CCOEFF_NORMED);
+        return result.at<float>(0, 0);
+    };
+    try
+    {
+        cv::findTransformECC(
+            thumb, region, warp, cv::MOTION_HOMOGRAPHY,
+            cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, kAlignSteps, 1e-4),
+            cv::noArray(), 5);
+    }
+    catch (const cv::Exception&)
+    {
+        return false; // did not settle
+    }
+    if (agreement(warp) <= agreement(startWarp))
+    {
+        return false;
+    }
+    cv::Matx33d aligned;
+    for (int i = 0; i < 9; ++i)
+    {
+        aligned.val[i] = warp.at<float>(i / 3, i % 3);
+    }
+    aligned = toBox.inv() * aligned * fromThumb.inv();
+    std::vector<cv::Point2f> after;
+    cv::perspectiveTransform(corners, after, cv::Mat(aligned));
+    double shift = 0;
+    for (size_t c = 0; c < 4; ++c)
+    {
+        shift += cv::norm(after[c] - before[c]) / 4;
+    }
+    if (!(shift < kMaxAlignShift * cv::norm(before[0] - before[2])))
+    {
+        return false;
+    }
+    homography = aligned;
+    return true;
 }
 
 bool IsPlausiblePage(const TrainedTarget& target, const cv::Matx33d& h, cv::Size frameSize)

@@ -63,6 +63,12 @@ enum class LikenessCells
 float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::Matx33d& homography,
                LikenessCells cells = LikenessCells::SkipCovered);
 
+// `homography` (picture to frame) refined by aligning the frame with the target's thumbnail pixel
+// by pixel: the corners that features leave loose (the far end of a steep page) come out where the
+// picture is. False, with `homography` as it was, when the alignment does not settle, wanders
+// off, or agrees less with the frame than the pose it started from.
+bool AlignToPicture(const cv::Mat& frameGrey, const TrainedTarget& target, cv::Matx33d& homography);
+
 // Whether a homography puts the picture in the frame as a plausible page: convex, not folded,
 // not tiny, not absurdly stretched.
 bool IsPlausiblePage(const TrainedTarget& target, const cv::Matx33d& homography, cv::Size frameSize);

@@ -114,9 +114,9 @@ TEST(RecogniserTest, FindsSteepCoveredCrowdedAndCutPagesOfAChapterAndNoWrongOne)
     EXPECT_LT(score.meanCornerError, 0.02);
 }
 
-// Each of the recogniser's methods finds pages the others miss: cut pages, judged by cells beyond
+// Each of the recogniser's methods does what the others do not: cut pages, judged by cells beyond
 // the frame's edge, and steep pages, which get few votes of their own.
-TEST(RecogniserTest, WithoutFewVotePagesOrCoverTolerantLikenessHardPagesAreMissed)
+TEST(RecogniserTest, WithoutEachMethodHardPagesAreMissedOrLooselyPlaced)
 {
     engine::EvaluationPlan plan;
     plan.bookFolder = kBook;
@@ -139,6 +139,15 @@ TEST(RecogniserTest, WithoutFewVotePagesOrCoverTolerantLikenessHardPagesAreMisse
     EXPECT_LT(strict.kinds[cut].found, full.kinds[cut].found);
     EXPECT_LT(few.kinds[steep].found, full.kinds[steep].found);
     EXPECT_EQ(full.wrong + strict.wrong + few.wrong, 0);
+
+    // The far corners of a steep page, loose in a pose from features alone, are put in place by
+    // matching again near the first pose and aligning the picture directly.
+    engine::RecogniserSettings featuresOnly;
+    featuresOnly.methods.guidedMatching = false;
+    featuresOnly.methods.directAlignment = false;
+    engine::EvaluationScore loose = RecogniseAll(views, featuresOnly);
+    EXPECT_LT(full.meanCornerError, 0.8 * loose.meanCornerError);
+    EXPECT_LT(full.worstCornerError, 0.05);
 }
 
 // What the scorer counts: a page found where it is, a page found twice, a page found elsewhere,
