@@ -19,8 +19,9 @@ using tracking::TrainedTarget;
 
 // Frame features: enough that a page filling a third of the frame still gets a few hundred.
 constexpr int kFrameFeatures = 1500;
-// Frames with a longer side than this are searched scaled down to it.
-constexpr double kSearchSide = 800;
+// Frames with a longer side than this are searched scaled down to it: the size the recogniser is
+// judged at.
+constexpr double kSearchSide = 640;
 // Hamming distances (of 256 bits) for a match to count, and the ratio against the nearest
 // descriptor of another page: features every page shares (the border, the text panel) match
 // several pages equally well and so vote for none.

@@ -115,7 +115,8 @@ TEST(RecogniserTest, FindsSteepCoveredCrowdedAndCutPagesOfAChapterAndNoWrongOne)
 }
 
 // Each of the recogniser's methods does what the others do not: cut pages, judged by cells beyond
-// the frame's edge, and steep pages, which get few votes of their own.
+// the frame's edge; steep pages, which get few votes of their own; and the far corners of steep
+// pages, loose in a pose from features alone.
 TEST(RecogniserTest, WithoutEachMethodHardPagesAreMissedOrLooselyPlaced)
 {
     engine::EvaluationPlan plan;
