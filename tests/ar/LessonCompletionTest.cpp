@@ -230,7 +230,11 @@ TEST_F(LessonCompletionTest, TheVRTwinStaysInItsSceneAfterTheReplyAndLeavesThrou
     VRUnlockLesson& done = Enter<VRUnlockLesson>("VR123", Pirate(2, 4));
     done.UpdateLessonData(done.theme);
     ASSERT_TRUE(PlayUntil([&] {
-        return server->RequestCount() == 1 && world->Log().Contains(R"({"errcode":0,"errmsg":"ok"})");
+        // The log keeps the reply's errcode and size, not its text.
+        return server->RequestCount() == 1 &&
+               world->Log().Contains("updateProfile reply: errcode 0, " +
+                                     std::to_string(std::string(R"({"errcode":0,"errmsg":"ok"})").size()) +
+                                     " bytes");
     }));
     world->Play(5);
     EXPECT_EQ(ActiveScene(), "VR123");

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> sealed(data, data + size);
     std::memcpy(sealed.data() + kVersionAt, &kTrainingVersion, sizeof kTrainingVersion);
     std::memcpy(sealed.data() + kHashAt, &kPicture.pictureHash, sizeof kPicture.pictureHash);
-    const uint64_t checksum = HashBytes(std::span<const uint8_t>(sealed).first(size - sizeof(uint64_t)));
+    const uint64_t checksum = ChecksumBytes(std::span<const uint8_t>(sealed).first(size - sizeof(uint64_t)));
     std::memcpy(sealed.data() + size - sizeof checksum, &checksum, sizeof checksum);
     Check(sealed);
     return 0;

@@ -3,6 +3,7 @@
 // JPEG files written by the codec library itself, with what the engine's own encoder never
 // writes (progressive scans, grey pictures of any size), for the decoders' and cameras' tests.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,39 @@ inline std::vector<uint8_t> CraftJpeg(const CraftedPicture& picture, JpegScans s
     std::vector<uint8_t> bytes(out, out + outBytes);
     std::free(out);
     return bytes;
+}
+
+// The same picture with its first scan (the DC one) repeated `copies` times more: every copy is
+// a legal refinement as far as the codec's checks go, and each costs a pass over the picture.
+inline std::vector<uint8_t> WithScanRepeated(const std::vector<uint8_t>& jpeg, int copies)
+{
+    size_t sos = 0;
+    for (size_t i = 2; i + 1 < jpeg.size(); ++i)
+    {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA)
+        {
+            sos = i;
+            break;
+        }
+    }
+    if (sos == 0)
+    {
+        return jpeg; // no scan: nothing to repeat, and the caller's checks say so
+    }
+    // The scan's coded data runs to the next marker (0xFF not followed by a stuffed 0 or a restart).
+    size_t end = sos + 2 + (size_t(jpeg[sos + 2]) << 8 | jpeg[sos + 3]);
+    while (end + 1 < jpeg.size() &&
+           !(jpeg[end] == 0xFF && jpeg[end + 1] != 0 && (jpeg[end + 1] < 0xD0 || jpeg[end + 1] > 0xD7)))
+    {
+        ++end;
+    }
+    std::vector<uint8_t> crafted(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(end));
+    for (int i = 0; i < copies; ++i)
+    {
+        crafted.insert(crafted.end(), jpeg.begin() + std::ptrdiff_t(sos), jpeg.begin() + std::ptrdiff_t(end));
+    }
+    crafted.insert(crafted.end(), jpeg.begin() + std::ptrdiff_t(end), jpeg.end());
+    return crafted;
 }
 
 } // namespace engine::testing

@@ -96,36 +96,6 @@ TEST(JpegCodecTest, DamagedOrHugeHeadersAreRefusedWithoutTakingTheirMemory)
         << "rows too short";
 }
 
-// The same picture with its first scan (the DC one) repeated `copies` times more: every copy is
-// a legal refinement as far as the codec's checks go, and each costs a pass over the picture.
-std::vector<uint8_t> WithScanRepeated(const std::vector<uint8_t>& jpeg, int copies)
-{
-    size_t sos = 0;
-    for (size_t i = 2; i + 1 < jpeg.size(); ++i)
-    {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA)
-        {
-            sos = i;
-            break;
-        }
-    }
-    EXPECT_NE(sos, 0u) << "a scan";
-    // The scan's coded data runs to the next marker (0xFF not followed by a stuffed 0 or a restart).
-    size_t end = sos + 2 + (size_t(jpeg[sos + 2]) << 8 | jpeg[sos + 3]);
-    while (end + 1 < jpeg.size() &&
-           !(jpeg[end] == 0xFF && jpeg[end + 1] != 0 && (jpeg[end + 1] < 0xD0 || jpeg[end + 1] > 0xD7)))
-    {
-        ++end;
-    }
-    std::vector<uint8_t> crafted(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(end));
-    for (int i = 0; i < copies; ++i)
-    {
-        crafted.insert(crafted.end(), jpeg.begin() + std::ptrdiff_t(sos), jpeg.begin() + std::ptrdiff_t(end));
-    }
-    crafted.insert(crafted.end(), jpeg.begin() + std::ptrdiff_t(end), jpeg.end());
-    return crafted;
-}
-
 // Twenty thousand scans in a file of a few hundred kilobytes held the app for minutes, once for
 // every frame of a picture-folder camera; an ordinary progressive picture still decodes.
 TEST(JpegCodecTest, APictureOfTwentyThousandScansIsRefusedAndAnOrdinaryProgressiveOneDecodes)
@@ -136,10 +106,11 @@ TEST(JpegCodecTest, APictureOfTwentyThousandScansIsRefusedAndAnOrdinaryProgressi
     auto ordinary = engine::DecodeJpeg(progressive, engine::JpegLayout::Rgba);
     ASSERT_TRUE(ordinary) << ordinary.Error();
     EXPECT_EQ(ordinary.Value().width, 64);
-    auto fewMore = engine::DecodeJpeg(WithScanRepeated(progressive, 20), engine::JpegLayout::Rgba);
+    auto fewMore =
+        engine::DecodeJpeg(engine::testing::WithScanRepeated(progressive, 20), engine::JpegLayout::Rgba);
     EXPECT_TRUE(fewMore) << "a few repeated scans are within the cap: " << fewMore.Error();
 
-    const std::vector<uint8_t> crafted = WithScanRepeated(progressive, 20000);
+    const std::vector<uint8_t> crafted = engine::testing::WithScanRepeated(progressive, 20000);
     auto refused = engine::DecodeJpeg(crafted, engine::JpegLayout::Rgba);
     ASSERT_FALSE(refused) << crafted.size() << " bytes decoded";
     EXPECT_EQ(refused.Error(), "more than " + std::to_string(engine::kMaxJpegScans) + " scans");

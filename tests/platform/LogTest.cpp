@@ -24,6 +24,43 @@ TEST(LogTest, CaptureKeepsSeverityAndExactTextUntilDetached)
     EXPECT_EQ(capture->Lines(), expected);
 }
 
+// Whatever line picks up a parent's address (a preference key named by it, an error text), the
+// log and its file keep "<address>" instead; an "@" that is no address stays.
+TEST(LogTest, AnEmailAddressInAnyLineIsKeptOutOfTheLog)
+{
+    engine::testing::TempFolder folder("log-addresses");
+    auto file = engine::FileSink::Open((folder / "storyglass.log").string());
+    auto capture = std::make_shared<engine::CaptureSink>();
+    const std::pair<std::string, std::string> cases[] = {
+        { "--kid@example.org", "--<address>" },
+        { "Cannot read preference zoë.núñez+1@école.example.fr_name: busy",
+          "Cannot read preference <address>_name: busy" },
+        { "two: a@b.co and c.d@e.example.org.", "two: <address> and <address>." },
+        { "scene @ 3, x@y, @home, me@host.", "scene @ 3, x@y, @home, me@host." },
+        { "@kid@example.org@", "@<address>@" },
+    };
+    {
+        auto toFile = engine::Log::Attach(file);
+        auto toCapture = engine::Log::Attach(capture);
+        for (const auto& [line, kept] : cases)
+        {
+            engine::Log::Info(line);
+        }
+    }
+    std::vector<engine::LogLine> expected;
+    std::string fileText;
+    for (const auto& [line, kept] : cases)
+    {
+        expected.push_back({ engine::Severity::Info, kept });
+        fileText += "[info] " + kept + "\n";
+    }
+    EXPECT_EQ(capture->Lines(), expected);
+    file.reset();
+    auto written = engine::ReadWholeFile(folder / "storyglass.log");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written.Value(), fileText);
+}
+
 // A profile name of megabytes from the server once went into the log whole, on every sign-in.
 TEST(LogTest, LongMessagesAreCutAtACharacterBoundaryAndSaySo)
 {

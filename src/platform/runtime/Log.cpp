@@ -3,6 +3,7 @@
 #include "platform/runtime/PrivateFolder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -61,12 +62,75 @@ std::string_view Bounded(std::string_view text, std::string& cut)
     return cut;
 }
 
+bool IsAddressByte(char c, bool domain)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 || std::isalnum(byte) != 0 || c == '.' || c == '-')
+    {
+        return true;
+    }
+    return !domain && (c == '_' || c == '+' || c == '%');
+}
+
+// The line with every e-mail address in it replaced by "<address>": the log is read by whoever
+// helps with a fault, and an address is the one thing of a parent's that a line may pick up from
+// anywhere (a preference key, a reply, an error text).
+std::string_view WithoutAddresses(std::string_view text, std::string& masked)
+{
+    if (text.find('@') == std::string_view::npos)
+    {
+        return text;
+    }
+    masked.clear();
+    size_t copied = 0;
+    for (size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1))
+    {
+        size_t begin = at;
+        while (begin > copied && IsAddressByte(text[begin - 1], false))
+        {
+            --begin;
+        }
+        // An address starts with a letter or digit: "--kid@..." keeps its dashes.
+        while (begin < at && static_cast<unsigned char>(text[begin]) < 0x80 &&
+               std::isalnum(static_cast<unsigned char>(text[begin])) == 0)
+        {
+            ++begin;
+        }
+        size_t end = at + 1;
+        while (end < text.size() && IsAddressByte(text[end], true))
+        {
+            ++end;
+        }
+        while (end > at + 1 && text[end - 1] == '.')
+        {
+            --end; // the full stop after an address ends the sentence
+        }
+        const std::string_view domain = text.substr(at + 1, end - at - 1);
+        const size_t dot = domain.rfind('.');
+        if (begin == at || dot == std::string_view::npos || dot == 0 || dot + 1 == domain.size())
+        {
+            continue;
+        }
+        masked.append(text.substr(copied, begin - copied));
+        masked += "<address>";
+        copied = end;
+        at = end - 1;
+    }
+    if (copied == 0)
+    {
+        return text;
+    }
+    masked.append(text.substr(copied));
+    return masked;
+}
+
 } // namespace
 
 void Log::Write(Severity severity, std::string_view fullText)
 {
     std::string cut;
-    const std::string_view text = Bounded(fullText, cut);
+    std::string masked;
+    const std::string_view text = WithoutAddresses(Bounded(fullText, cut), masked);
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     if (state.stderrEnabled)

@@ -42,24 +42,9 @@ public:
         {
             return Result<CameraFrame>::Fail(error[0] != '\0' ? error : "no picture came");
         }
-        if (frame.rgba == nullptr || frame.width <= 0 || frame.height <= 0)
+        if (Status fits = CheckCapturedFrame(frame); !fits)
         {
-            return Result<CameraFrame>::Fail("no picture came");
-        }
-        // The module says the size; the copy takes what that size needs from its buffer, so it
-        // must fit there, and within the cap of every other picture the engine takes in.
-        const size_t pixels = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
-        if (pixels > kMaxPngPixels)
-        {
-            return Result<CameraFrame>::Fail("a frame of " + std::to_string(frame.width) + " x " +
-                                             std::to_string(frame.height) + " pixels, over the cap of " +
-                                             std::to_string(kMaxPngPixels));
-        }
-        if (pixels * 4 > frame.bytes)
-        {
-            return Result<CameraFrame>::Fail("a frame of " + std::to_string(frame.width) + " x " +
-                                             std::to_string(frame.height) + " pixels in a buffer of " +
-                                             std::to_string(frame.bytes) + " bytes");
+            return Result<CameraFrame>::Fail(fits.Error());
         }
         auto texture = std::make_shared<Texture>();
         texture->name = m_description;
@@ -132,6 +117,28 @@ Status MatchesBuild(int fd, uint64_t sizeBytes)
 }
 
 } // namespace
+
+Status CheckCapturedFrame(const SgCaptureFrame& frame)
+{
+    if (frame.rgba == nullptr || frame.width <= 0 || frame.height <= 0)
+    {
+        return Status::Fail("no picture came");
+    }
+    // The module says the size; the copy takes what that size needs from its buffer, so it must
+    // fit there, and within the cap of every other picture the engine takes in.
+    const size_t pixels = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
+    const std::string size = std::to_string(frame.width) + " x " + std::to_string(frame.height) + " pixels";
+    if (pixels > kMaxPngPixels)
+    {
+        return Status::Fail("a frame of " + size + ", over the cap of " + std::to_string(kMaxPngPixels));
+    }
+    if (pixels * 4 > frame.bytes)
+    {
+        return Status::Fail("a frame of " + size + " in a buffer of " + std::to_string(frame.bytes) +
+                            " bytes");
+    }
+    return Status::Ok();
+}
 
 std::filesystem::path CaptureModule::DefaultPath()
 {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 struct SgCaptureApi;
+struct SgCaptureFrame;
 
 namespace engine {
 
@@ -20,6 +21,10 @@ struct CaptureModuleDigest
 };
 // Recorded when the module is built (cmake/CaptureModuleDigest.cmake), linked with the engine.
 const CaptureModuleDigest& BuiltCaptureModuleDigest();
+
+// Whether a frame the module handed over may be copied: a picture, within the cap of every
+// picture the engine takes in, and no larger than the buffer the module says it gave.
+Status CheckCapturedFrame(const SgCaptureFrame& frame);
 
 // Webcams and video files come through a shared object of their own, "storyglass-capture.so",
 // loaded only when one is asked for (see capture/CaptureModuleApi.h for why).

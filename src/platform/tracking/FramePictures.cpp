@@ -114,7 +114,7 @@ Result<Texture> ReadFramePicture(const std::filesystem::path& file)
     }
     if (!read)
     {
-        return Result<Texture>::Fail("cannot read the picture " + file.string());
+        return Result<Texture>::Fail("cannot read the picture " + file.string() + " (" + read.Error() + ")");
     }
     Texture texture = std::move(read).Value();
     texture.name = file.stem().string();

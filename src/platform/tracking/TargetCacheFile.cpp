@@ -1,6 +1,7 @@
 #include "platform/tracking/TargetCacheFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -50,15 +51,6 @@ private:
     size_t m_at { 0 };
 };
 
-// Grown and copied into rather than inserted into: the optimiser sees an insertion of a few
-// bytes after a small start as a copy past its end, which it is not.
-template <class T> void Put(std::vector<uint8_t>& out, const T& value)
-{
-    const size_t at = out.size();
-    out.resize(at + sizeof(T));
-    std::memcpy(out.data() + at, &value, sizeof(T));
-}
-
 CacheRead Damaged(std::string reason)
 {
     CacheRead read;
@@ -90,6 +82,28 @@ uint64_t HashBytes(std::span<const uint8_t> bytes)
         hash = (hash ^ byte) * 1099511628211ull;
     }
     return hash;
+}
+
+uint64_t ChecksumBytes(std::span<const uint8_t> bytes)
+{
+    // Eight bytes a step, each word mixed in by a multiply and a rotation: a whole book's cache
+    // is checked at every start, and a byte at a time cost a sixth of the load.
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    uint64_t hash = 0x243F6A8885A308D3ull ^ bytes.size();
+    size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8)
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        hash = std::rotl((hash ^ word) * kMultiplier, 29);
+    }
+    uint64_t tail = 0;
+    if (at < bytes.size())
+    {
+        std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+    }
+    hash = std::rotl((hash ^ tail) * kMultiplier, 29);
+    return (hash ^ (hash >> 32)) * kMultiplier;
 }
 
 std::pair<int, int> ThumbnailSize(int pictureWidth, int pictureHeight)
@@ -162,7 +176,7 @@ CacheRead ParseTargetCache(std::span<const uint8_t> bytes, const CacheExpectatio
     }
     uint64_t checksum = 0;
     std::memcpy(&checksum, bytes.data() + bytes.size() - sizeof checksum, sizeof checksum);
-    if (checksum != HashBytes(bytes.first(bytes.size() - sizeof checksum)))
+    if (checksum != ChecksumBytes(bytes.first(bytes.size() - sizeof checksum)))
     {
         return Damaged("checksum does not match");
     }
@@ -229,20 +243,32 @@ CacheRead ParseTargetCache(std::span<const uint8_t> bytes, const CacheExpectatio
 
 std::vector<uint8_t> EncodeTargetCache(const CachedTarget& target, uint64_t pictureHash)
 {
-    std::vector<uint8_t> out;
-    Put(out, kMagic);
-    Put(out, kTrainingVersion);
-    Put(out, pictureHash);
-    Put(out, int32_t(target.width));
-    Put(out, int32_t(target.height));
-    Put(out, int32_t(target.points.size()));
-    const auto* points = reinterpret_cast<const uint8_t*>(target.points.data());
-    out.insert(out.end(), points, points + target.points.size() * sizeof(CachedPoint));
-    out.insert(out.end(), target.descriptors.begin(), target.descriptors.end());
-    Put(out, int32_t(target.thumbnailWidth));
-    Put(out, int32_t(target.thumbnailHeight));
-    out.insert(out.end(), target.thumbnail.begin(), target.thumbnail.end());
-    Put(out, HashBytes(out));
+    const size_t pointBytes = target.points.size() * sizeof(CachedPoint);
+    std::vector<uint8_t> out(sizeof kMagic + sizeof(uint32_t) + sizeof(uint64_t) + 3 * sizeof(int32_t) +
+                             pointBytes + target.descriptors.size() + 2 * sizeof(int32_t) +
+                             target.thumbnail.size() + sizeof(uint64_t));
+    size_t at = 0;
+    // Sized once and filled in place: growing the vector piece by piece trips the compiler's
+    // bounds analysis for nothing.
+    auto put = [&](const void* bytes, size_t count) {
+        if (count > 0)
+        {
+            std::memcpy(out.data() + at, bytes, count);
+            at += count;
+        }
+    };
+    const int32_t sizes[] = { int32_t(target.width), int32_t(target.height), int32_t(target.points.size()) };
+    const int32_t thumbnailSize[] = { int32_t(target.thumbnailWidth), int32_t(target.thumbnailHeight) };
+    put(kMagic, sizeof kMagic);
+    put(&kTrainingVersion, sizeof kTrainingVersion);
+    put(&pictureHash, sizeof pictureHash);
+    put(sizes, sizeof sizes);
+    put(target.points.data(), pointBytes);
+    put(target.descriptors.data(), target.descriptors.size());
+    put(thumbnailSize, sizeof thumbnailSize);
+    put(target.thumbnail.data(), target.thumbnail.size());
+    const uint64_t checksum = ChecksumBytes(std::span<const uint8_t>(out).first(at));
+    put(&checksum, sizeof checksum);
     return out;
 }
 

@@ -88,5 +88,7 @@ std::vector<uint8_t> EncodeTargetCache(const CachedTarget& target, uint64_t pict
 std::size_t MaxTargetCacheBytes();
 // The hash that ties a cache file to its picture's bytes.
 uint64_t HashBytes(std::span<const uint8_t> bytes);
+// The checksum a cache file ends with, of every byte before it.
+uint64_t ChecksumBytes(std::span<const uint8_t> bytes);
 
 } // namespace engine::tracking

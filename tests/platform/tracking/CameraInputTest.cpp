@@ -35,13 +35,19 @@ size_t CountContaining(engine::testing::TestWorld& world, std::string_view text)
     return count;
 }
 
-// One unreadable picture among good ones is passed over, with one warning however often the
-// folder comes round, and the others play in their order.
+// One unreadable picture among good ones (one that would hold the app for minutes each time it
+// came round) is passed over, with one warning, and the others play in their order.
 TEST(CameraInputTest, AFolderWithOneBadPicturePlaysTheRest)
 {
     engine::testing::TempFolder folder("camera-folder");
     ASSERT_TRUE(engine::WriteFramePicture(Plain(32, 24, 40), folder / "a.png"));
-    std::ofstream(folder / "b.jpg") << "a picture that never was";
+    // Twenty thousand scans: refused by the decoder, and then never decoded again.
+    const engine::Texture small = Plain(32, 24, 90);
+    const std::vector<uint8_t> scans = engine::testing::WithScanRepeated(
+        engine::testing::CraftJpeg({ 32, 24, &small.pixels }, engine::testing::JpegScans::Progressive),
+        20000);
+    std::ofstream(folder / "b.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(scans.data()), std::streamsize(scans.size()));
     ASSERT_TRUE(engine::WriteFramePicture(Plain(32, 24, 200), folder / "c.jpg"));
     engine::testing::TestWorld world; // captures the log
     auto camera = engine::OpenImageFolder(folder.Path());
@@ -54,7 +60,7 @@ TEST(CameraInputTest, AFolderWithOneBadPicturePlaysTheRest)
         played.push_back(frame.Value().image->name);
     }
     EXPECT_EQ(played, (std::vector<std::string> { "a", "c", "a", "c", "a", "c" }));
-    EXPECT_EQ(CountContaining(world, "b.jpg"), 1u);
+    EXPECT_EQ(CountContaining(world, "b.jpg (more than 100 scans)"), 1u);
     EXPECT_EQ(CountContaining(world, "plays on without it"), 1u);
 
     // With every picture gone bad, the folder fails (and the tracker changes to the virtual camera).

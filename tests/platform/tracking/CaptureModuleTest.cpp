@@ -6,6 +6,7 @@
 #include "platform/tracking/CameraTracker.h"
 #include "platform/tracking/FramePictures.h"
 #include "platform/tracking/TargetTracker.h"
+#include "platform/tracking/capture/CaptureModuleApi.h"
 
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,39 @@ TEST(CaptureModuleTest, ATruncatedOrForeignModuleIsRefusedBeforeItIsMapped)
     std::filesystem::copy_file(kModule, folder / "copy.so");
     auto genuine = CaptureModule::Load(folder / "copy.so");
     ASSERT_TRUE(genuine) << genuine.Error();
+}
+
+// The module reports each frame's size and the buffer it fills: a size the buffer cannot hold, or
+// over the cap, is refused before a byte is copied.
+TEST(CaptureModuleTest, AFrameIsCopiedOnlyWhenItsSizeFitsTheBufferTheModuleGave)
+{
+    std::vector<unsigned char> buffer(64 * 48 * 4, 7);
+    struct Case
+    {
+        size_t bytes;
+        int width;
+        int height;
+        const char* refusal; // empty: copied
+    };
+    const Case cases[] = {
+        { buffer.size(), 64, 48, "" },
+        { buffer.size(), 64, 49, "a frame of 64 x 49 pixels in a buffer of 12288 bytes" },
+        { buffer.size() - 1, 64, 48, "a frame of 64 x 48 pixels in a buffer of 12287 bytes" },
+        { buffer.size(), 16000, 16000, "a frame of 16000 x 16000 pixels, over the cap of 16777216" },
+        { buffer.size(), 0, 48, "no picture came" },
+        { buffer.size(), 64, -2, "no picture came" },
+        { 0, 65536, 65536, "a frame of 65536 x 65536 pixels, over the cap" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const SgCaptureFrame frame { buffer.data(), c.bytes, c.width, c.height };
+        const engine::Status fits = engine::CheckCapturedFrame(frame);
+        EXPECT_EQ(fits.IsOk(), std::string(c.refusal).empty()) << fits.Error();
+        EXPECT_NE(fits.Error().find(c.refusal), std::string::npos) << fits.Error();
+    }
+    const SgCaptureFrame none { nullptr, buffer.size(), 64, 48 };
+    EXPECT_EQ(engine::CheckCapturedFrame(none).Error(), "no picture came");
 }
 
 // The module is looked for beside the running program; the test programs have none beside them,
