@@ -677,6 +677,9 @@ std::vector<RecognisedPage> PageRecogniser::Follow(const Texture& frame)
     State& state = *m_state;
     if (!state.previousGrey.empty() && state.previousGrey.size() == grey.size())
     {
+        // A page the follower drops is looked for again in this very frame, not a few frames on:
+        // it is most likely still there, under a hand or shaken out of the flow's reach.
+        const size_t before = state.followed.size();
         std::erase_if(state.followed, [&](Followed& page) {
             try
             {
@@ -688,6 +691,10 @@ std::vector<RecognisedPage> PageRecogniser::Follow(const Texture& frame)
                 return true;
             }
         });
+        if (state.followed.size() < before)
+        {
+            state.framesSinceSearch = m_settings.searchEveryFrames;
+        }
     }
     else
     {

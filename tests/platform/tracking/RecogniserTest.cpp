@@ -5,6 +5,7 @@
 #include "platform/tracking/PageRecogniser.h"
 #include "platform/tracking/TargetSet.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -261,6 +262,36 @@ TEST(RecogniserTest, TheFollowedPageKeepsUpWithATurningPage)
         }
     }
     EXPECT_GE(followedFrames, 4) << "the page is followed, not found again each frame";
+}
+
+// One of two followed pages is swapped for another: the page the follower drops is searched for
+// again at once, and the new one is found in that frame, not at the next scheduled search.
+TEST(RecogniserTest, APageTheFollowerDropsIsLookedForAgainInTheSameFrame)
+{
+    engine::VirtualCamera camera(kBook);
+    engine::testing::TempFolder cache("target-cache");
+    auto set = engine::TargetSet::Load(kBook / "Pirate/Family/0", { cache.Path() });
+    engine::PageRecogniser recogniser(set, { .searchEveryFrames = 1000 });
+    ASSERT_TRUE(camera.ShowPages({ "Pirate/Family/0/3", "Pirate/Family/0/4" }, { .tiltDegrees = 15 }));
+    int frame = 0;
+    auto names = [&] {
+        std::vector<std::string> seen;
+        for (const auto& page : recogniser.Follow(*camera.Read(frame++ / 60.0).Value().image))
+        {
+            seen.push_back(page.target);
+        }
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    ASSERT_EQ(names(), (std::vector<std::string> { "3", "4" }));
+    ASSERT_EQ(names(), (std::vector<std::string> { "3", "4" }));
+    ASSERT_TRUE(camera.ShowPages({ "Pirate/Family/0/3", "Pirate/Family/0/9" }, { .tiltDegrees = 15 }));
+    int swappedAt = frame;
+    std::vector<std::string> seen;
+    while (frame < swappedAt + 8 && (seen = names()) != std::vector<std::string> { "3", "9" })
+    {}
+    EXPECT_EQ(seen, (std::vector<std::string> { "3", "9" }));
+    EXPECT_LE(frame - swappedAt, 2) << "frames until the new page was found";
 }
 
 TEST(TargetSetTest, TrainsOnceCachesAndRetrainsWhatChanged)
