@@ -266,6 +266,41 @@ void BM_FollowStillCamera(benchmark::State& state, bool bookWide)
 }
 BENCHMARK_CAPTURE(BM_FollowStillCamera, chapter60, false)->Unit(benchmark::kMillisecond);
 
+// Following a page the camera tilts from 10 to 60 degrees and back, a degree a frame: time per
+// frame (searches included when the page is lost) and the share of frames it is reported in.
+void BM_FollowTiltingPage(benchmark::State& state)
+{
+    engine::VirtualCamera camera(Book());
+    auto set = CachedSet(Book() / kChapter, Cores());
+    engine::PageRecogniser recogniser(set, { .threads = 1 });
+    std::vector<engine::Texture> frames;
+    for (int step = 0; step <= 100; ++step)
+    {
+        float tilt = 10.0f + float(step <= 50 ? step : 100 - step);
+        if (!camera.ShowPage(std::string(kChapter) + "/2/5", { .tiltDegrees = tilt, .turnDegrees = 15 }))
+        {
+            state.SkipWithError("the page cannot be shown");
+            return;
+        }
+        frames.push_back(*camera.Read(step / 60.0).Value().image);
+    }
+    size_t next = 0;
+    int shown = 0;
+    int followed = 0;
+    int count = 0;
+    for (auto _ : state)
+    {
+        auto pages = recogniser.Follow(frames[next]);
+        next = (next + 1) % frames.size();
+        ++count;
+        shown += pages.size() == 1 && pages[0].target == "2/5" ? 1 : 0;
+        followed += pages.size() == 1 && pages[0].followed ? 1 : 0;
+    }
+    state.counters["reported_pct"] = 100.0 * shown / std::max(1, count);
+    state.counters["followed_pct"] = 100.0 * followed / std::max(1, count);
+}
+BENCHMARK(BM_FollowTiltingPage)->Unit(benchmark::kMillisecond);
+
 // Training one page picture (cold: nothing cached), one thread.
 void BM_TrainPageCold(benchmark::State& state)
 {
