@@ -68,10 +68,7 @@ const std::vector<engine::EvaluationView>& Views(bool bookWide, int perKind)
             plan.namesFrom = std::filesystem::path();
         }
         plan.seed = 11;
-        for (engine::ViewKind kind :
-             { engine::ViewKind::Tilt0To30, engine::ViewKind::Tilt30To45, engine::ViewKind::Tilt45To55,
-               engine::ViewKind::Hand, engine::ViewKind::Stranger, engine::ViewKind::TwoPages,
-               engine::ViewKind::NoPage })
+        for (engine::ViewKind kind : engine::kViewKinds)
         {
             plan.counts[kind] = perKind;
         }
@@ -128,9 +125,18 @@ void Evaluate(benchmark::State& state, const std::vector<engine::EvaluationView>
     {
         if (counts.pages > 0)
         {
-            state.counters["recall_" + std::string(engine::ViewKindName(kind))] = counts.Recall() * 100;
+            std::string name(engine::ViewKindName(kind));
+            std::replace(name.begin(), name.end(), ' ', '_');
+            state.counters["recall_" + name] = counts.Recall() * 100;
         }
     }
+    // Over the views of every kind: the figures the goals are set in.
+    for (int band = 0; band < engine::kTiltBands; ++band)
+    {
+        state.counters["band_" + std::string(engine::TiltBandName(band))] =
+            score.bands[size_t(band)].Recall() * 100;
+    }
+    state.counters["band_hand"] = score.withHand.Recall() * 100;
 }
 
 std::shared_ptr<const engine::TargetSet> CachedSet(const std::filesystem::path& folder, int threads)
@@ -138,10 +144,10 @@ std::shared_ptr<const engine::TargetSet> CachedSet(const std::filesystem::path& 
     return engine::TargetSet::Load(folder, { engine::TargetSet::CacheBesideBook(folder), threads });
 }
 
-// Ours, cold frames, one thread for the frame (range 0) or all cores; 60 or 660 targets.
+// Ours, cold frames, on the number of threads given (the calling one included); 60 or 660 targets.
 void BM_OursColdViews(benchmark::State& state, bool bookWide)
 {
-    const int threads = state.range(0) == 0 ? 1 : Cores();
+    const int threads = int(state.range(0));
     auto set = CachedSet(bookWide ? Book() : Book() / kChapter, Cores());
     engine::PageRecogniser recogniser(set, { .threads = threads });
     state.counters["targets"] = double(set->Size());
@@ -150,14 +156,49 @@ void BM_OursColdViews(benchmark::State& state, bool bookWide)
              [&](const engine::Texture& frame) { return recogniser.Recognise(frame); });
 }
 BENCHMARK_CAPTURE(BM_OursColdViews, chapter60, false)
-    ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_OursColdViews, book660, true)
-    ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+// What each of the recogniser's methods adds: one thread, with one of them turned off (1: the
+// few-vote pages, 2: the cover-tolerant likeness, 4: guided matching, 8: direct alignment) or
+// all of them (15).
+void BM_OursWithoutMethods(benchmark::State& state, bool bookWide)
+{
+    auto set = CachedSet(bookWide ? Book() : Book() / kChapter, Cores());
+    engine::RecogniserSettings settings { .threads = 1 };
+    settings.methods.fewVotePages = (state.range(0) & 1) == 0;
+    settings.methods.coverTolerantLikeness = (state.range(0) & 2) == 0;
+    settings.methods.guidedMatching = (state.range(0) & 4) == 0;
+    settings.methods.directAlignment = (state.range(0) & 8) == 0;
+    engine::PageRecogniser recogniser(set, settings);
+    state.counters["targets"] = double(set->Size());
+    Evaluate(state, Views(bookWide, kViewsPerKind),
+             [&](const engine::Texture& frame) { return recogniser.Recognise(frame); });
+}
+BENCHMARK_CAPTURE(BM_OursWithoutMethods, chapter60, false)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_OursWithoutMethods, book660, true)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
@@ -224,6 +265,41 @@ void BM_FollowStillCamera(benchmark::State& state, bool bookWide)
     state.counters["corner_wander_px"] = wander;
 }
 BENCHMARK_CAPTURE(BM_FollowStillCamera, chapter60, false)->Unit(benchmark::kMillisecond);
+
+// Following a page the camera tilts from 10 to 60 degrees and back, a degree a frame: time per
+// frame (searches included when the page is lost) and the share of frames it is reported in.
+void BM_FollowTiltingPage(benchmark::State& state)
+{
+    engine::VirtualCamera camera(Book());
+    auto set = CachedSet(Book() / kChapter, Cores());
+    engine::PageRecogniser recogniser(set, { .threads = 1 });
+    std::vector<engine::Texture> frames;
+    for (int step = 0; step <= 100; ++step)
+    {
+        float tilt = 10.0f + float(step <= 50 ? step : 100 - step);
+        if (!camera.ShowPage(std::string(kChapter) + "/2/5", { .tiltDegrees = tilt, .turnDegrees = 15 }))
+        {
+            state.SkipWithError("the page cannot be shown");
+            return;
+        }
+        frames.push_back(*camera.Read(step / 60.0).Value().image);
+    }
+    size_t next = 0;
+    int shown = 0;
+    int followed = 0;
+    int count = 0;
+    for (auto _ : state)
+    {
+        auto pages = recogniser.Follow(frames[next]);
+        next = (next + 1) % frames.size();
+        ++count;
+        shown += pages.size() == 1 && pages[0].target == "2/5" ? 1 : 0;
+        followed += pages.size() == 1 && pages[0].followed ? 1 : 0;
+    }
+    state.counters["reported_pct"] = 100.0 * shown / std::max(1, count);
+    state.counters["followed_pct"] = 100.0 * followed / std::max(1, count);
+}
+BENCHMARK(BM_FollowTiltingPage)->Unit(benchmark::kMillisecond);
 
 // Training one page picture (cold: nothing cached), one thread.
 void BM_TrainPageCold(benchmark::State& state)

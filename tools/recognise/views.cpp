@@ -1,5 +1,7 @@
-// storyglass-views make --book BOOK --set Pirate/Family --out DIR [--per-kind N] [--seed S]
-//   writes camera-like views of the set's pages (DIR/<id>.png) and their truth (DIR/truth.json)
+// storyglass-views make --book BOOK --set Pirate/Family --out DIR [--per-kind N] [--seed S] [--names book]
+//   writes camera-like views of the set's pages (DIR/<id>.png) and their truth (DIR/truth.json);
+//   with --names book the truth names pages from the book's folder ("Pirate/Family/0/3"), for a
+//   run with the whole book as targets.
 // storyglass-views score --truth DIR/truth.json RESULTS
 //   scores the output lines of storyglass-recognise run on those views (targets named as in
 //   the set) and prints recall per kind of view, wrong pages and corner error.
@@ -19,15 +21,11 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: storyglass-views make --book BOOK --set FOLDER --out DIR [--per-kind N] [--seed S]\n"
+    std::cerr << "usage: storyglass-views make --book BOOK --set FOLDER --out DIR [--per-kind N] [--seed S] "
+                 "[--names book]\n"
                  "       storyglass-views score --truth TRUTH.json RESULTS.jsonl\n";
     return 2;
 }
-
-const engine::ViewKind kKinds[] = { engine::ViewKind::Tilt0To30,  engine::ViewKind::Tilt30To45,
-                                    engine::ViewKind::Tilt45To55, engine::ViewKind::Hand,
-                                    engine::ViewKind::Stranger,   engine::ViewKind::TwoPages,
-                                    engine::ViewKind::NoPage };
 
 int Make(const std::map<std::string, std::string>& options)
 {
@@ -36,7 +34,12 @@ int Make(const std::map<std::string, std::string>& options)
     plan.setFolder = options.at("--set");
     int perKind = options.contains("--per-kind") ? std::atoi(options.at("--per-kind").c_str()) : 20;
     plan.seed = options.contains("--seed") ? uint32_t(std::atoi(options.at("--seed").c_str())) : 1;
-    for (engine::ViewKind kind : kKinds)
+    if (options.contains("--names") && options.at("--names") == "book")
+    {
+        // Targets named from the book's folder, for a run with the whole book as the target set.
+        plan.namesFrom = std::filesystem::path();
+    }
+    for (engine::ViewKind kind : engine::kViewKinds)
     {
         plan.counts[kind] = perKind;
     }
@@ -59,11 +62,13 @@ int Make(const std::map<std::string, std::string>& options)
             {
                 corners.push_back({ corner.x, corner.y });
             }
-            pages.push_back({ { "target", page.target }, { "corners", corners } });
+            pages.push_back(
+                { { "target", page.target }, { "corners", corners }, { "optional", page.optional } });
         }
         truth.push_back({ { "image", (out / file).string() },
                           { "kind", std::string(engine::ViewKindName(view.kind)) },
                           { "tilt_deg", view.tiltDegrees },
+                          { "hand", view.hand },
                           { "pages", pages } });
     }
     std::ofstream(out / "truth.json") << truth.dump(1) << "\n";
@@ -111,7 +116,9 @@ int Score(const std::filesystem::path& truthFile, const std::filesystem::path& r
     {
         engine::EvaluationView view;
         view.id = entry.value("image", "");
-        for (engine::ViewKind kind : kKinds)
+        view.tiltDegrees = entry.value("tilt_deg", 0.0f);
+        view.hand = entry.value("hand", false);
+        for (engine::ViewKind kind : engine::kViewKinds)
         {
             if (engine::ViewKindName(kind) == entry.value("kind", ""))
             {
@@ -122,6 +129,7 @@ int Score(const std::filesystem::path& truthFile, const std::filesystem::path& r
         {
             engine::TruePage truePage;
             truePage.target = page.value("target", "");
+            truePage.optional = page.value("optional", false);
             for (size_t c = 0; c < 4; ++c)
             {
                 truePage.corners[c] = { page["corners"][c][0].get<float>(),
@@ -138,6 +146,14 @@ int Score(const std::filesystem::path& truthFile, const std::filesystem::path& r
         std::printf("%-16s %4d / %4d pages  %6.1f %%\n", std::string(engine::ViewKindName(kind)).c_str(),
                     counts.found, counts.pages, 100 * counts.Recall());
     }
+    for (int band = 0; band < engine::kTiltBands; ++band)
+    {
+        std::printf("tilt %-11s %4d / %4d pages  %6.1f %%  (every kind)\n",
+                    std::string(engine::TiltBandName(band)).c_str(), score.bands[size_t(band)].found,
+                    score.bands[size_t(band)].pages, 100 * score.bands[size_t(band)].Recall());
+    }
+    std::printf("with a hand      %4d / %4d pages  %6.1f %%\n", score.withHand.found, score.withHand.pages,
+                100 * score.withHand.Recall());
     std::printf("wrong pages      %d\n", score.wrong);
     for (const std::string& wrong : score.wrongViews)
     {

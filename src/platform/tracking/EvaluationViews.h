@@ -20,17 +20,31 @@ enum class ViewKind
     Tilt0To30,
     Tilt30To45,
     Tilt45To55,
-    // A hand over up to a quarter of the page.
+    // A hand over up to a third of the page, reaching in from any side at any angle.
     Hand,
     // A page of the set with a page of another chapter beside it.
     Stranger,
     // Two pages of the set side by side.
     TwoPages,
+    // Three or four cards on the table, pages of the set and others, the outer ones maybe cut
+    // by the frame's edge.
+    SeveralCards,
+    // One page of the set reaching out of the frame: 60 to 85 % of it in view.
+    CutByEdge,
     // Only pages of other chapters, or none at all.
     NoPage,
 };
 
+inline constexpr ViewKind kViewKinds[] = { ViewKind::Tilt0To30,    ViewKind::Tilt30To45, ViewKind::Tilt45To55,
+                                           ViewKind::Hand,         ViewKind::Stranger,   ViewKind::TwoPages,
+                                           ViewKind::SeveralCards, ViewKind::CutByEdge,  ViewKind::NoPage };
+
 std::string_view ViewKindName(ViewKind kind);
+
+// The tilt bands every figure is given for: 0-30, 30-45 and 45-55 degrees.
+inline constexpr int kTiltBands = 3;
+int TiltBand(float tiltDegrees);
+std::string_view TiltBandName(int band);
 
 struct TruePage
 {
@@ -38,6 +52,9 @@ struct TruePage
     std::string target;
     // Top-left, top-right, bottom-right, bottom-left of the picture in the view.
     std::array<Vector2, 4> corners {};
+    // Too little of it in the frame to be owed (a card mostly cut off by the edge): finding it
+    // where it is counts neither way, finding it elsewhere is wrong.
+    bool optional { false };
 };
 
 struct EvaluationView
@@ -45,6 +62,8 @@ struct EvaluationView
     std::string id;
     ViewKind kind { ViewKind::Tilt0To30 };
     float tiltDegrees { 0 };
+    // A hand lies over a page of the set.
+    bool hand { false };
     Texture frame;
     // The pages of the set wholly in view; pages of other sets are not listed (finding one is wrong).
     std::vector<TruePage> pages;
@@ -72,8 +91,10 @@ struct EvaluationPlan
 };
 
 // Camera-like views of the book with the true corners: perspective up to 55 degrees, any turn,
-// from close-up to a page a third of the frame's height, blur, motion blur, noise, uneven light,
-// colour casts, JPEG loss, a hand, other pages, table textures. The same plan gives the same views.
+// from close-up to a page a third of the frame's height, one to four cards, cards cut by the
+// frame's edge, a hand, other pages, table textures, and the camera's and the room's faults:
+// blur, motion blur, noise, low light, uneven light, glare, shadows, white balance, low JPEG
+// quality. The same plan gives the same views.
 std::vector<EvaluationView> MakeEvaluationViews(const EvaluationPlan& plan);
 
 struct KindScore
@@ -86,6 +107,9 @@ struct KindScore
 struct EvaluationScore
 {
     std::map<ViewKind, KindScore> kinds;
+    // Over the views of every kind, by the tilt band of the view, and those with a hand.
+    std::array<KindScore, kTiltBands> bands {};
+    KindScore withHand;
     // Pages reported that are not in the view (or not where it is), over all views.
     int wrong { 0 };
     std::vector<std::string> wrongViews;
@@ -95,7 +119,8 @@ struct EvaluationScore
 };
 
 // A found page counts when its name is in the view and its corners lie within a tenth of the
-// page's diagonal of the true ones; any other page reported is wrong.
+// page's diagonal of the true ones; any other page reported is wrong, and so is a page reported
+// twice in one view.
 EvaluationScore ScoreViews(const std::vector<EvaluationView>& views,
                            const std::vector<std::vector<RecognisedPage>>& found);
 

@@ -14,15 +14,6 @@ constexpr int kTables = 14;
 // Rows a bucket should hold on average: more finds more true neighbours, and costs distances.
 constexpr double kBucketLoad = 4;
 
-int Distance(const uint8_t* a, const uint8_t* b)
-{
-    uint64_t x[4], y[4];
-    std::memcpy(x, a, 32);
-    std::memcpy(y, b, 32);
-    return std::popcount(x[0] ^ y[0]) + std::popcount(x[1] ^ y[1]) + std::popcount(x[2] ^ y[2]) +
-           std::popcount(x[3] ^ y[3]);
-}
-
 } // namespace
 
 HammingIndex::HammingIndex(const cv::Mat& descriptors) : m_descriptors(descriptors)
@@ -92,6 +83,11 @@ uint32_t HammingIndex::Key(const Table& table, const uint8_t* descriptor) const
 
 void HammingIndex::Search(const cv::Mat& queries, int begin, int end, std::vector<Neighbours>& out) const
 {
+    // The rows a query meets lie all over a large matrix: a block of queries has its buckets and
+    // then its rows fetched from memory ahead of the distances, so that the waits overlap.
+    constexpr int kBlock = 8;
+    const size_t tables = m_tables.size();
+    std::vector<uint32_t> keys(kBlock * tables);
     // Rows already measured for this query are stamped with the query's number; kept per
     // thread so that a frame's search does not clear a large array.
     thread_local std::vector<uint32_t> seen;
@@ -101,42 +97,75 @@ void HammingIndex::Search(const cv::Mat& queries, int begin, int end, std::vecto
         seen.assign(std::max(seen.size(), size_t(m_descriptors.rows)), 0);
         stamp = 0;
     }
-    for (int q = begin; q < end; ++q)
+    for (int first = begin; first < end; first += kBlock)
     {
-        Neighbours best {};
-        const uint8_t* query = queries.ptr<uint8_t>(q);
-        ++stamp;
-        for (const Table& table : m_tables)
+        const int last = std::min(end, first + kBlock);
+        for (int q = first; q < last; ++q)
         {
-            uint32_t key = Key(table, query);
-            // An overfull bucket holds what many pages share; it would cost more than it tells.
-            if (table.starts[key + 1] - table.starts[key] > m_bucketLimit)
+            const uint8_t* query = queries.ptr<uint8_t>(q);
+            for (size_t t = 0; t < tables; ++t)
             {
-                continue;
-            }
-            for (uint32_t i = table.starts[key]; i < table.starts[key + 1]; ++i)
-            {
-                uint32_t row = table.rows[i];
-                if (seen[row] == stamp)
-                {
-                    continue;
-                }
-                seen[row] = stamp;
-                int distance = Distance(query, m_descriptors.ptr<uint8_t>(int(row)));
-                if (distance >= best[kNeighbours - 1].distance)
-                {
-                    continue;
-                }
-                int place = kNeighbours - 1;
-                while (place > 0 && best[size_t(place - 1)].distance > distance)
-                {
-                    best[size_t(place)] = best[size_t(place - 1)];
-                    --place;
-                }
-                best[size_t(place)] = Neighbour { int(row), distance };
+                uint32_t key = Key(m_tables[t], query);
+                keys[size_t(q - first) * tables + t] = key;
+                __builtin_prefetch(&m_tables[t].starts[key]);
             }
         }
-        out[size_t(q)] = best;
+        for (int q = first; q < last; ++q)
+        {
+            for (size_t t = 0; t < tables; ++t)
+            {
+                const Table& table = m_tables[t];
+                uint32_t key = keys[size_t(q - first) * tables + t];
+                uint32_t from = table.starts[key];
+                uint32_t to = table.starts[key + 1];
+                if (to - from <= m_bucketLimit)
+                {
+                    for (uint32_t i = from; i < to; ++i)
+                    {
+                        __builtin_prefetch(m_descriptors.ptr<uint8_t>(int(table.rows[i])));
+                        __builtin_prefetch(&seen[table.rows[i]]);
+                    }
+                }
+            }
+        }
+        for (int q = first; q < last; ++q)
+        {
+            Neighbours best {};
+            const uint8_t* query = queries.ptr<uint8_t>(q);
+            ++stamp;
+            for (size_t t = 0; t < tables; ++t)
+            {
+                const Table& table = m_tables[t];
+                uint32_t key = keys[size_t(q - first) * tables + t];
+                // An overfull bucket holds what many pages share; it would cost more than it tells.
+                if (table.starts[key + 1] - table.starts[key] > m_bucketLimit)
+                {
+                    continue;
+                }
+                for (uint32_t i = table.starts[key]; i < table.starts[key + 1]; ++i)
+                {
+                    uint32_t row = table.rows[i];
+                    if (seen[row] == stamp)
+                    {
+                        continue;
+                    }
+                    seen[row] = stamp;
+                    int distance = HammingDistance(query, m_descriptors.ptr<uint8_t>(int(row)));
+                    if (distance >= best[kNeighbours - 1].distance)
+                    {
+                        continue;
+                    }
+                    int place = kNeighbours - 1;
+                    while (place > 0 && best[size_t(place - 1)].distance > distance)
+                    {
+                        best[size_t(place)] = best[size_t(place - 1)];
+                        --place;
+                    }
+                    best[size_t(place)] = Neighbour { int(row), distance };
+                }
+            }
+            out[size_t(q)] = best;
+        }
     }
 }
 

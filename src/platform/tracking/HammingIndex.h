@@ -5,11 +5,23 @@
 // distances are computed for those alone. OpenCV types: only the tracking code includes this.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <opencv2/core.hpp>
 #include <vector>
 
 namespace engine::tracking {
+
+// Bits that differ between two 32-byte descriptors.
+inline int HammingDistance(const uint8_t* a, const uint8_t* b)
+{
+    uint64_t x[4], y[4];
+    std::memcpy(x, a, 32);
+    std::memcpy(y, b, 32);
+    return std::popcount(x[0] ^ y[0]) + std::popcount(x[1] ^ y[1]) + std::popcount(x[2] ^ y[2]) +
+           std::popcount(x[3] ^ y[3]);
+}
 
 struct Neighbour
 {

@@ -34,6 +34,38 @@ float Sample(const cv::Mat& picture, float x, float y)
     return (top[x0] * (1 - fx) + top[x1] * fx) * (1 - fy) + (bottom[x0] * (1 - fx) + bottom[x1] * fx) * fy;
 }
 
+// A square window of `side` samples from `corner` on, row by row into `out`. Inside the picture
+// every sample shares one pair of fractions, so the weights are worked out once and the rows read
+// straight; at the edge each sample is clamped as `Sample` does.
+void SampleWindow(const cv::Mat& picture, cv::Point2f corner, int side, float* out)
+{
+    const int x0 = int(std::floor(corner.x));
+    const int y0 = int(std::floor(corner.y));
+    if (x0 < 0 || y0 < 0 || x0 + side >= picture.cols || y0 + side >= picture.rows)
+    {
+        for (int y = 0, i = 0; y < side; ++y)
+        {
+            for (int x = 0; x < side; ++x, ++i)
+            {
+                out[i] = Sample(picture, corner.x + float(x), corner.y + float(y));
+            }
+        }
+        return;
+    }
+    const float fx = corner.x - float(x0);
+    const float fy = corner.y - float(y0);
+    for (int y = 0, i = 0; y < side; ++y)
+    {
+        const float* top = picture.ptr<float>(y0 + y) + x0;
+        const float* bottom = picture.ptr<float>(y0 + y + 1) + x0;
+        for (int x = 0; x < side; ++x, ++i)
+        {
+            out[i] = (top[x] * (1 - fx) + top[x + 1] * fx) * (1 - fy) +
+                     (bottom[x] * (1 - fx) + bottom[x + 1] * fx) * fy;
+        }
+    }
+}
+
 std::vector<Level> Pyramid(const cv::Mat& grey, int levels, int window, bool derivatives)
 {
     std::vector<Level> pyramid;
@@ -90,6 +122,7 @@ void FollowPoints(const cv::Mat& previous, const cv::Mat& next, const std::vecto
     std::vector<float> patch(size_t(side) * side);
     std::vector<float> patchDx(patch.size());
     std::vector<float> patchDy(patch.size());
+    std::vector<float> seen(patch.size());
 
     for (size_t p = 0; p < points.size(); ++p)
     {
@@ -109,19 +142,14 @@ void FollowPoints(const cv::Mat& previous, const cv::Mat& next, const std::vecto
             }
             // The window in the earlier frame and its gradients, once per level.
             double a11 = 0, a12 = 0, a22 = 0;
-            for (int y = 0, i = 0; y < side; ++y)
+            SampleWindow(a.image, corner, side, patch.data());
+            SampleWindow(a.dx, corner, side, patchDx.data());
+            SampleWindow(a.dy, corner, side, patchDy.data());
+            for (size_t i = 0; i < patch.size(); ++i)
             {
-                for (int x = 0; x < side; ++x, ++i)
-                {
-                    const float px = corner.x + float(x);
-                    const float py = corner.y + float(y);
-                    patch[size_t(i)] = Sample(a.image, px, py);
-                    patchDx[size_t(i)] = Sample(a.dx, px, py);
-                    patchDy[size_t(i)] = Sample(a.dy, px, py);
-                    a11 += double(patchDx[size_t(i)]) * patchDx[size_t(i)];
-                    a12 += double(patchDx[size_t(i)]) * patchDy[size_t(i)];
-                    a22 += double(patchDy[size_t(i)]) * patchDy[size_t(i)];
-                }
+                a11 += double(patchDx[i]) * patchDx[i];
+                a12 += double(patchDx[i]) * patchDy[i];
+                a22 += double(patchDy[i]) * patchDy[i];
             }
             const double minEigen = (a11 + a22 - std::sqrt((a11 - a22) * (a11 - a22) + 4 * a12 * a12)) / 2;
             const double determinant = a11 * a22 - a12 * a12;
@@ -140,15 +168,12 @@ void FollowPoints(const cv::Mat& previous, const cv::Mat& next, const std::vecto
                     break;
                 }
                 double b1 = 0, b2 = 0;
-                for (int y = 0, i = 0; y < side; ++y)
+                SampleWindow(b.image, at, side, seen.data());
+                for (size_t i = 0; i < patch.size(); ++i)
                 {
-                    for (int x = 0; x < side; ++x, ++i)
-                    {
-                        const double difference =
-                            double(Sample(b.image, at.x + float(x), at.y + float(y))) - patch[size_t(i)];
-                        b1 += difference * patchDx[size_t(i)];
-                        b2 += difference * patchDy[size_t(i)];
-                    }
+                    const double difference = double(seen[i]) - patch[i];
+                    b1 += difference * patchDx[i];
+                    b2 += difference * patchDy[i];
                 }
                 const cv::Point2f delta(float((a12 * b2 - a22 * b1) / determinant),
                                         float((a12 * b1 - a11 * b2) / determinant));

@@ -19,6 +19,9 @@ using tracking::TrainedTarget;
 
 // Frame features: enough that a page filling a third of the frame still gets a few hundred.
 constexpr int kFrameFeatures = 1500;
+// Frames with a longer side than this are searched scaled down to it: the size the recogniser is
+// judged at.
+constexpr double kSearchSide = 640;
 // Hamming distances (of 256 bits) for a match to count, and the ratio against the nearest
 // descriptor of another page: features every page shares (the border, the text panel) match
 // several pages equally well and so vote for none.
@@ -27,9 +30,18 @@ constexpr int kMaxDistanceAlone = 48;
 constexpr float kRatio = 0.8f;
 // Few votes and inliers are enough for a steep or small page, as long as the picture itself is
 // seen where the homography puts it: the likeness check is what keeps wrong pages out.
-constexpr int kMinVotes = 6;
+constexpr int kMinVotes = 3;
+constexpr int kStrongVotes = 6;
 constexpr int kMinInliers = 10;
 constexpr float kMinLikeness = 0.6f;
+// Guided matching: page points within this many pixels of a frame feature, as near as this in
+// descriptor, and the matches a first pose must be borne out by.
+constexpr float kGuidedRadius = 8;
+constexpr int kGuidedDistance = 64;
+constexpr int kMinGuidedInliers = 12;
+constexpr double kMaxGuidedShift = 0.05;
+// Pages whose opposite sides differ by more than this ratio have their pose aligned directly.
+constexpr double kForeshortened = 1.15;
 // More iterations found no more pages on our views but cost the slowest views a quarter more.
 constexpr int kSearchRansacIterations = 500;
 // Following: points per page, and when a followed page is given up.
@@ -77,6 +89,15 @@ std::vector<cv::Point2f> Corners(const TrainedTarget& target, const cv::Matx33d&
     return seen;
 }
 
+// Whether a page is seen steeply enough for its far corners to be loose in a pose from features:
+// opposite sides differ by more than a few pixels in ten.
+bool Foreshortened(const std::vector<cv::Point2f>& quad)
+{
+    auto side = [&](size_t i) { return cv::norm(quad[(i + 1) % 4] - quad[i]); };
+    auto ratio = [](double a, double b) { return std::max(a, b) / std::max(1e-6, std::min(a, b)); };
+    return std::max(ratio(side(0), side(2)), ratio(side(1), side(3))) > kForeshortened;
+}
+
 // Share of the smaller quad covered by the other.
 double Overlap(const std::vector<cv::Point2f>& a, const std::vector<cv::Point2f>& b)
 {
@@ -98,6 +119,183 @@ RecognisedPage ToPage(const TrainedTarget& target, const cv::Matx33d& h, cv::Siz
     page.pose = MakeTargetPose(values, target.pictureSize.width, target.pictureSize.height, frame.width,
                                frame.height, fieldOfView);
     return page;
+}
+
+using Matches = std::pair<std::vector<cv::Point2f>, std::vector<cv::Point2f>>;
+
+// The matches whose frame point lies on none of the pages already found.
+Matches SpendFound(const Matches& pairs, const std::vector<Candidate>& found, const TargetSet::Data& set)
+{
+    if (found.empty())
+    {
+        return pairs;
+    }
+    std::vector<std::vector<cv::Point2f>> quads;
+    for (const Candidate& page : found)
+    {
+        quads.push_back(Corners(set.targets[size_t(page.target)], page.homography));
+    }
+    Matches left;
+    for (size_t i = 0; i < pairs.first.size(); ++i)
+    {
+        bool onFound = std::any_of(quads.begin(), quads.end(), [&](const std::vector<cv::Point2f>& quad) {
+            return cv::pointPolygonTest(quad, pairs.second[i], false) >= 0;
+        });
+        if (!onFound)
+        {
+            left.first.push_back(pairs.first[i]);
+            left.second.push_back(pairs.second[i]);
+        }
+    }
+    return left;
+}
+
+// The pose of one candidate page from its matches (picture to frame), and how alike the frame is
+// to the page there; no inliers when there is no plausible pose.
+// The frame's features by where they lie, for matching near where a pose puts a page's points.
+class FrameFeatures
+{
+public:
+    FrameFeatures(const std::vector<cv::KeyPoint>& keypoints, const cv::Mat& descriptors, cv::Size frame)
+        : m_keypoints(keypoints), m_descriptors(descriptors), m_columns(frame.width / kCell + 1),
+          m_rows(frame.height / kCell + 1), m_cells(size_t(m_columns * m_rows))
+    {
+        for (size_t k = 0; k < keypoints.size(); ++k)
+        {
+            int cx = std::clamp(int(keypoints[k].pt.x) / kCell, 0, m_columns - 1);
+            int cy = std::clamp(int(keypoints[k].pt.y) / kCell, 0, m_rows - 1);
+            m_cells[size_t(cy * m_columns + cx)].push_back(int(k));
+        }
+    }
+
+    // For each frame feature, the page point nearest in descriptor of those the pose puts within
+    // a few pixels of it (picture points, frame points).
+    Matches Near(const TrainedTarget& target, const cv::Matx33d& homography) const
+    {
+        std::vector<cv::Point2f> projected;
+        cv::perspectiveTransform(target.points, projected, cv::Mat(homography));
+        std::vector<std::pair<int, int>> best(m_keypoints.size(), { kGuidedDistance + 1, -1 });
+        for (size_t p = 0; p < projected.size(); ++p)
+        {
+            const cv::Point2f at = projected[p];
+            const int x0 = int(std::floor((at.x - kGuidedRadius) / kCell));
+            const int y0 = int(std::floor((at.y - kGuidedRadius) / kCell));
+            const int x1 = int(std::floor((at.x + kGuidedRadius) / kCell));
+            const int y1 = int(std::floor((at.y + kGuidedRadius) / kCell));
+            const uint8_t* descriptor = target.descriptors.ptr<uint8_t>(int(p));
+            for (int cy = std::max(0, y0); cy <= std::min(m_rows - 1, y1); ++cy)
+            {
+                for (int cx = std::max(0, x0); cx <= std::min(m_columns - 1, x1); ++cx)
+                {
+                    for (int k : m_cells[size_t(cy * m_columns + cx)])
+                    {
+                        cv::Point2f offset = m_keypoints[size_t(k)].pt - at;
+                        if (offset.dot(offset) > kGuidedRadius * kGuidedRadius)
+                        {
+                            continue;
+                        }
+                        int distance = tracking::HammingDistance(descriptor, m_descriptors.ptr<uint8_t>(k));
+                        if (distance < best[size_t(k)].first)
+                        {
+                            best[size_t(k)] = { distance, int(p) };
+                        }
+                    }
+                }
+            }
+        }
+        Matches near;
+        for (size_t k = 0; k < best.size(); ++k)
+        {
+            if (best[k].second >= 0)
+            {
+                near.first.push_back(target.points[size_t(best[k].second)]);
+                near.second.push_back(m_keypoints[k].pt);
+            }
+        }
+        return near;
+    }
+
+private:
+    static constexpr int kCell = 16;
+    const std::vector<cv::KeyPoint>& m_keypoints;
+    const cv::Mat& m_descriptors;
+    int m_columns;
+    int m_rows;
+    std::vector<std::vector<int>> m_cells;
+};
+
+// The matches RANSAC keeps, and their count.
+int Inliers(const Matches& pairs, double threshold, Matches& kept, cv::Matx33d& homography)
+{
+    std::vector<uchar> mask;
+    cv::Mat h = cv::findHomography(pairs.first, pairs.second, cv::USAC_ACCURATE, threshold, mask,
+                                   kSearchRansacIterations, 0.995);
+    kept = {};
+    if (h.empty())
+    {
+        return 0;
+    }
+    for (size_t i = 0; i < mask.size(); ++i)
+    {
+        if (mask[i])
+        {
+            kept.first.push_back(pairs.first[i]);
+            kept.second.push_back(pairs.second[i]);
+        }
+    }
+    cv::Mat refined = cv::findHomography(kept.first, kept.second, 0);
+    homography = refined.empty() ? cv::Matx33d(h) : cv::Matx33d(refined);
+    return int(kept.first.size());
+}
+
+Candidate Fit(const TrainedTarget& target, int index, const Matches& pairs, const cv::Mat& grey,
+              tracking::LikenessCells cells, const FrameFeatures* guide)
+{
+    Candidate candidate;
+    candidate.target = index;
+    const auto& [from, to] = pairs;
+    if (int(from.size()) < kMinInliers)
+    {
+        return candidate;
+    }
+    Matches kept;
+    cv::Matx33d homography;
+    int inliers = Inliers(pairs, 5.0, kept, homography);
+    if (inliers < kMinInliers || !tracking::IsPlausiblePage(target, homography, grey.size()))
+    {
+        return candidate;
+    }
+    if (guide != nullptr)
+    {
+        // A pose from few matches is only roughly right: the page's own features near where it
+        // puts them give more, and a closer pose; a pose they do not bear out is a wrong one.
+        Matches near = guide->Near(target, homography);
+        cv::Matx33d closer;
+        Matches closerKept;
+        int more = int(near.first.size()) >= kMinInliers ? Inliers(near, 3.0, closerKept, closer) : 0;
+        if (more < kMinGuidedInliers || !tracking::IsPlausiblePage(target, closer, grey.size()))
+        {
+            return candidate;
+        }
+        // A closer pose is near the first; one far from it has been drawn to another fit of the
+        // few features near it, and the first is kept.
+        std::vector<cv::Point2f> first = Corners(target, homography);
+        std::vector<cv::Point2f> second = Corners(target, closer);
+        double shift = 0;
+        for (size_t c = 0; c < 4; ++c)
+        {
+            shift += cv::norm(first[c] - second[c]) / 4;
+        }
+        if (shift < kMaxGuidedShift * cv::norm(first[0] - first[2]))
+        {
+            homography = closer;
+            inliers = std::max(inliers, more);
+        }
+    }
+    candidate.homography = homography;
+    candidate.inliers = inliers;
+    candidate.likeness = tracking::Likeness(grey, target, homography, cells);
+    return candidate;
 }
 
 } // namespace
@@ -144,7 +342,24 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
     }
     std::vector<cv::KeyPoint> keypoints;
     cv::Mat descriptors;
-    detector->detectAndCompute(grey, cv::noArray(), keypoints, descriptors);
+    const double longer = std::max(grey.cols, grey.rows);
+    if (longer > kSearchSide)
+    {
+        // A large frame is searched at a smaller size: a page is still seen in plenty of
+        // features, at a third of the cost; poses and checks stay in the frame's own pixels.
+        const double scale = kSearchSide / longer;
+        cv::Mat smaller;
+        cv::resize(grey, smaller, cv::Size(), scale, scale, cv::INTER_AREA);
+        detector->detectAndCompute(smaller, cv::noArray(), keypoints, descriptors);
+        for (cv::KeyPoint& keypoint : keypoints)
+        {
+            keypoint.pt *= float(1 / scale);
+        }
+    }
+    else
+    {
+        detector->detectAndCompute(grey, cv::noArray(), keypoints, descriptors);
+    }
     if (keypoints.size() < size_t(kMinVotes))
     {
         return accepted;
@@ -165,7 +380,6 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
     // Votes: each frame feature for at most one page. A feature near descriptors of several pages
     // votes for none, but still offers each of them its match for the homography: on a steep or
     // small page most matches are of that kind, and RANSAC sorts them out.
-    using Matches = std::pair<std::vector<cv::Point2f>, std::vector<cv::Point2f>>;
     std::map<int, Matches> votes;
     std::map<int, Matches> shared;
     auto pictureOf = [&](const tracking::Neighbour& n) {
@@ -212,100 +426,108 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
         from.push_back(pictureOf(near[0]));
         to.push_back(keypoints[size_t(q)].pt);
     }
-    std::vector<std::pair<int, int>> ranked; // (votes, target)
+    // Candidates in two rounds: pages with votes enough to stand out, then the few-vote pages a
+    // steep or covered page gives, with the matches that fall on pages found in the first round
+    // spent (they are most of a few-vote page's matches when it is a look-alike of a found one).
+    std::vector<std::tuple<int, int, int>> strong, weak; // (votes, shared matches, target)
     for (const auto& [target, pairs] : votes)
     {
-        if (int(pairs.first.size()) >= kMinVotes)
+        auto more = shared.find(target);
+        auto entry = std::tuple { int(pairs.first.size()),
+                                  more == shared.end() ? 0 : int(more->second.first.size()), target };
+        if (int(pairs.first.size()) >= kStrongVotes)
         {
-            ranked.emplace_back(int(pairs.first.size()), target);
+            strong.push_back(entry);
+        }
+        else if (int(pairs.first.size()) >= kMinVotes)
+        {
+            weak.push_back(entry);
         }
     }
-    std::sort(ranked.rbegin(), ranked.rend());
-    ranked.resize(std::min<size_t>(ranked.size(), size_t(settings.maxPages) * 2 + 2));
+    const size_t tries = size_t(settings.maxPages) * 2 + 2;
+    std::sort(strong.rbegin(), strong.rend());
+    strong.resize(std::min(strong.size(), tries));
+    std::sort(weak.rbegin(), weak.rend());
+    weak.resize(std::min(weak.size(), tries - strong.size()));
 
-    std::vector<Candidate> candidates(ranked.size());
-    auto check = [&](int c) {
-        auto [from, to] = votes[ranked[size_t(c)].second];
-        if (auto more = shared.find(ranked[size_t(c)].second); more != shared.end())
+    const auto cells = settings.methods.coverTolerantLikeness ? tracking::LikenessCells::SkipCovered
+                                                              : tracking::LikenessCells::CountAll;
+    FrameFeatures features(keypoints, descriptors, grey.size());
+    const FrameFeatures* guide = settings.methods.guidedMatching ? &features : nullptr;
+    auto fit = [&](const std::vector<std::tuple<int, int, int>>& ranked) {
+        std::vector<Candidate> candidates(ranked.size());
+        cv::parallel_for_(
+            cv::Range(0, int(ranked.size())),
+            [&](const cv::Range& range) {
+                for (int c = range.start; c < range.end; ++c)
+                {
+                    const int owner = std::get<2>(ranked[size_t(c)]);
+                    Matches pairs = votes.at(owner);
+                    if (auto more = shared.find(owner); more != shared.end())
+                    {
+                        pairs.first.insert(pairs.first.end(), more->second.first.begin(),
+                                           more->second.first.end());
+                        pairs.second.insert(pairs.second.end(), more->second.second.begin(),
+                                            more->second.second.end());
+                    }
+                    try
+                    {
+                        candidates[size_t(c)] = Fit(set.targets[size_t(owner)], owner,
+                                                    SpendFound(pairs, accepted, set), grey, cells, guide);
+                    }
+                    catch (const std::exception& failure)
+                    {
+                        candidates[size_t(c)] = Candidate {};
+                        candidates[size_t(c)].target = owner;
+                        candidates[size_t(c)].failure = failure.what();
+                    }
+                }
+            },
+            std::max(1, settings.threads));
+        for (const Candidate& candidate : candidates)
         {
-            from.insert(from.end(), more->second.first.begin(), more->second.first.end());
-            to.insert(to.end(), more->second.second.begin(), more->second.second.end());
-        }
-        const TrainedTarget& target = set.targets[size_t(ranked[size_t(c)].second)];
-        Candidate& candidate = candidates[size_t(c)];
-        candidate.target = ranked[size_t(c)].second;
-        std::vector<uchar> mask;
-        cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, mask, kSearchRansacIterations, 0.995);
-        if (h.empty())
-        {
-            return;
-        }
-        std::vector<cv::Point2f> inFrom, inTo;
-        for (size_t i = 0; i < mask.size(); ++i)
-        {
-            if (mask[i])
+            if (!candidate.failure.empty())
             {
-                inFrom.push_back(from[i]);
-                inTo.push_back(to[i]);
+                LeaveOut(set, candidate.target, candidate.failure);
             }
         }
-        if (int(inFrom.size()) < kMinInliers)
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.inliers > b.inliers; });
+        std::vector<std::tuple<int, int, int>> refused;
+        for (const Candidate& candidate : candidates)
         {
-            return;
+            auto quad = Corners(set.targets[size_t(candidate.target)], candidate.homography);
+            bool clash = std::any_of(accepted.begin(), accepted.end(), [&](const Candidate& other) {
+                return Overlap(quad, Corners(set.targets[size_t(other.target)], other.homography)) > 0.3;
+            });
+            if (candidate.inliers >= kMinInliers && candidate.likeness >= kMinLikeness && !clash &&
+                int(accepted.size()) < settings.maxPages)
+            {
+                accepted.push_back(candidate);
+                if (settings.methods.directAlignment && Foreshortened(quad))
+                {
+                    tracking::AlignToPicture(grey, set.targets[size_t(candidate.target)],
+                                             accepted.back().homography);
+                }
+                continue;
+            }
+            auto entry = std::find_if(ranked.begin(), ranked.end(),
+                                      [&](const auto& r) { return std::get<2>(r) == candidate.target; });
+            refused.push_back(*entry);
         }
-        cv::Mat refined = cv::findHomography(inFrom, inTo, 0);
-        cv::Matx33d homography = refined.empty() ? cv::Matx33d(h) : cv::Matx33d(refined);
-        if (!tracking::IsPlausiblePage(target, homography, grey.size()))
-        {
-            return;
-        }
-        candidate.homography = homography;
-        candidate.inliers = int(inFrom.size());
-        candidate.likeness = tracking::Likeness(grey, target, homography);
+        return refused;
     };
-    cv::parallel_for_(
-        cv::Range(0, int(ranked.size())),
-        [&](const cv::Range& range) {
-            for (int c = range.start; c < range.end; ++c)
-            {
-                try
-                {
-                    check(c);
-                }
-                catch (const std::exception& failure)
-                {
-                    candidates[size_t(c)].target = ranked[size_t(c)].second;
-                    candidates[size_t(c)].inliers = 0;
-                    candidates[size_t(c)].failure = failure.what();
-                }
-            }
-        },
-        std::max(1, settings.threads));
-    for (const Candidate& candidate : candidates)
+    // A strong page refused in the first round may have had its pose pulled onto a look-alike
+    // page beside it: it is fitted again with the found pages' matches spent.
+    std::vector<std::tuple<int, int, int>> again = fit(strong);
+    if (settings.methods.fewVotePages && int(accepted.size()) < settings.maxPages)
     {
-        if (!candidate.failure.empty())
+        if (accepted.empty())
         {
-            LeaveOut(set, candidate.target, candidate.failure);
+            again.clear();
         }
-    }
-
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.inliers > b.inliers; });
-    for (const Candidate& candidate : candidates)
-    {
-        if (candidate.inliers < kMinInliers || candidate.likeness < kMinLikeness ||
-            int(accepted.size()) >= settings.maxPages)
-        {
-            continue;
-        }
-        auto quad = Corners(set.targets[size_t(candidate.target)], candidate.homography);
-        bool clash = std::any_of(accepted.begin(), accepted.end(), [&](const Candidate& other) {
-            return Overlap(quad, Corners(set.targets[size_t(other.target)], other.homography)) > 0.3;
-        });
-        if (!clash)
-        {
-            accepted.push_back(candidate);
-        }
+        again.insert(again.end(), weak.begin(), weak.end());
+        fit(again);
     }
     return accepted;
 }
@@ -324,9 +546,24 @@ void PageRecogniser::State::Seed(const TrainedTarget& target, const Candidate& f
     {
         inner.emplace_back(centre + (corner - centre) * 0.9f);
     }
-    cv::Mat mask(grey.size(), CV_8U, cv::Scalar(0));
+    // Corners are looked for in the page's box only: over a whole large frame they cost more
+    // than the search that found the page.
+    cv::Rect box = cv::boundingRect(inner) & cv::Rect(0, 0, grey.cols, grey.rows);
+    if (box.width < 8 || box.height < 8)
+    {
+        return;
+    }
+    cv::Mat mask(box.size(), CV_8U, cv::Scalar(0));
+    for (cv::Point& corner : inner)
+    {
+        corner -= box.tl();
+    }
     cv::fillConvexPoly(mask, inner, cv::Scalar(255));
-    cv::goodFeaturesToTrack(grey, page.framePoints, kFollowPoints, 0.01, 7, mask, 5);
+    cv::goodFeaturesToTrack(grey(box), page.framePoints, kFollowPoints, 0.01, 7, mask, 5);
+    for (cv::Point2f& point : page.framePoints)
+    {
+        point += cv::Point2f(box.tl());
+    }
     if (int(page.framePoints.size()) < kMinFollowPoints)
     {
         return;
@@ -440,6 +677,9 @@ std::vector<RecognisedPage> PageRecogniser::Follow(const Texture& frame)
     State& state = *m_state;
     if (!state.previousGrey.empty() && state.previousGrey.size() == grey.size())
     {
+        // A page the follower drops is looked for again in this very frame, not a few frames on:
+        // it is most likely still there, under a hand or shaken out of the flow's reach.
+        const size_t before = state.followed.size();
         std::erase_if(state.followed, [&](Followed& page) {
             try
             {
@@ -451,6 +691,10 @@ std::vector<RecognisedPage> PageRecogniser::Follow(const Texture& frame)
                 return true;
             }
         });
+        if (state.followed.size() < before)
+        {
+            state.framesSinceSearch = m_settings.searchEveryFrames;
+        }
     }
     else
     {

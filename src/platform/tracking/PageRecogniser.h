@@ -11,6 +11,23 @@ namespace engine {
 
 class TargetSet;
 
+// How the recogniser searches and checks, each way on by default; the benchmark turns them off
+// one at a time to measure what each adds.
+struct RecogniserMethods
+{
+    // After the pages whose votes stand out, pages with a few votes are tried too (a steep or
+    // covered page gets few), with the matches on the pages already found spent.
+    bool fewVotePages { true };
+    // The likeness check leaves out cells beyond the frame's edge and cells a hand or a glare
+    // covers, rather than counting them against the page.
+    bool coverTolerantLikeness { true };
+    // Once a page has a first pose, the frame's features are matched again to the page's own
+    // near where the pose puts them, and the pose is fitted anew on those matches.
+    bool guidedMatching { true };
+    // A found page's pose is refined by aligning the frame with the page's picture directly.
+    bool directAlignment { true };
+};
+
 struct RecogniserSettings
 {
     // Threads a frame's work may spread over (the calling one included).
@@ -20,6 +37,7 @@ struct RecogniserSettings
     // While pages are followed, a search for other pages runs every this many frames.
     int searchEveryFrames { 5 };
     float fieldOfViewDegrees { kAssumedFieldOfViewDegrees };
+    RecogniserMethods methods;
 };
 
 struct RecognisedPage

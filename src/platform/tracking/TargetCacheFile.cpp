@@ -14,7 +14,7 @@ namespace {
 // before it. Numbers in the machine's order: the cache never leaves the device that wrote it.
 constexpr char kMagic[8] = { 'S', 'G', 'T', 'A', 'R', 'G', 'E', 'T' };
 // The thumbnail has a row per cell of the likeness grid at least.
-constexpr int kMinThumbnailHeight = 4;
+constexpr int kMinThumbnailHeight = 8;
 // The picture decoder's caps on a side, and the smallest picture the trainer takes.
 constexpr int kMaxPictureSide = 16384;
 constexpr int kMinPictureSide = 32;

@@ -17,12 +17,13 @@
 namespace engine::tracking {
 
 // Bump when training changes, so that old cache files are trained again.
-inline constexpr uint32_t kTrainingVersion = 6;
+inline constexpr uint32_t kTrainingVersion = 8;
 // Every picture is trained to at most this many points (the views' feature budgets, with room for
 // the ties the detector keeps); a file claiming more was not written by the trainer.
 inline constexpr int kMaxTrainedPoints = 3400;
 inline constexpr int kDescriptorBytes = 32;
-inline constexpr int kThumbnailWidth = 48;
+// Wide enough for the likeness check's eight cells a side to hold detail of their own.
+inline constexpr int kThumbnailWidth = 96;
 
 struct CachedPoint
 {

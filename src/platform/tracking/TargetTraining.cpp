@@ -10,6 +10,7 @@
 #include <fstream>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -21,7 +22,13 @@ namespace {
 // Pictures are trained at this size (longer side): a page in a 640x480 frame is at most about
 // this large, and ORB's pyramid covers the smaller ones.
 constexpr int kTrainingSide = 320;
-constexpr int kCells = 4;
+constexpr int kCells = 8;
+// A cell whose contrast in the frame is below this share of the page's usual one is covered.
+constexpr double kCoveredContrast = 0.35;
+constexpr int kMinSeenCells = 16;
+// Direct alignment: steps at most, and how far (a share of the diagonal) it may move the corners.
+constexpr int kAlignSteps = 20;
+constexpr double kMaxAlignShift = 0.12;
 
 struct TrainingView
 {
@@ -213,7 +220,8 @@ bool WriteCached(const std::filesystem::path& file, uint64_t pictureHash, const 
 
 // --- Checks of a candidate pose
 
-float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::Matx33d& homography)
+float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::Matx33d& homography,
+               LikenessCells cells)
 {
     const cv::Mat& thumb = target.thumbnail;
     cv::Matx33d fromThumb(double(target.pictureSize.width) / thumb.cols, 0, 0, 0,
@@ -227,8 +235,14 @@ float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::
     cv::warpPerspective(ones, inside, thumbToFrame, thumb.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
                         cv::BORDER_CONSTANT, cv::Scalar(0));
     cv::GaussianBlur(patch, patch, cv::Size(), 0.8);
-    int counted = 0;
-    int good = 0;
+    const bool tolerant = cells == LikenessCells::SkipCovered;
+    struct Cell
+    {
+        double contrast { 0 }; // the frame's deviation over the picture's
+        float correlation { 0 };
+        bool inFrame { false };
+    };
+    std::vector<Cell> textured;
     for (int cy = 0; cy < kCells; ++cy)
     {
         for (int cx = 0; cx < kCells; ++cx)
@@ -241,20 +255,153 @@ float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::
             {
                 continue; // a flat cell says nothing about which page this is
             }
-            ++counted;
-            if (cv::countNonZero(inside(cell)) < cell.area() * 9 / 10)
+            Cell seen;
+            seen.inFrame = cv::countNonZero(inside(cell)) >= cell.area() * 9 / 10;
+            if (seen.inFrame)
             {
-                continue;
+                cv::Scalar patchMean, patchDev;
+                cv::meanStdDev(patch(cell), patchMean, patchDev);
+                seen.contrast = patchDev[0] / thumbDev[0];
+                cv::Mat result;
+                cv::matchTemplate(patch(cell), thumb(cell), result, cv::TM_CCOEFF_NORMED);
+                seen.correlation = result.at<float>(0, 0);
             }
-            cv::Mat result;
-            cv::matchTemplate(patch(cell), thumb(cell), result, cv::TM_CCOEFF_NORMED);
-            if (result.at<float>(0, 0) > 0.45f)
-            {
-                ++good;
-            }
+            textured.push_back(seen);
         }
     }
-    return counted == 0 ? 0.0f : float(good) / float(counted);
+    if (textured.empty())
+    {
+        return 0.0f;
+    }
+    if (!tolerant)
+    {
+        int good = int(std::count_if(textured.begin(), textured.end(),
+                                     [](const Cell& c) { return c.inFrame && c.correlation > 0.45f; }));
+        return float(good) / float(textured.size());
+    }
+    // Judged on the cells that can be seen: a cell beyond the frame's edge says nothing, nor does
+    // one the picture has texture in but the frame shows flat (a hand, a glare) against the
+    // contrast of the rest of the page. A cell that shows texture of another picture counts
+    // against the page.
+    std::vector<double> contrasts;
+    for (const Cell& c : textured)
+    {
+        if (c.inFrame)
+        {
+            contrasts.push_back(c.contrast);
+        }
+    }
+    if (contrasts.empty())
+    {
+        return 0.0f;
+    }
+    std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 2, contrasts.end());
+    const double typical = contrasts[contrasts.size() / 2];
+    int seen = 0;
+    int good = 0;
+    for (const Cell& c : textured)
+    {
+        if (!c.inFrame || c.contrast < kCoveredContrast * typical)
+        {
+            continue;
+        }
+        ++seen;
+        good += c.correlation > 0.45f ? 1 : 0;
+    }
+    // Too little of the page seen to tell it from another.
+    if (seen < std::max(kMinSeenCells, int(textured.size()) * 2 / 5))
+    {
+        return 0.0f;
+    }
+    return float(good) / float(seen);
+}
+
+bool AlignToPicture(const cv::Mat& frameGrey, const TrainedTarget& target, cv::Matx33d& homography)
+{
+    if (target.thumbnail.empty())
+    {
+        return false;
+    }
+    const cv::Mat& thumb = target.thumbnail;
+    const cv::Matx33d fromThumb(double(target.pictureSize.width) / thumb.cols, 0, 0, 0,
+                                double(target.pictureSize.height) / thumb.rows, 0, 0, 0, 1);
+    const float w = float(target.pictureSize.width);
+    const float h = float(target.pictureSize.height);
+    std::vector<cv::Point2f> corners { { 0, 0 }, { w, 0 }, { w, h }, { 0, h } };
+    std::vector<cv::Point2f> before;
+    cv::perspectiveTransform(corners, before, cv::Mat(homography));
+    // Only the page's surroundings: gradients over a whole large frame would cost more than
+    // the search did.
+    cv::Rect box = cv::boundingRect(before);
+    const int margin = std::max(8, box.width / 10);
+    box = cv::Rect(box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin) &
+          cv::Rect(0, 0, frameGrey.cols, frameGrey.rows);
+    if (box.width < 16 || box.height < 16)
+    {
+        return false;
+    }
+    // At about the thumbnail's own scale: finer frame detail would not be matched by it anyway.
+    const double side = std::max(cv::norm(before[1] - before[0]), cv::norm(before[2] - before[3]));
+    const double scale = std::min(1.0, 1.5 * thumb.cols / std::max(1.0, side));
+    cv::Mat region;
+    if (scale < 1.0)
+    {
+        cv::resize(frameGrey(box), region, cv::Size(), scale, scale, cv::INTER_AREA);
+    }
+    else
+    {
+        region = frameGrey(box);
+    }
+    const cv::Matx33d toBox(scale, 0, -box.x * scale, 0, scale, -box.y * scale, 0, 0, 1);
+    cv::Matx33d start = toBox * homography * fromThumb;
+    cv::Mat warp(3, 3, CV_32F);
+    for (int i = 0; i < 9; ++i)
+    {
+        warp.at<float>(i / 3, i % 3) = float(start.val[i] / start.val[8]);
+    }
+    const cv::Mat startWarp = warp.clone();
+    auto agreement = [&](const cv::Mat& candidate) {
+        cv::Mat seen;
+        cv::warpPerspective(region, seen, candidate, thumb.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                            cv::BORDER_REPLICATE);
+        cv::Mat result;
+        cv::matchTemplate(seen, thumb, result, cv::TM_CCOEFF_NORMED);
+        return result.at<float>(0, 0);
+    };
+    try
+    {
+        cv::findTransformECC(
+            thumb, region, warp, cv::MOTION_HOMOGRAPHY,
+            cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, kAlignSteps, 1e-4),
+            cv::noArray(), 5);
+    }
+    catch (const cv::Exception&)
+    {
+        return false; // did not settle
+    }
+    if (agreement(warp) <= agreement(startWarp))
+    {
+        return false;
+    }
+    cv::Matx33d aligned;
+    for (int i = 0; i < 9; ++i)
+    {
+        aligned.val[i] = warp.at<float>(i / 3, i % 3);
+    }
+    aligned = toBox.inv() * aligned * fromThumb.inv();
+    std::vector<cv::Point2f> after;
+    cv::perspectiveTransform(corners, after, cv::Mat(aligned));
+    double shift = 0;
+    for (size_t c = 0; c < 4; ++c)
+    {
+        shift += cv::norm(after[c] - before[c]) / 4;
+    }
+    if (!(shift < kMaxAlignShift * cv::norm(before[0] - before[2])))
+    {
+        return false;
+    }
+    homography = aligned;
+    return true;
 }
 
 bool IsPlausiblePage(const TrainedTarget& target, const cv::Matx33d& h, cv::Size frameSize)

@@ -48,10 +48,26 @@ CacheState ReadCached(const std::filesystem::path& file, const CacheExpectation&
                       TrainedTarget& target, std::string& reason);
 bool WriteCached(const std::filesystem::path& file, uint64_t pictureHash, const TrainedTarget& target);
 
+enum class LikenessCells
+{
+    // Every textured cell of the picture counts: one beyond the frame or under a hand is a bad one.
+    CountAll,
+    // Cells beyond the frame's edge and cells the frame shows flat where the picture is textured
+    // (a hand, a glare) are left out; enough of the page must be left to judge.
+    SkipCovered,
+};
+
 // How alike the frame is to the target's picture where `homography` (picture to frame) puts it:
 // the share of textured cells of a grid over the picture whose correlation with the frame is good,
 // 0 to 1; 0 when too little of the page is in the frame.
-float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::Matx33d& homography);
+float Likeness(const cv::Mat& frameGrey, const TrainedTarget& target, const cv::Matx33d& homography,
+               LikenessCells cells = LikenessCells::SkipCovered);
+
+// `homography` (picture to frame) refined by aligning the frame with the target's thumbnail pixel
+// by pixel: the corners that features leave loose (the far end of a steep page) come out where the
+// picture is. False, with `homography` as it was, when the alignment does not settle, wanders
+// off, or agrees less with the frame than the pose it started from.
+bool AlignToPicture(const cv::Mat& frameGrey, const TrainedTarget& target, cv::Matx33d& homography);
 
 // Whether a homography puts the picture in the frame as a plausible page: convex, not folded,
 // not tiny, not absurdly stretched.

@@ -225,6 +225,54 @@ void ColourCast(cv::Mat& frame, cv::Scalar gains)
     cv::multiply(frame, gains, frame);
 }
 
+void Glare(cv::Mat& frame, cv::Point2f centre, float radius, double strength)
+{
+    if (radius <= 0 || strength <= 0)
+    {
+        return;
+    }
+    cv::Rect box(cv::Point(int(centre.x - 3 * radius), int(centre.y - 3 * radius)),
+                 cv::Point(int(centre.x + 3 * radius) + 1, int(centre.y + 3 * radius) + 1));
+    box &= cv::Rect(0, 0, frame.cols, frame.rows);
+    const double spread = 2.0 * double(radius) * radius;
+    for (int y = box.y; y < box.y + box.height; ++y)
+    {
+        cv::Vec3b* row = frame.ptr<cv::Vec3b>(y);
+        for (int x = box.x; x < box.x + box.width; ++x)
+        {
+            double dx = x - centre.x;
+            double dy = y - centre.y;
+            double towardsWhite = strength * std::exp(-(dx * dx + dy * dy) / spread);
+            for (int c = 0; c < 3; ++c)
+            {
+                row[x][c] = cv::saturate_cast<uint8_t>(row[x][c] + (255 - row[x][c]) * towardsWhite);
+            }
+        }
+    }
+}
+
+void Shadow(cv::Mat& frame, const cv::RotatedRect& ellipse, double darkness)
+{
+    cv::Mat mask(frame.size(), CV_8U, cv::Scalar(0));
+    cv::ellipse(mask, ellipse, cv::Scalar(255), cv::FILLED);
+    // A shadow's edge is soft in proportion to its size.
+    double soft = std::max(2.0, 0.08 * std::min(ellipse.size.width, ellipse.size.height));
+    cv::GaussianBlur(mask, mask, cv::Size(), soft);
+    for (int y = 0; y < frame.rows; ++y)
+    {
+        cv::Vec3b* row = frame.ptr<cv::Vec3b>(y);
+        const uint8_t* covered = mask.ptr<uint8_t>(y);
+        for (int x = 0; x < frame.cols; ++x)
+        {
+            double gain = 1.0 - darkness * covered[x] / 255.0;
+            for (int c = 0; c < 3; ++c)
+            {
+                row[x][c] = cv::saturate_cast<uint8_t>(row[x][c] * gain);
+            }
+        }
+    }
+}
+
 void UseLibraryThreads(int threads)
 {
     static std::atomic<int> current { 0 };

@@ -50,6 +50,11 @@ void MotionBlur(cv::Mat& frame, int lengthPixels, double angleDegrees);
 // Light falling from one side: gain from `low` to `high` across the frame at `angleDegrees`.
 void UnevenLight(cv::Mat& frame, double low, double high, double angleDegrees);
 void ColourCast(cv::Mat& frame, cv::Scalar gains);
+// A shiny spot: towards white by `strength` (0 to 1) at `centre`, fading over `radius` pixels.
+void Glare(cv::Mat& frame, cv::Point2f centre, float radius, double strength);
+// A soft shadow over an ellipse (centre, half axes, angle in degrees): the light it covers falls
+// by `darkness` (0 to 1).
+void Shadow(cv::Mat& frame, const cv::RotatedRect& ellipse, double darkness);
 // Through the JPEG codec at `quality` (1 to 100) and back; lives with the picture files.
 void JpegLoss(cv::Mat& frame, int quality);
 

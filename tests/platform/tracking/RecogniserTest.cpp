@@ -5,6 +5,7 @@
 #include "platform/tracking/PageRecogniser.h"
 #include "platform/tracking/TargetSet.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -60,6 +61,147 @@ TEST(RecogniserTest, FindsThePagesOfAFixedSetOfViewsAndNoWrongOne)
     }
     EXPECT_GE(recalled, pages - 2) << "at most two of the steep or covered pages missed";
     EXPECT_LT(score.meanCornerError, 0.02);
+}
+
+// Hard views of one chapter's sixty pages: steep, a hand over up to a third of the page, a
+// stranger's page beside, two pages, three or four cards, a page cut by the frame's edge, no page;
+// with glare, shadows, dim light, colour casts and JPEG loss among them.
+std::vector<engine::EvaluationView> HardChapterViews()
+{
+    engine::EvaluationPlan plan;
+    plan.bookFolder = kBook;
+    plan.setFolder = "Pirate/Family";
+    plan.seed = 21;
+    for (engine::ViewKind kind : engine::kViewKinds)
+    {
+        if (kind != engine::ViewKind::Tilt0To30 && kind != engine::ViewKind::Tilt30To45)
+        {
+            plan.counts[kind] = 3;
+        }
+    }
+    return engine::MakeEvaluationViews(plan);
+}
+
+engine::EvaluationScore RecogniseAll(const std::vector<engine::EvaluationView>& views,
+                                     engine::RecogniserSettings settings)
+{
+    engine::PageRecogniser recogniser(
+        engine::TargetSet::Load(kBook / "Pirate/Family",
+                                { engine::TargetSet::CacheBesideBook(kBook / "Pirate/Family") }),
+        settings);
+    std::vector<std::vector<engine::RecognisedPage>> found;
+    for (const auto& view : views)
+    {
+        found.push_back(recogniser.Recognise(view.frame));
+    }
+    return engine::ScoreViews(views, found);
+}
+
+TEST(RecogniserTest, FindsSteepCoveredCrowdedAndCutPagesOfAChapterAndNoWrongOne)
+{
+    ASSERT_TRUE(std::filesystem::exists(kBook / "Pirate/Family/0/3.png"))
+        << "run scripts/generate-content.sh";
+    auto views = HardChapterViews();
+    ASSERT_EQ(views.size(), 21u);
+    engine::EvaluationScore score = RecogniseAll(views, {});
+    EXPECT_EQ(score.wrong, 0) << (score.wrongViews.empty() ? "" : score.wrongViews[0]);
+    for (const auto& [kind, counts] : score.kinds)
+    {
+        EXPECT_EQ(counts.found, counts.pages) << engine::ViewKindName(kind);
+    }
+    EXPECT_GE(score.kinds[engine::ViewKind::SeveralCards].pages, 3) << "cards of the set among the several";
+    EXPECT_EQ(score.withHand.pages, 3);
+    EXPECT_EQ(score.bands[2].found, score.bands[2].pages);
+    EXPECT_LT(score.meanCornerError, 0.02);
+}
+
+// Each of the recogniser's methods does what the others do not: cut pages, judged by cells beyond
+// the frame's edge; steep pages, which get few votes of their own; and the far corners of steep
+// pages, loose in a pose from features alone.
+TEST(RecogniserTest, WithoutEachMethodHardPagesAreMissedOrLooselyPlaced)
+{
+    engine::EvaluationPlan plan;
+    plan.bookFolder = kBook;
+    plan.setFolder = "Pirate/Family";
+    plan.seed = 37;
+    plan.counts = { { engine::ViewKind::Tilt45To55, 6 }, { engine::ViewKind::CutByEdge, 6 } };
+    auto views = engine::MakeEvaluationViews(plan);
+    engine::EvaluationScore full = RecogniseAll(views, {});
+    engine::RecogniserSettings countAll;
+    countAll.methods.coverTolerantLikeness = false;
+    engine::EvaluationScore strict = RecogniseAll(views, countAll);
+    engine::RecogniserSettings strongOnly;
+    strongOnly.methods.fewVotePages = false;
+    engine::EvaluationScore few = RecogniseAll(views, strongOnly);
+
+    const auto cut = engine::ViewKind::CutByEdge;
+    const auto steep = engine::ViewKind::Tilt45To55;
+    EXPECT_GE(full.kinds[cut].found, full.kinds[cut].pages - 1);
+    EXPECT_GE(full.kinds[steep].found, full.kinds[steep].pages - 1);
+    EXPECT_LT(strict.kinds[cut].found, full.kinds[cut].found);
+    EXPECT_LT(few.kinds[steep].found, full.kinds[steep].found);
+    EXPECT_EQ(full.wrong + strict.wrong + few.wrong, 0);
+
+    // The far corners of a steep page, loose in a pose from features alone, are put in place by
+    // matching again near the first pose and aligning the picture directly.
+    engine::RecogniserSettings featuresOnly;
+    featuresOnly.methods.guidedMatching = false;
+    featuresOnly.methods.directAlignment = false;
+    engine::EvaluationScore loose = RecogniseAll(views, featuresOnly);
+    EXPECT_LT(full.meanCornerError, 0.8 * loose.meanCornerError);
+    EXPECT_LT(full.worstCornerError, 0.05);
+}
+
+// What the scorer counts: a page found where it is, a page found twice, a page found elsewhere,
+// a page of no view, and a page mostly beyond the frame's edge that may or may not be found.
+TEST(EvaluationScoreTest, CountsEachPageOnceAndOnlyWhereItIs)
+{
+    auto truePage = [](std::string name, float x, bool optional = false) {
+        engine::TruePage page;
+        page.target = std::move(name);
+        page.corners = { engine::Vector2 { x, 0 }, { x + 100, 0 }, { x + 100, 100 }, { x, 100 } };
+        page.optional = optional;
+        return page;
+    };
+    auto reported = [](std::string name, float x) {
+        engine::RecognisedPage page;
+        page.target = std::move(name);
+        page.pose.corners = { engine::Vector2 { x, 0 }, { x + 100, 0 }, { x + 100, 100 }, { x, 100 } };
+        return page;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<engine::TruePage> truth;
+        std::vector<engine::RecognisedPage> found;
+        int owed;
+        int recalled;
+        int wrong;
+    };
+    const Case cases[] = {
+        { "found where it is", { truePage("0/1", 0) }, { reported("0/1", 3) }, 1, 1, 0 },
+        { "found twice", { truePage("0/1", 0) }, { reported("0/1", 0), reported("0/1", 2) }, 1, 1, 1 },
+        { "found elsewhere", { truePage("0/1", 0) }, { reported("0/1", 300) }, 1, 0, 1 },
+        { "a page not in view", { truePage("0/1", 0) }, { reported("0/1", 0), reported("0/2", 0) }, 1, 1, 1 },
+        { "cut off, found", { truePage("0/1", 0, true) }, { reported("0/1", 0) }, 0, 0, 0 },
+        { "cut off, missed", { truePage("0/1", 0, true) }, {}, 0, 0, 0 },
+        { "cut off, found elsewhere", { truePage("0/1", 0, true) }, { reported("0/1", 300) }, 0, 0, 1 },
+    };
+    for (const Case& c : cases)
+    {
+        engine::EvaluationView view;
+        view.kind = engine::ViewKind::Hand;
+        view.tiltDegrees = 50;
+        view.hand = true;
+        view.pages = c.truth;
+        engine::EvaluationScore score = engine::ScoreViews({ view }, { c.found });
+        EXPECT_EQ(score.kinds[engine::ViewKind::Hand].pages, c.owed) << c.what;
+        EXPECT_EQ(score.kinds[engine::ViewKind::Hand].found, c.recalled) << c.what;
+        EXPECT_EQ(score.bands[2].found, c.recalled) << c.what;
+        EXPECT_EQ(score.bands[0].pages, 0) << c.what;
+        EXPECT_EQ(score.withHand.found, c.recalled) << c.what;
+        EXPECT_EQ(score.wrong, c.wrong) << c.what;
+    }
 }
 
 TEST(RecogniserTest, TheFollowedPageStaysPutOnAStillCamera)
@@ -120,6 +262,36 @@ TEST(RecogniserTest, TheFollowedPageKeepsUpWithATurningPage)
         }
     }
     EXPECT_GE(followedFrames, 4) << "the page is followed, not found again each frame";
+}
+
+// One of two followed pages is swapped for another: the page the follower drops is searched for
+// again at once, and the new one is found in that frame, not at the next scheduled search.
+TEST(RecogniserTest, APageTheFollowerDropsIsLookedForAgainInTheSameFrame)
+{
+    engine::VirtualCamera camera(kBook);
+    engine::testing::TempFolder cache("target-cache");
+    auto set = engine::TargetSet::Load(kBook / "Pirate/Family/0", { cache.Path() });
+    engine::PageRecogniser recogniser(set, { .searchEveryFrames = 1000 });
+    ASSERT_TRUE(camera.ShowPages({ "Pirate/Family/0/3", "Pirate/Family/0/4" }, { .tiltDegrees = 15 }));
+    int frame = 0;
+    auto names = [&] {
+        std::vector<std::string> seen;
+        for (const auto& page : recogniser.Follow(*camera.Read(frame++ / 60.0).Value().image))
+        {
+            seen.push_back(page.target);
+        }
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    ASSERT_EQ(names(), (std::vector<std::string> { "3", "4" }));
+    ASSERT_EQ(names(), (std::vector<std::string> { "3", "4" }));
+    ASSERT_TRUE(camera.ShowPages({ "Pirate/Family/0/3", "Pirate/Family/0/9" }, { .tiltDegrees = 15 }));
+    int swappedAt = frame;
+    std::vector<std::string> seen;
+    while (frame < swappedAt + 8 && (seen = names()) != std::vector<std::string> { "3", "9" })
+    {}
+    EXPECT_EQ(seen, (std::vector<std::string> { "3", "9" }));
+    EXPECT_LE(frame - swappedAt, 2) << "frames until the new page was found";
 }
 
 TEST(TargetSetTest, TrainsOnceCachesAndRetrainsWhatChanged)
