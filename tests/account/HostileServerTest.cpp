@@ -150,8 +150,11 @@ TEST(HostileServerList, TenThousandProfilesAreCutToSixAndALongNameToItsLimit)
     std::vector<Profile> listed;
     for (int i = 0; i < 10'000; ++i)
     {
-        listed.emplace_back(static_cast<Profile_Character>(i % 6), 1, "P" + std::to_string(i), true, 1, 1, 1,
-                            1, 1, 1);
+        // A string literal before a temporary string prepends into it; GCC 12 at -O2 reports that as
+        // an impossible overflow (GCC bug 105329), so the text is built front to back instead.
+        std::string name = "P";
+        name += std::to_string(i);
+        listed.emplace_back(static_cast<Profile_Character>(i % 6), 1, name, true, 1, 1, 1, 1, 1, 1);
     }
     listed[1].profile_name = std::string(1'000'000, 'n');
     const std::string reply = ProfileListReply(listed);

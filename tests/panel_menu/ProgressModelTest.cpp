@@ -361,7 +361,9 @@ template <class Read> std::string ReadOutcome(Read read)
             {
                 for (const auto& [key, theme] : themes->Entries())
                 {
-                    out += "|" + std::to_string(theme->MaxStar) + (theme->IsFinished() ? "F" : "-");
+                    out += '|';
+                    out += std::to_string(theme->MaxStar);
+                    out += theme->IsFinished() ? "F" : "-";
                 }
             }
         }
