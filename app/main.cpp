@@ -10,6 +10,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tracking/CameraSetup.h"
 #include "scenes/BuildOrder.h"
+#include "scenes/FirstScene.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -75,7 +76,8 @@ int SystemLanguageCode()
 //   --camera-folder DIR   ... the pictures of a folder, one per frame
 //   --list-scenes  print the build order, one scene name a line, and exit
 //   --scene NAME   open that scene right after start-up instead of the start scene; with nobody
-//                  signed in it plays as the default profile, as after a skipped sign-in
+//                  signed in it plays as the default profile, as after a skipped sign-in; a lesson
+//                  scene (AR113, VR110) opens with its content loaded, as from the menu
 int main(int argc, char** argv)
 {
     engine::WindowOptions windowOptions;
@@ -260,7 +262,7 @@ int main(int argc, char** argv)
         {
             GB::isSkipLogin = true;
         }
-        runtime.Scenes().LoadScene(firstScene);
+        OpenFirstScene(runtime, firstScene);
     }
     uint64_t frames = engine::RunMainLoop(runtime, loopOptions);
     if (player)
