@@ -231,4 +231,24 @@ TEST_F(ArrowFixture, ArrowsBlinkOffAndOnThreeTimesAndStayOnAnUnusableOneStaysHid
     EXPECT_THAT(at(begin + 3), ElementsAre(true, true, false)) << "and they stay on";
 }
 
+TEST_F(SelectFixture, AChoiceWhileTheFailSoundPlaysIsVoicedOnlyWhenItHasEnded)
+{
+    Build({ { -0.6f, 0, 3 }, { 0.6f, 0, 3 } }, false);
+    // A fail sound longer than a dwell.
+    level->a_wrongAnswer = VrWorld::Clip("fail", 2.0f);
+    Show();
+    ASSERT_TRUE(vr.World().PlayUntil([&] { return choices[0]->isQuestionAsked; }, 600));
+    vr.LookAt(choices[1]->GetObject());
+    vr.World().PlaySeconds(1.05);
+    ASSERT_TRUE(vr.IsSounding("fail")) << "the question was heard: the wrong choice sounds at once";
+    vr.LookAt(choices[0]->GetObject());
+    vr.World().PlaySeconds(1.05);
+    ASSERT_TRUE(vr.IsSounding("fail"));
+    EXPECT_EQ(Count(vr.Played(), "success"), 0) << "not over the fail sound";
+    vr.LookAway();
+    ASSERT_TRUE(vr.World().PlayUntil([&] { return !vr.IsSounding("fail"); }, 600));
+    vr.World().Play(2);
+    EXPECT_EQ(Count(vr.Played(), "success"), 1) << "once the fail sound has ended";
+}
+
 } // namespace
