@@ -1,5 +1,6 @@
 #include "../content/ContentTree.h"
 #include "QuizWorld.h"
+#include "ar/ARSwitch.h"
 #include "ar/DetectorWiring.h"
 #include "ar/EModelDetector.h"
 #include "ar/EQuestionDetector.h"
@@ -223,6 +224,35 @@ TEST_F(DetectorFixture, APageKeptInViewAMinuteResetsInTheFirstFrameAfterItIsLost
     EXPECT_FALSE(detector->_detected);
     EXPECT_TRUE(page.asked[0]->IsActiveSelf()) << "the question shows again";
     EXPECT_FALSE(page.right[0]->IsActiveSelf());
+}
+
+TEST_F(DetectorFixture, AnAnsweredQuizPageAwayTwentySecondsAsksItsQuestionAgainWithNoAnswerKept)
+{
+    // In the viewer the page answers itself after 7.5 s: a real answer without a touch.
+    GB::isVRMode = true;
+    ar_test::QuizPage page;
+    Open([&](engine::Scene& scene) {
+        scene.CreateObject("ARSwitch").AddComponent<ARSwitch>();
+        page = ChoicePage(scene, "3");
+    });
+    Find("3");
+    Wait(8);
+    ASSERT_TRUE(page.quiz->bSuccess);
+    ASSERT_TRUE(page.right[0]->IsActiveSelf() || page.right[1]->IsActiveSelf()) << "the answer shows";
+    ASSERT_TRUE(page.places[0].light->IsOn() || page.places[1].light->IsOn()) << "its button lit";
+    Lose("3");
+    Wait(13); // 21 s after the find
+    World().Audio().ClearPlays();
+    Find("3");
+    EXPECT_THAT(Played(), ElementsAre("04")) << "it asks again";
+    EXPECT_FALSE(page.quiz->bSuccess);
+    EXPECT_FALSE(page.fireworks->IsActiveSelf());
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(page.asked[i]->IsActiveSelf()) << i;
+        EXPECT_FALSE(page.right[i]->IsActiveSelf()) << i;
+        EXPECT_FALSE(page.places[i].light->IsOn()) << "no button lit from the last answer: " << i;
+    }
 }
 
 TEST_F(DetectorFixture, TwoQuizPagesInViewTheLaterFoundTakesTheTouchesAndKeepsThem)
