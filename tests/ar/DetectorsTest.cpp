@@ -140,8 +140,12 @@ TEST_F(DetectorFixture, FindingPageElevenEndsTheLessonAndPageTenDoesNot)
     });
     Find("10");
     EXPECT_FALSE(World().Log().Contains("completed"));
+    ASSERT_FALSE(LessonLanguageManager::INSTANCE().AudioLesson().empty());
     Find("11");
     EXPECT_TRUE(World().Log().Contains("completed"));
+    // The next lesson never starts with this one's pages.
+    EXPECT_TRUE(LessonLanguageManager::INSTANCE().AudioLesson().empty());
+    EXPECT_TRUE(LessonLanguageManager::INSTANCE().TextLesson().empty());
 }
 
 TEST_F(DetectorFixture, ATargetWhoseNameIsNoNumberPlaysNothing)
