@@ -324,9 +324,7 @@ void MainManager::DelUserAccount()
         {
             return;
         }
-        const std::string email = AccountClient::AccountEmail();
-        AccountClient::ForgetStoredAccount();
-        menu->StartRoutine(menu->DelAccount(email));
+        menu->StartRoutine(menu->DelAccount(AccountClient::AccountEmail()));
     });
 }
 
@@ -334,12 +332,18 @@ engine::Routine MainManager::DelAccount(std::string email)
 {
     ActionOutcome outcome;
     co_await AccountClient::DelUser(email, outcome);
-    if (outcome.IsSuccess())
+    if (!outcome.IsSuccess())
     {
-        GB::G_Profiles.clear();
-        GB::G_SelectedProfile = Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1);
-        GetRuntime().Scenes().LoadScene(SceneNames::kLogin);
+        // The account is still there: so are its sign-in and its profiles, and the parent is told.
+        engine::Log::Warning("The account was not deleted");
+        ShowNotice("del_account_failed");
+        co_return;
     }
+    // Forgotten only once the server has deleted it: a refused deletion loses nothing.
+    AccountClient::ForgetStoredAccount();
+    GB::G_Profiles.clear();
+    GB::G_SelectedProfile = Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1);
+    GetRuntime().Scenes().LoadScene(SceneNames::kLogin);
 }
 
 void MainManager::OpenTestImgUrl()
