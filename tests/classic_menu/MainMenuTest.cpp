@@ -9,6 +9,8 @@
 #include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,54 @@ TEST(MainMenu, StartWithARShowsTheLoadingScreenThenOpensTheLessonScene)
     EXPECT_TRUE(world.World().Log().Contains("scene name : AR121"));
     EXPECT_TRUE(world.World().Log().Contains("Pirate,Crew,1"));
     ASSERT_TRUE(world.World().PlayUntil([&] { return world.ActiveScene() == "AR121"; }, 20));
+}
+
+struct ModeChoice
+{
+    const char* what;
+    // The dialog's mode buttons pressed in this order before Start.
+    std::vector<const char*> presses;
+    friend void PrintTo(const ModeChoice& choice, std::ostream* out) { *out << choice.what; }
+};
+
+class ReadyDialogModes : public ::testing::TestWithParam<ModeChoice>
+{};
+
+TEST_P(ReadyDialogModes, TheLastModeChosenIsTheOneThatStartsAndARNeverOpensTheSisterAppPanel)
+{
+    MenuWorld world;
+    world.RegisterLesson("AR121");
+    world.EnterMenu();
+    world.ButtonAt("TalvoraWin/Card/ContinueButton").Press();
+    world.Menu().LessonButtonClick(121);
+    for (const char* button : GetParam().presses)
+    {
+        world.ButtonAt(std::string("ReadyLessonDialog/Card/") + button).Press();
+    }
+    EXPECT_FALSE(GB::isVRMode);
+    world.ButtonAt("ReadyLessonDialog/Card/ContinueButton").Press();
+    EXPECT_FALSE(world.IsShown("TalvoraWin"));
+    EXPECT_TRUE(world.IsShown("Loading"));
+    ASSERT_TRUE(world.World().PlayUntil([&] { return world.ActiveScene() == "AR121"; }, 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, ReadyDialogModes,
+                         ::testing::Values(ModeChoice { "AR", { "ARButton" } },
+                                           ModeChoice { "VR then AR", { "VRButton", "ARButton" } }),
+                         [](const auto& info) { return info.param.presses.size() == 1 ? "AR" : "VRThenAR"; });
+
+TEST(MainMenu, ASkippedSignInHidesTheProfileScreensForThatVisitOnly)
+{
+    MenuWorld world;
+    GB::isSkipLogin = true;
+    world.EnterMenu();
+    EXPECT_FALSE(world.IsShown("ProfileSel"));
+    EXPECT_FALSE(world.IsShown("ProfileAdd"));
+    EXPECT_FALSE(GB::isSkipLogin) << "consumed: a sign-in later in this run records its lessons";
+    // Signed in since: the menu shows the profile screens again.
+    world.UseServer();
+    world.EnterMenu();
+    EXPECT_TRUE(world.IsShown("ProfileSel") || world.IsShown("ProfileAdd"));
 }
 
 TEST(MainMenu, TheFirstLessonOfAThemeShowsTheTutorialAndLoadsOnlyAfterPlay)
