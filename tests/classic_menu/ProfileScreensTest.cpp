@@ -169,6 +169,21 @@ struct RefusalCase
     const char* notice;
 };
 
+TEST_F(ProfileScreens, ANewProfileTakesSlotZeroWhenItIsFree)
+{
+    Enter({ Kid(Profile_Character::Prate_Baby, 1, "Bo"), Kid(Profile_Character::King, 2, "Cy") });
+    world.ButtonAt("ProfileSel/NewProfileButton").Press();
+    world.World().Play(1);
+    Type("ProfileAdd", "Ana");
+    PickCharacter("ProfileAdd", 3);
+    world.ButtonAt("ProfileAdd/Card/ContinueButton").Press();
+    ASSERT_TRUE(world.IsShown("ProfileAdd/ProfileAddMsg"));
+    world.ButtonAt("ProfileAdd/ProfileAddMsg/Card/PlayButton").Press();
+    ASSERT_EQ(GB::G_Profiles.size(), 3u);
+    EXPECT_EQ(GB::G_Profiles[2], Profile(Profile_Character::Mermaid, 3, "Ana", true, 1, 1, 1, 1, 1, 1));
+    EXPECT_EQ(FieldOf(Sent("addProfile"), "profile_num"), "0");
+}
+
 class CreationRefusals : public ProfileScreens, public ::testing::WithParamInterface<RefusalCase>
 {};
 
@@ -191,7 +206,8 @@ TEST_P(CreationRefusals, ARefusedCreationSaysWhyForThreeSecondsAndOpensNoBox)
     world.ButtonAt("ProfileAdd/Card/ContinueButton").Press();
     EXPECT_EQ(Notice("ProfileAdd"), MenuWorld::Text(c.notice));
     EXPECT_FALSE(world.IsShown("ProfileAdd/ProfileAddMsg"));
-    world.World().PlaySeconds(Profile_Add_Manager::kNoticeSeconds - 0.1);
+    // Three seconds.
+    world.World().PlaySeconds(2.9);
     EXPECT_FALSE(Notice("ProfileAdd").empty());
     world.World().PlaySeconds(0.2);
     EXPECT_EQ(Notice("ProfileAdd"), "");
@@ -258,7 +274,9 @@ TEST_F(ProfileScreens, DeletingOneOfFourLeavesThreeItemsAndThreeDotsOnceTheServe
     EXPECT_EQ(FieldOf(Sent("del_profile"), "profile_num"), "2");
     ASSERT_TRUE(world.PlayUntil([&] { return GB::G_Profiles.size() == 3u; }));
     EXPECT_TRUE(world.IsShown("ProfileDelMsg")) << "closes 0.3 s later";
-    world.World().PlaySeconds(ProfileSelectManager::kDeleteCloseSeconds + 0.05);
+    world.World().PlaySeconds(0.25);
+    EXPECT_TRUE(world.IsShown("ProfileDelMsg")) << "not before 0.3 s";
+    world.World().PlaySeconds(0.1);
     EXPECT_FALSE(world.IsShown("ProfileDelMsg"));
     EXPECT_EQ(ItemCount(), 3u);
     EXPECT_EQ(DotCount(), 3u);
