@@ -216,6 +216,27 @@ TEST(CarouselTest, TheButtonCarouselShowsItsArrowsAndPlayButtonByCard)
     carousel.LeftButton->Press();
     EXPECT_EQ(carousel.current_index, 1);
     EXPECT_TRUE(three.dotRow->IsActiveSelf());
+    carousel.LeftButton->Press();
+    three.world.PlaySeconds(0.4);
+    EXPECT_EQ(carousel.current_index, 0) << "back to the first card";
+    EXPECT_NEAR(carousel.screenPosition, 0, 1.0f);
+    EXPECT_FALSE(carousel.LeftButton->GetObject().IsActiveSelf());
+}
+
+TEST(CarouselTest, ASwipeMustGoFurtherThanThirtyPixels)
+{
+    struct Case
+    {
+        float dx;
+        int expected;
+    };
+    for (const Case& c : { Case { -30, 0 }, Case { -31, 1 } })
+    {
+        CarouselWorld carousel(3);
+        carousel.Drag(c.dx, 3, true);
+        carousel.world.PlaySeconds(0.4);
+        EXPECT_EQ(carousel.first->current_index, c.expected) << c.dx << " px";
+    }
 }
 
 } // namespace
