@@ -185,16 +185,15 @@ TEST_F(CuesFixture, RotatingArrowTurnsLeftThenRightThenHidesAndReplaysWhenEnable
 
 TEST_F(CuesFixture, ScaleAndResetReturnsToThePresentSizeNotTheInitialOne)
 {
+    // Made at its natural size, then grown to 1.5 times it.
     engine::Object& object = vr.GetRuntime().CreateObject("Star");
-    object.SetLocalScale({ 2, 2, 2 });
     auto& highlight = object.AddComponent<Animations::Highlight>();
-    // Grown since it was made: 1.5 times its initial size.
-    object.SetLocalScale({ 3, 3, 3 });
+    object.SetLocalScale({ 1.5f, 1.5f, 1.5f });
     highlight.ScaleAndReset(2);
     vr.World().PlaySeconds(0.5, 1.0f / 64);
-    EXPECT_GT(object.LocalTransform().localScale.x, 3.8f) << "towards twice the initial size";
+    EXPECT_GT(object.LocalTransform().localScale.x, 1.9f) << "towards twice the initial size";
     vr.World().PlaySeconds(0.55, 1.0f / 64);
-    EXPECT_NEAR(object.LocalTransform().localScale.x, 3, 0.1)
+    EXPECT_NEAR(object.LocalTransform().localScale.x, 1.5f, 0.05f)
         << "back to the size it had, not the initial one";
 }
 
@@ -211,8 +210,8 @@ TEST_F(BadgeFixture, AtTheRightEdgeTheBadgeShowsForAnglesBetween15And165Only)
     badge->SetActive(true);
     ASSERT_GT(BadgeX(), 0) << "at the right edge";
     const engine::Vector2 canvas { 1280, 720 };
-    for (const Case& c : { Case { 13, false }, Case { 17, true }, Case { 90, true }, Case { 163, true },
-                           Case { 167, false } })
+    for (const Case& c : { Case { 14.7f, false }, Case { 15.3f, true }, Case { 90, true },
+                           Case { 164.7f, true }, Case { 165.3f, false } })
     {
         // A point 200 canvas units from the badge in that direction (0 straight below it,
         // counter-clockwise), and the world point 5 m ahead that shows there.
@@ -221,7 +220,7 @@ TEST_F(BadgeFixture, AtTheRightEdgeTheBadgeShowsForAnglesBetween15And165Only)
         engine::Vector3 viewport { (onCanvas.x + canvas.x / 2) / canvas.x,
                                    (onCanvas.y + canvas.y / 2) / canvas.y, 5 };
         target->SetWorldPosition(camera->ViewportToWorldPoint(viewport));
-        ASSERT_NEAR(header->TargetAngle(), c.degrees, 0.5f);
+        ASSERT_NEAR(header->TargetAngle(), c.degrees, 0.05f);
         badge->SetActive(true);
         vr.World().Play(1);
         EXPECT_EQ(header->_isUsable, c.shown) << c.degrees << " degrees";
