@@ -319,6 +319,9 @@ TEST_F(VRSelectLessonFixture, TheGazeLeftOnAnAnswerChoosesNothingInTheNextSelect
     ASSERT_TRUE(child.WaitForQuiet());
     engine::Object* right = vr_test::LessonByGaze::Target(*Level().m_CharObjs[10]);
     ASSERT_NE(right, nullptr);
+    // From elsewhere: the start button may have stood where this answer came up.
+    child.LookAway();
+    world->Play(2, kFrame);
     LookAt(*right);
     PlayUntilStep(11);
     size_t before = PlaysSoFar();
