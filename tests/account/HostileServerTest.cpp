@@ -4,6 +4,7 @@
 #include "platform/storage/CredentialStore.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -34,6 +35,11 @@ struct HostileCase
     // The notice the user is left with, with the screen given back.
     std::string notice;
 };
+
+void PrintTo(const HostileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::string Nested(size_t depth)
 {

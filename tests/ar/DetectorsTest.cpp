@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -328,6 +329,11 @@ enum class WiredKind
     Page,
     Question
 };
+
+void PrintTo(WiredKind kind, std::ostream* out)
+{
+    *out << (kind == WiredKind::Model ? "Model" : kind == WiredKind::Page ? "Page" : "Question");
+}
 
 struct SceneWiredDetectors : DetectorFixture, ::testing::WithParamInterface<WiredKind>
 {};

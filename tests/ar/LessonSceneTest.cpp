@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -90,7 +91,11 @@ struct LessonSceneTest : ::testing::Test
     engine::Object& Page(const std::string& name)
     {
         engine::Object* page = Runtime().FindObject(name);
-        EXPECT_NE(page, nullptr) << name;
+        if (page == nullptr)
+        {
+            // Ends this test only.
+            throw std::runtime_error("no page " + name);
+        }
         return *page;
     }
     bool ContentShown(const std::string& page)

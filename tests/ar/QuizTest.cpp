@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -127,6 +128,11 @@ struct LastPageCase
     bool ends;
 };
 
+void PrintTo(const LastPageCase& c, std::ostream* out)
+{
+    *out << "page " << c.index << (c.yesNo ? " yes-no" : " choice") << (c.ends ? ", ends" : ", goes on");
+}
+
 class QuizLastPage : public QuizTest, public ::testing::WithParamInterface<LastPageCase>
 {};
 
@@ -165,6 +171,11 @@ struct AnsweredCase
     bool yesNo;
     bool stereo;
 };
+
+void PrintTo(const AnsweredCase& c, std::ostream* out)
+{
+    *out << (c.yesNo ? "yes-no" : "choice") << (c.stereo ? " in stereo" : " full screen");
+}
 
 class QuizAnswered : public QuizTest, public ::testing::WithParamInterface<AnsweredCase>
 {};

@@ -246,6 +246,11 @@ struct MapCase
     std::vector<std::tuple<int, int, int>> chapters;
 };
 
+void PrintTo(const MapCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class LessonMaps : public ::testing::TestWithParam<MapCase>
 {};
 

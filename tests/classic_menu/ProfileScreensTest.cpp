@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -168,6 +169,11 @@ struct RefusalCase
     int listed;
     const char* notice;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 TEST_F(ProfileScreens, ANewProfileTakesSlotZeroWhenItIsFree)
 {

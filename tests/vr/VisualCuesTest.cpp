@@ -85,7 +85,7 @@ TEST_F(CuesFixture, CollectFliesToThePlayerAndIsDestroyedAtTheLatestAfterItsTime
             EXPECT_FALSE(handle) << c.what;
             continue;
         }
-        EXPECT_TRUE(handle) << c.what;
+        ASSERT_TRUE(handle) << c.what;
         EXPECT_LT(handle->WorldPosition().x, 500) << "on its way";
         vr.World().Play(c.framesToGo);
         EXPECT_FALSE(handle) << c.what;
