@@ -158,7 +158,8 @@ TEST(LessonMapTest, ALockedChapterExplainsItselfAndLoadsNothing)
 
 TEST(LessonMapTest, TheFirstExerciseShowsTheTutorialWhosePlayButtonLoadsItsScene)
 {
-    for (const auto& [scene, code] : { std::pair { "PirateMap", "110" }, std::pair { "AnimalMap", "310" } })
+    for (const auto& [scene, code] : { std::pair { "PirateMap", "110" }, std::pair { "KingdomMap", "210" },
+                                       std::pair { "AnimalMap", "310" } })
     {
         MapWorld map;
         map.Enter(scene);

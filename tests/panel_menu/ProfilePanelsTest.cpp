@@ -144,6 +144,20 @@ TEST(ProfilePanelsTest, ANewProfileKeepsItsPictureAndNameEvenAnEmptyOneAndIsStor
     EXPECT_EQ(PanelProfiles::Current()->ID(), made->ID());
 }
 
+TEST(ProfilePanelsTest, EveryPictureFromZeroToFiveIsKeptAndOthersBecomeTheDefault)
+{
+    ProfileWorld w;
+    PanelProfiles::Open(PanelProfiles::kDeviceAccount);
+    w.menu.SwitchToProfilCreationPanel();
+    for (const auto& [chosen, kept] : { std::pair { 0, 0 }, std::pair { 4, 4 }, std::pair { 5, 5 },
+                                        std::pair { 6, 1 }, std::pair { -1, 1 } })
+    {
+        w.Creation().SelectIcon(chosen);
+        EXPECT_EQ(w.Creation().SelectedIcon, kept) << "picture " << chosen;
+        EXPECT_EQ(w.Creation().CreateNewProfil()->imageProfilOrder(), kept) << "picture " << chosen;
+    }
+}
+
 TEST(ProfilePanelsTest, ASixthChildIsTheLastTheAddButtonGoes)
 {
     ProfileWorld w;
