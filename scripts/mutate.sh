@@ -91,7 +91,8 @@ def faults_of(path):
             faults.append((n, hit.start(), hit.group(1), str(int(hit.group(1)) + 1)))
         for hit in re.finditer(r"(?<![\w.])(\d+\.\d+)f?(?![\w.])", m):
             value = hit.group(1)
-            faults.append((n, hit.start(), value, repr(float(value) * 2)))
+            if float(value) != 0:
+                faults.append((n, hit.start(), value, repr(float(value) * 2)))
         if STATEMENT.match(m) and not m.rstrip().endswith(("{", ",")) and m.count("(") == m.count(")"):
             indent = len(line) - len(line.lstrip())
             faults.append((n, indent, line[indent:], ";"))
