@@ -231,14 +231,38 @@ TEST_F(DetectorFixture, APageKeptInViewAMinuteResetsInTheFirstFrameAfterItIsLost
     EXPECT_FALSE(page.right[0]->IsActiveSelf());
 }
 
-TEST_F(DetectorFixture, AnAnsweredQuizPageAwayTwentySecondsAsksItsQuestionAgainWithNoAnswerKept)
+// The two detectors of choice pages: the lesson scenes' own and the one wired in a scene.
+struct ResetCase
+{
+    const char* name;
+    bool sceneWired;
+};
+
+void PrintTo(const ResetCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+struct QuizPageReset : DetectorFixture, ::testing::WithParamInterface<ResetCase>
+{};
+
+TEST_P(QuizPageReset, AnAnsweredQuizPageAwayTwentySecondsAsksItsQuestionAgainWithNoAnswerKept)
 {
     // In the viewer the page answers itself after 7.5 s: a real answer without a touch.
     GB::isVRMode = true;
     ar_test::QuizPage page;
     Open([&](engine::Scene& scene) {
         scene.CreateObject("ARSwitch").AddComponent<ARSwitch>();
-        page = ChoicePage(scene, "3");
+        if (!GetParam().sceneWired)
+        {
+            page = ChoicePage(scene, "3");
+            return;
+        }
+        page = ar_test::BuildQuizPage(scene, "3", { 0, 0, 0 }, false);
+        page.root->AddComponent<engine::ImageTarget>("3");
+        page.quiz->m_index = 5;
+        page.root->AddComponent<PageDetection>()._page = page.quiz->SelfRef<QuizzPage>();
+        page.root->AddComponent<DetectorWiring>();
     });
     Find("3");
     Wait(8);
@@ -259,6 +283,11 @@ TEST_F(DetectorFixture, AnAnsweredQuizPageAwayTwentySecondsAsksItsQuestionAgainW
         EXPECT_FALSE(page.places[i].light->IsOn()) << "no button lit from the last answer: " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Detectors, QuizPageReset,
+                         ::testing::Values(ResetCase { "LessonPage", false },
+                                           ResetCase { "SceneWired", true }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DetectorFixture, TwoQuizPagesInViewTheLaterFoundTakesTheTouchesAndKeepsThem)
 {
