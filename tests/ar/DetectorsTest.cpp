@@ -401,8 +401,12 @@ TEST_P(SceneWiredDetectors, EndTheLessonWhenFound)
     if (kind == WiredKind::Model)
     {
         EXPECT_TRUE(World().Log().Contains("Object Detected!"));
+        engine::Object* content = World().GetRuntime().FindObject("11")->FindChild("Content");
+        ASSERT_NE(content, nullptr);
+        EXPECT_TRUE(content->IsActiveSelf());
         Lose("11");
         EXPECT_TRUE(World().Log().Contains("Object Lost!"));
+        EXPECT_FALSE(content->IsActiveSelf()) << "the content goes with the page";
     }
     else
     {

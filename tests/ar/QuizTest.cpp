@@ -86,6 +86,24 @@ TEST_F(QuizTest, ATouchIsJudgedAfterTheHoldAndASecondTouchDuringItOnlyLightsItsB
     EXPECT_EQ(Shown(page.fireworks), right);
 }
 
+TEST(QuizTouchProgress, EitherYesNoButtonShowsItsOwnRingWhileItIsHeld)
+{
+    for (int place : { 0, 1 })
+    {
+        QuizWorld world;
+        QuizPage page;
+        world.Open(false, [&](engine::Scene& scene) {
+            page = ar_test::BuildQuizPage(scene, "5", { 0, 0, 0 }, true);
+        });
+        world.Find(page, 5);
+        world.world.Play(10, kStep);
+        world.Touch(*page.places[place].button);
+        world.world.Play(2, kStep);
+        EXPECT_TRUE(page.places[place].progress->IsActiveInHierarchy()) << "place " << place;
+        EXPECT_FALSE(page.places[1 - place].progress->IsActiveInHierarchy()) << "place " << place;
+    }
+}
+
 TEST_F(QuizTest, AWrongAnswerThenARightOne)
 {
     QuizPage& page = OpenWithPage(false, false, true);
