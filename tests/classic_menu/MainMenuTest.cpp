@@ -225,6 +225,8 @@ TEST(MainMenu, ComingBackFromALessonOpensTheThemesPanelOfThatChapterWithTheProfi
     GB::G_SelectedProfile = Profile(Profile_Character::King, 2, "Léo", true, 1, 1, 3, 2, 1, 1);
     world.EnterMenu();
     EXPECT_TRUE(world.IsShown("LessonObj/KingdomMap"));
+    EXPECT_FALSE(world.IsShown("ProfileSel")) << "the profile was chosen before the lesson";
+    EXPECT_FALSE(world.IsShown("ProfileAdd"));
     auto& view = *world.Menu().m_KingdomLessonScrollView;
     world.World().PlaySeconds(0.15);
     EXPECT_EQ(view.CurrentScreen(), 0) << "the panel moves after 0.2 s";
@@ -236,6 +238,19 @@ TEST(MainMenu, ComingBackFromALessonOpensTheThemesPanelOfThatChapterWithTheProfi
     EXPECT_FALSE(world.IsShown(std::string(kKingdomJobs) + "/Lock231"));
     EXPECT_FALSE(world.IsShown(std::string(kKingdomJobs) + "/Lesson231/Tick"));
     EXPECT_TRUE(world.IsShown(std::string(kKingdomJobs) + "/Lock232"));
+}
+
+TEST(MainMenu, ComingBackFromAnAnimalLessonOpensTheAnimalPanelOfThatChapter)
+{
+    MenuWorld world;
+    GB::isThemeSelect = true;
+    GB::G_Theme = Theme::Animal;
+    GB::selectedPanelIdx = 1;
+    world.EnterMenu();
+    EXPECT_TRUE(world.IsShown("LessonObj/AnimalMap"));
+    EXPECT_FALSE(world.IsShown("LessonObj/KingdomMap"));
+    world.World().PlaySeconds(1.2);
+    EXPECT_EQ(world.Menu().m_AnimalLessonScrollView->CurrentScreen(), 1);
 }
 
 struct MapCase
@@ -388,6 +403,7 @@ TEST(MainMenu, LogoutForgetsTheAccountAndOpensTheLogin)
     ASSERT_TRUE(GB::Prefs().SetText("Email", "ana@example.org"));
     ASSERT_TRUE(GB::Prefs().SetText("FirstName", "Ana"));
     GB::G_Profiles = { Profile(Profile_Character::Mermaid, 0, "Ana", true, 1, 1, 1, 1, 1, 1) };
+    GB::G_SelectedProfile = GB::G_Profiles[0];
     world.EnterMenu();
     world.ButtonAt("ThemeScreen/LogoutButton").Press();
     EXPECT_TRUE(world.IsShown("LogoutMsg"));
@@ -397,6 +413,8 @@ TEST(MainMenu, LogoutForgetsTheAccountAndOpensTheLogin)
     EXPECT_FALSE(GB::Prefs().HasKey("Email"));
     EXPECT_FALSE(GB::Prefs().HasKey("FirstName"));
     EXPECT_TRUE(GB::G_Profiles.empty());
+    EXPECT_EQ(GB::G_SelectedProfile.profile_char, Profile_Character::None)
+        << "the next account starts afresh";
 }
 
 } // namespace

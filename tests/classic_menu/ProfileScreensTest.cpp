@@ -252,6 +252,11 @@ TEST_F(ProfileScreens, EditingOnlyThePictureIsRefusedAndANewNameAndPictureAreSen
     EXPECT_EQ(Notice("ProfileEditor"), MenuWorld::Text("Profile_name_override"));
     EXPECT_FALSE(world.IsShown("ProfileEditor/ProfileEditorMsg"));
 
+    Type("ProfileEditor", "");
+    world.ButtonAt("ProfileEditor/Card/ContinueButton").Press();
+    EXPECT_EQ(Notice("ProfileEditor"), MenuWorld::Text("signup_input_username"));
+    EXPECT_FALSE(world.IsShown("ProfileEditor/ProfileEditorMsg"));
+
     Type("ProfileEditor", "Bobo");
     world.ButtonAt("ProfileEditor/Card/ContinueButton").Press();
     ASSERT_TRUE(world.IsShown("ProfileEditor/ProfileEditorMsg"));
@@ -271,6 +276,8 @@ TEST_F(ProfileScreens, DeletingOneOfFourLeavesThreeItemsAndThreeDotsOnceTheServe
 {
     Enter({ Kid(Profile_Character::Mermaid, 0, "Ana"), Kid(Profile_Character::Prate_Baby, 1, "Bo"),
             Kid(Profile_Character::King, 2, "Cy"), Kid(Profile_Character::Moneky, 3, "Dee") });
+    // The child being removed is the one playing.
+    GB::G_SelectedProfile = GB::G_Profiles[2];
     Item(2).FindChild("RemoveButton")->GetComponent<engine::Button>()->Press();
     ASSERT_TRUE(world.IsShown("ProfileDelMsg"));
     EXPECT_EQ(world.ObjectAt("ProfileDelMsg/Card/Name").GetComponent<engine::Label>()->Text(), "Cy");
@@ -287,6 +294,8 @@ TEST_F(ProfileScreens, DeletingOneOfFourLeavesThreeItemsAndThreeDotsOnceTheServe
     EXPECT_EQ(ItemCount(), 3u);
     EXPECT_EQ(DotCount(), 3u);
     EXPECT_EQ(ItemName(2), "Dee");
+    EXPECT_EQ(GB::G_SelectedProfile.profile_char, Profile_Character::None)
+        << "nobody plays as a removed child";
 }
 
 TEST_F(ProfileScreens, ADeletionTheServerNeverGotLeavesTheBoxOpenAndTheListWhole)
