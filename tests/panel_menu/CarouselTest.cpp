@@ -163,14 +163,14 @@ TEST(CarouselTest, SwipesMoveOneCardOncePerTouchAndSnapWithinAThirdOfASecond)
     EXPECT_FALSE(c.MarkShown(0));
     EXPECT_TRUE(c.CardButton(0).IsEnabled()) << "0.2 s after the release";
 
-    // Left on the last card and right on the first snap back to them.
+    // Left on the last card and right on the first snap back to them; left onto the last card moves.
     struct Case
     {
         int from;
         float dx;
         int expected;
     };
-    for (const Case& step : { Case { 2, -40, 2 }, Case { 0, 40, 0 }, Case { 1, 40, 0 } })
+    for (const Case& step : { Case { 2, -40, 2 }, Case { 0, 40, 0 }, Case { 1, 40, 0 }, Case { 1, -40, 2 } })
     {
         c.first->GoToIndex(step.from);
         c.Drag(step.dx, 2, true);

@@ -198,6 +198,10 @@ TEST(LessonMapTest, AnExerciseRunAddsAStarThatTheMapAndTheStoreKeep)
     map.WaitForLayout("PirateMap");
     EXPECT_NEAR(map.Fill(0, 0), 1.0f / 3, 1e-6);
     EXPECT_TRUE(map.IsOpen(0, 1));
+    // The exercise it opened: a tap shows the loading panel, then its scene.
+    map.panel.Press("Canvas/FamilyExerciceRow/FamilyExercice2/Disc");
+    EXPECT_TRUE(map.panel.IsShown("Canvas/LoadingPanel"));
+    EXPECT_TRUE(map.panel.PlayUntil([&] { return map.panel.ActiveScene() == "111"; }));
 
     // The stored profile has the star too.
     PanelProfiles::Open(PanelProfiles::kDeviceAccount);
