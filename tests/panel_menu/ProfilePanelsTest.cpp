@@ -181,6 +181,13 @@ TEST(ProfilePanelsTest, TrophiesAreExplainedWonOrToWinAndRemovalAsksFirst)
     FinishLessons(*profil, "Pirate", 3);
     w.menu.SwitchToProfileReviewPanel();
     ProfilInformationsBehaviours& review = w.Review();
+    // Only the child's own picture.
+    ASSERT_EQ(review.AvatarList.size(), 6u);
+    for (size_t i = 0; i < review.AvatarList.size(); ++i)
+    {
+        EXPECT_EQ(review.AvatarList[i]->IsActiveSelf(), static_cast<int>(i) == profil->imageProfilOrder())
+            << i;
+    }
     ASSERT_EQ(review.AquiredTrophies(), (std::vector<bool> { false, true, false, true, false, false }));
     EXPECT_TRUE(review.KingdomUnlocked->IsActiveSelf());
     EXPECT_FALSE(review.PirateUnlocked->IsActiveSelf());
