@@ -417,6 +417,47 @@ TEST_P(SceneWiredDetectors, EndTheLessonWhenFound)
 INSTANTIATE_TEST_SUITE_P(Kinds, SceneWiredDetectors,
                          ::testing::Values(WiredKind::Model, WiredKind::Page, WiredKind::Question));
 
+// The quiz pages count down to their reset; a model page has no countdown.
+struct WiredQuizDetectors : SceneWiredDetectors
+{};
+
+TEST_P(WiredQuizDetectors, APageFoundAgainIsNotResetWhileInViewOnlyOnceLostAgain)
+{
+    const WiredKind kind = GetParam();
+    const bool* detected = nullptr;
+    Open([&](engine::Scene& scene) {
+        ar_test::QuizPage page = ar_test::BuildQuizPage(scene, "3", { 0, 0, 0 }, kind == WiredKind::Question);
+        page.root->AddComponent<engine::ImageTarget>("3");
+        if (kind == WiredKind::Page)
+        {
+            page.quiz->m_index = 5;
+            auto& detector = page.root->AddComponent<PageDetection>();
+            detector._page = page.quiz->SelfRef<QuizzPage>();
+            detected = &detector._detected;
+        }
+        else
+        {
+            page.question->m_index = 5;
+            auto& detector = page.root->AddComponent<QuestionDetection>();
+            detector.ve = page.question->SelfRef<RightWrongEvent>();
+            detected = &detector._detected;
+        }
+        page.root->AddComponent<DetectorWiring>();
+    });
+    ASSERT_NE(detected, nullptr);
+    Find("3");
+    Wait(5);
+    Lose("3");
+    Wait(5);
+    Find("3");
+    Wait(15); // 25 s after the first find, in view since 10 s
+    EXPECT_TRUE(*detected) << "never reset while the child looks at it";
+    Lose("3");
+    EXPECT_FALSE(*detected) << "reset once it is lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WiredQuizDetectors, ::testing::Values(WiredKind::Page, WiredKind::Question));
+
 TEST_F(DetectorFixture, APageWithoutImageTargetStaysIdle)
 {
     EQuestionDetector* detector = nullptr;
