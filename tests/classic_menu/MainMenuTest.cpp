@@ -413,7 +413,7 @@ TEST(MainMenu, LogoutForgetsTheAccountAndOpensTheLogin)
     EXPECT_FALSE(GB::Prefs().HasKey("Email"));
     EXPECT_FALSE(GB::Prefs().HasKey("FirstName"));
     EXPECT_TRUE(GB::G_Profiles.empty());
-    EXPECT_EQ(GB::G_SelectedProfile.profile_char, Profile_Character::None)
+    EXPECT_EQ(GB::G_SelectedProfile, Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1))
         << "the next account starts afresh";
 }
 

@@ -294,8 +294,8 @@ TEST_F(ProfileScreens, DeletingOneOfFourLeavesThreeItemsAndThreeDotsOnceTheServe
     EXPECT_EQ(ItemCount(), 3u);
     EXPECT_EQ(DotCount(), 3u);
     EXPECT_EQ(ItemName(2), "Dee");
-    EXPECT_EQ(GB::G_SelectedProfile.profile_char, Profile_Character::None)
-        << "nobody plays as a removed child";
+    EXPECT_EQ(GB::G_SelectedProfile, Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1))
+        << "nobody plays as a removed child: the default profile, at the start of every theme";
 }
 
 TEST_F(ProfileScreens, ADeletionTheServerNeverGotLeavesTheBoxOpenAndTheListWhole)
