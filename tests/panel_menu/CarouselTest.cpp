@@ -170,7 +170,8 @@ TEST(CarouselTest, SwipesMoveOneCardOncePerTouchAndSnapWithinAThirdOfASecond)
         float dx;
         int expected;
     };
-    for (const Case& step : { Case { 2, -40, 2 }, Case { 0, 40, 0 }, Case { 1, 40, 0 }, Case { 1, -40, 2 } })
+    for (const Case& step :
+         { Case { 2, -40, 2 }, Case { 0, 40, 0 }, Case { 1, 40, 0 }, Case { 1, -40, 2 }, Case { 2, 40, 1 } })
     {
         c.first->GoToIndex(step.from);
         c.Drag(step.dx, 2, true);
