@@ -106,6 +106,7 @@ TEST_F(ParentalGateTest, TheAccountIsDeletedOnlyAfterTheRightAnswer)
 {
     auto& server = world.UseServer();
     server.SetReply("/Api/delUser", 200, R"({"errcode":0,"errmsg":"ok"})");
+    GB::G_SelectedProfile = Profile(Profile_Character::King, 2, "Leo", true, 1, 2, 1, 1, 1, 1);
     world.ButtonAt("ThemeScreen/DeleteAccountButton").Press();
     world.ButtonAt("DeleteAccountMsg/Card/ConfirmButton").Press();
     EXPECT_TRUE(world.IsShown("ParentalGate"));
@@ -120,6 +121,8 @@ TEST_F(ParentalGateTest, TheAccountIsDeletedOnlyAfterTheRightAnswer)
     ASSERT_TRUE(world.PlayUntil([&] { return world.ActiveScene() == "02-Login"; }));
     EXPECT_EQ(server.Requests().at(0).path, "/Api/delUser");
     EXPECT_FALSE(GB::Prefs().HasKey("Email")) << "forgotten once the server has deleted it";
+    EXPECT_EQ(GB::G_SelectedProfile, Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1))
+        << "no child of the deleted account plays on";
 }
 
 TEST_F(ParentalGateTest, ARefusedDeletionKeepsTheAccountAndItsSignInAndSaysSo)
