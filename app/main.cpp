@@ -10,6 +10,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tracking/CameraSetup.h"
 #include "scenes/BuildOrder.h"
+#include "scenes/FirstScene.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,7 +78,8 @@ constexpr const char* kOptions[] = {
     "  --camera-file PATH   the AR lessons watch a video file, played round and round",
     "  --camera-folder DIR  the AR lessons watch the pictures of a folder, one per frame",
     "  --list-scenes        print the build order, one scene name a line, and exit",
-    "  --scene NAME         open that scene right after start-up (nobody signed in: the default profile)",
+    "  --scene NAME         open that scene right after start-up (nobody signed in: the default profile; "
+    "a lesson opens with its content loaded, as from the menu)",
 };
 
 void PrintHelp()
@@ -307,7 +309,7 @@ int main(int argc, char** argv)
         {
             GB::isSkipLogin = true;
         }
-        runtime.Scenes().LoadScene(firstScene);
+        OpenFirstScene(runtime, firstScene);
     }
     uint64_t frames = engine::RunMainLoop(runtime, loopOptions);
     if (player)

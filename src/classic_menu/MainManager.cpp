@@ -333,7 +333,6 @@ void MainManager::DelUserAccount()
         }
         const std::string email = AccountClient::AccountEmail();
         const std::string token = AccountClient::SessionToken();
-        AccountClient::ForgetStoredAccount();
         menu->StartRoutine(menu->DelAccount(email, token));
     });
 }
@@ -342,12 +341,18 @@ engine::Routine MainManager::DelAccount(std::string email, std::string token)
 {
     ActionOutcome outcome;
     co_await AccountClient::DelUser(email, outcome, token);
-    if (outcome.IsSuccess())
+    if (!outcome.IsSuccess())
     {
-        GB::G_Profiles.clear();
-        GB::G_SelectedProfile = Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1);
-        GetRuntime().Scenes().LoadScene(SceneNames::kLogin);
+        // The account is still there: so are its sign-in and its profiles, and the parent is told.
+        engine::Log::Warning("The account was not deleted");
+        ShowNotice("del_account_failed");
+        co_return;
     }
+    // Forgotten only once the server has deleted it: a refused deletion loses nothing.
+    AccountClient::ForgetStoredAccount();
+    GB::G_Profiles.clear();
+    GB::G_SelectedProfile = Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1);
+    GetRuntime().Scenes().LoadScene(SceneNames::kLogin);
 }
 
 void MainManager::OpenTestImgUrl()

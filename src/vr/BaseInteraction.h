@@ -35,6 +35,8 @@ public:
     virtual void OnClick() { OnCharSelect(); }
     // Tints ButtonImages on an animated object; nothing on a plain one.
     void ChangeColour(engine::Color newcolour);
+    // Whether the child can see the object: what is hidden never takes the gaze.
+    virtual bool IsShownToGaze() const { return true; }
 
     // Set back to 1 each time the object is enabled, whatever was configured.
     float TimeBeforeClickWithAnimation { 1 };

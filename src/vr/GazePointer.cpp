@@ -7,6 +7,8 @@
 #include "vr/BaseInteraction.h"
 #include "vr/SelectChar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 namespace Interactions {
@@ -58,24 +60,46 @@ void GazePointer::UpdatePointer()
     engine::Ray ray { self.WorldPosition(), self.Forward().Normalized() };
     auto hit = engine::Physics::Raycast(runtime, ray, intractableDistance);
     BaseInteraction* target = hit ? hit->object->GetComponent<BaseInteraction>() : nullptr;
+    bool hiddenUnderGaze = target != nullptr && !target->IsShownToGaze();
+    if (hiddenUnderGaze)
+    {
+        target = nullptr;
+    }
+    BaseInteraction* old = _gazedObject.Get();
+    bool gazedWentAway =
+        m_hadGazed && (old == nullptr || !old->GetObject().IsActiveInHierarchy() || !old->IsShownToGaze());
+    if (m_gazedWithoutDwell && target != old && !gazedWentAway)
+    {
+        // The gaze left what came up under it: coming back is a new look.
+        m_restDirection.reset();
+        m_gazedWithoutDwell = false;
+    }
+    FollowRest(ray.direction, gazedWentAway, hiddenUnderGaze);
     if (target != nullptr)
     {
-        if (target != _gazedObject.Get())
+        if (target != old)
         {
             LeaveGazed();
             _gazedObject = target->SelfRef<BaseInteraction>();
-            target->OnEnter();
-            if (typeid(*target) == typeid(SelectChar) && !SelectChar::isAnswered)
+            m_hadGazed = true;
+            m_gazedWithoutDwell = m_restDirection.has_value();
+            if (!m_gazedWithoutDwell)
             {
-                StartRing();
+                target->OnEnter();
+                if (typeid(*target) == typeid(SelectChar) && !SelectChar::isAnswered)
+                {
+                    StartRing();
+                }
             }
             engine::Log::Info(target->TypeName());
         }
     }
-    else if (_gazedObject)
+    else if (m_hadGazed)
     {
         LeaveGazed();
         _gazedObject.Reset();
+        m_hadGazed = false;
+        m_gazedWithoutDwell = false;
     }
 
     BaseInteraction* gazed = _gazedObject.Get();
@@ -96,6 +120,22 @@ void GazePointer::UpdatePointer()
     // The trigger cancels the dwell; _gazedObject stays, so only a new arrival starts another.
     gazed->OnLeave();
     StopRing();
+}
+
+void GazePointer::FollowRest(engine::Vector3 forward, bool gazedWentAway, bool hiddenUnderGaze)
+{
+    if ((gazedWentAway || hiddenUnderGaze) && !m_restDirection)
+    {
+        m_restDirection = forward;
+    }
+    if (m_restDirection)
+    {
+        float cosine = std::clamp(engine::Vector3::Dot(forward, *m_restDirection), -1.0f, 1.0f);
+        if (std::acos(cosine) * engine::kRadToDeg > kRestingDegrees)
+        {
+            m_restDirection.reset();
+        }
+    }
 }
 
 void GazePointer::LeaveGazed()

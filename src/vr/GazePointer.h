@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
 #include "platform/runtime/Ref.h"
 #include "platform/ui/PointerHandlers.h"
+
+#include <optional>
 
 namespace engine {
 class Image;
@@ -17,6 +20,11 @@ namespace Interactions {
 // not-yet-answered SelectChar answer has the gaze, its ring fills in the answer's 1 s dwell.
 // A viewer trigger (or a mouse press) clicks the pointer-click handler under the gaze and
 // cancels the dwell of the object until the gaze leaves and comes back.
+//
+// Only what the child can see takes the gaze. An object that comes up under a gaze that has not
+// moved since what it rested on went away (the next step's arrow where the last one stood, an
+// answer whose picture appears) gets the gaze without a dwell: it clicks only once the gaze has
+// left it and come back, as after a click.
 class GazePointer : public engine::Component
 {
 public:
@@ -34,6 +42,9 @@ public:
     // Remaining ring time; -1 while the ring is idle.
     float _animationTimer { -1 };
 
+    // How far the head may drift and still count as resting.
+    static constexpr float kRestingDegrees = 3;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -45,6 +56,15 @@ private:
     void LeaveGazed();
     void StartRing();
     void StopRing();
+    // Notes where the gaze rests when what it rested on went away or is hidden, and forgets it
+    // once the head has turned.
+    void FollowRest(engine::Vector3 forward, bool gazedWentAway, bool hiddenUnderGaze);
+
+    // The gaze direction at the moment what it rested on went away; none while the head moves.
+    std::optional<engine::Vector3> m_restDirection;
+    // _gazedObject came up under the resting gaze and has had no OnEnter.
+    bool m_gazedWithoutDwell { false };
+    bool m_hadGazed { false };
 };
 
 } // namespace Interactions

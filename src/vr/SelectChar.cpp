@@ -41,6 +41,17 @@ float SelectChar::PlainDwellSeconds() const
     return typeid(*this) == typeid(SelectChar) ? 1.0f : TimeBeforeClickWithoutAnimation;
 }
 
+bool SelectChar::IsShownToGaze() const
+{
+    const engine::Object* pose = mTpose.Get();
+    const engine::Object* success = mSuccess.Get();
+    if (pose == nullptr && success == nullptr)
+    {
+        return true;
+    }
+    return (pose != nullptr && pose->IsActiveSelf()) || (success != nullptr && success->IsActiveSelf());
+}
+
 void SelectChar::OnEnable()
 {
     isQuestionAsked = false;

@@ -18,6 +18,9 @@ public:
     void CharShow() override;
     void OnCharSelect() override;
     void OnLeave() override;
+    // Only while its pose or its success picture shows: the answer stands empty in its first
+    // second.
+    bool IsShownToGaze() const override;
 
     // Class-wide: the answer chosen before the question was heard, and whether the right answer
     // has been chosen (until a SelectCtrl is enabled again).

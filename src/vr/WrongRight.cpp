@@ -7,6 +7,11 @@
 
 void WrongRight::Start()
 {
+    HideQuestion();
+}
+
+void WrongRight::HideQuestion()
+{
     SetShown(m_QuestionObj, false);
     SetShown(m_SucessObj, false);
     SetShown(m_btnObjs, false);
@@ -22,6 +27,9 @@ void WrongRight::OnEnable()
     _audio->SetClip(nullptr);
     m_Q_A = LevelManager::LessonAudioAt(LevelManager::Instance().g_Idx);
     _isPlayingSpark = _isPlayingQuestion = _isWaitingForAnswer = _isCorrectAnswer = _isSucceed = false;
+    // Shown again after Previous, an answered question would stand with its praise, its question
+    // and its buttons at once, before its sparkle: each showing starts from the sparkle.
+    HideQuestion();
 }
 
 void WrongRight::CharShow()

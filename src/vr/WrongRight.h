@@ -43,4 +43,7 @@ protected:
     void Start() override;
     void OnEnable() override;
     void Update() override;
+
+private:
+    void HideQuestion();
 };

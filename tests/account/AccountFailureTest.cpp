@@ -50,7 +50,11 @@ std::string SignInInfo(std::string_view without = {}, const std::string& maxCoun
     {
         if (name != without)
         {
-            info += (info.empty() ? "" : ",") + ("\"" + name + "\":" + value);
+            if (!info.empty())
+            {
+                info += ',';
+            }
+            info += "\"" + name + "\":" + value;
         }
     }
     return "{" + info + "}";

@@ -1,6 +1,7 @@
 #include "account/UIManager.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ struct EmailCase
     bool valid;
     const char* why;
 };
+
+void PrintTo(const EmailCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << '"' << (c.valid ? " (valid: " : " (refused: ") << c.why << ")";
+}
 
 // What the app's pattern accepts, case by case: a word character is a letter of any script, a
 // combining mark (Mn), a decimal digit (Nd) or a connector punctuation (Pc), and nothing else.

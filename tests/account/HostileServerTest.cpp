@@ -4,6 +4,7 @@
 #include "platform/storage/CredentialStore.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -34,6 +35,11 @@ struct HostileCase
     // The notice the user is left with, with the screen given back.
     std::string notice;
 };
+
+void PrintTo(const HostileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::string Nested(size_t depth)
 {
@@ -150,8 +156,11 @@ TEST(HostileServerList, TenThousandProfilesAreCutToSixAndALongNameToItsLimit)
     std::vector<Profile> listed;
     for (int i = 0; i < 10'000; ++i)
     {
-        listed.emplace_back(static_cast<Profile_Character>(i % 6), 1, "P" + std::to_string(i), true, 1, 1, 1,
-                            1, 1, 1);
+        // A string literal before a temporary string prepends into it; GCC 12 at -O2 reports that as
+        // an impossible overflow (GCC bug 105329), so the text is built front to back instead.
+        std::string name = "P";
+        name += std::to_string(i);
+        listed.emplace_back(static_cast<Profile_Character>(i % 6), 1, name, true, 1, 1, 1, 1, 1, 1);
     }
     listed[1].profile_name = std::string(1'000'000, 'n');
     const std::string reply = ProfileListReply(listed);

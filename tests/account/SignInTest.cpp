@@ -327,7 +327,7 @@ TEST(AppleSignInStored, AStoredAppleAddressSignsInAgainWithoutAskingTheService)
         fresh.EnterLogin();
         fresh.Menu().LoginApple();
         EXPECT_TRUE(fresh.IsLoading());
-        ASSERT_TRUE(fresh.World().PlayUntil([&] { return fresh.Server().RequestCount() == 1; }, 600));
+        ASSERT_TRUE(fresh.PlayUntil([&] { return fresh.Server().RequestCount() == 1; }));
         EXPECT_EQ(fresh.RequestsTo("socialLogin")[0].fields,
                   (engine::FormFields { { "name", "Núñez" }, { "email", "apple.kid@example.org" } }));
         if (apple)

@@ -1,5 +1,6 @@
 #include "../content/ContentTree.h"
 #include "QuizWorld.h"
+#include "ar/ARSwitch.h"
 #include "ar/DetectorWiring.h"
 #include "ar/EModelDetector.h"
 #include "ar/EQuestionDetector.h"
@@ -19,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -139,8 +141,12 @@ TEST_F(DetectorFixture, FindingPageElevenEndsTheLessonAndPageTenDoesNot)
     });
     Find("10");
     EXPECT_FALSE(World().Log().Contains("completed"));
+    ASSERT_FALSE(LessonLanguageManager::INSTANCE().AudioLesson().empty());
     Find("11");
     EXPECT_TRUE(World().Log().Contains("completed"));
+    // The next lesson never starts with this one's pages.
+    EXPECT_TRUE(LessonLanguageManager::INSTANCE().AudioLesson().empty());
+    EXPECT_TRUE(LessonLanguageManager::INSTANCE().TextLesson().empty());
 }
 
 TEST_F(DetectorFixture, ATargetWhoseNameIsNoNumberPlaysNothing)
@@ -225,6 +231,64 @@ TEST_F(DetectorFixture, APageKeptInViewAMinuteResetsInTheFirstFrameAfterItIsLost
     EXPECT_FALSE(page.right[0]->IsActiveSelf());
 }
 
+// The two detectors of choice pages: the lesson scenes' own and the one wired in a scene.
+struct ResetCase
+{
+    const char* name;
+    bool sceneWired;
+};
+
+void PrintTo(const ResetCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+struct QuizPageReset : DetectorFixture, ::testing::WithParamInterface<ResetCase>
+{};
+
+TEST_P(QuizPageReset, AnAnsweredQuizPageAwayTwentySecondsAsksItsQuestionAgainWithNoAnswerKept)
+{
+    // In the viewer the page answers itself after 7.5 s: a real answer without a touch.
+    GB::isVRMode = true;
+    ar_test::QuizPage page;
+    Open([&](engine::Scene& scene) {
+        scene.CreateObject("ARSwitch").AddComponent<ARSwitch>();
+        if (!GetParam().sceneWired)
+        {
+            page = ChoicePage(scene, "3");
+            return;
+        }
+        page = ar_test::BuildQuizPage(scene, "3", { 0, 0, 0 }, false);
+        page.root->AddComponent<engine::ImageTarget>("3");
+        page.quiz->m_index = 5;
+        page.root->AddComponent<PageDetection>()._page = page.quiz->SelfRef<QuizzPage>();
+        page.root->AddComponent<DetectorWiring>();
+    });
+    Find("3");
+    Wait(8);
+    ASSERT_TRUE(page.quiz->bSuccess);
+    ASSERT_TRUE(page.right[0]->IsActiveSelf() || page.right[1]->IsActiveSelf()) << "the answer shows";
+    ASSERT_TRUE(page.places[0].light->IsOn() || page.places[1].light->IsOn()) << "its button lit";
+    Lose("3");
+    Wait(13); // 21 s after the find
+    World().Audio().ClearPlays();
+    Find("3");
+    EXPECT_THAT(Played(), ElementsAre("04")) << "it asks again";
+    EXPECT_FALSE(page.quiz->bSuccess);
+    EXPECT_FALSE(page.fireworks->IsActiveSelf());
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(page.asked[i]->IsActiveSelf()) << i;
+        EXPECT_FALSE(page.right[i]->IsActiveSelf()) << i;
+        EXPECT_FALSE(page.places[i].light->IsOn()) << "no button lit from the last answer: " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Detectors, QuizPageReset,
+                         ::testing::Values(ResetCase { "LessonPage", false },
+                                           ResetCase { "SceneWired", true }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DetectorFixture, TwoQuizPagesInViewTheLaterFoundTakesTheTouchesAndKeepsThem)
 {
     ar_test::QuizPage three;
@@ -295,6 +359,11 @@ enum class WiredKind
     Question
 };
 
+void PrintTo(WiredKind kind, std::ostream* out)
+{
+    *out << (kind == WiredKind::Model ? "Model" : kind == WiredKind::Page ? "Page" : "Question");
+}
+
 struct SceneWiredDetectors : DetectorFixture, ::testing::WithParamInterface<WiredKind>
 {};
 
@@ -332,8 +401,12 @@ TEST_P(SceneWiredDetectors, EndTheLessonWhenFound)
     if (kind == WiredKind::Model)
     {
         EXPECT_TRUE(World().Log().Contains("Object Detected!"));
+        engine::Object* content = World().GetRuntime().FindObject("11")->FindChild("Content");
+        ASSERT_NE(content, nullptr);
+        EXPECT_TRUE(content->IsActiveSelf());
         Lose("11");
         EXPECT_TRUE(World().Log().Contains("Object Lost!"));
+        EXPECT_FALSE(content->IsActiveSelf()) << "the content goes with the page";
     }
     else
     {
@@ -343,6 +416,47 @@ TEST_P(SceneWiredDetectors, EndTheLessonWhenFound)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SceneWiredDetectors,
                          ::testing::Values(WiredKind::Model, WiredKind::Page, WiredKind::Question));
+
+// The quiz pages count down to their reset; a model page has no countdown.
+struct WiredQuizDetectors : SceneWiredDetectors
+{};
+
+TEST_P(WiredQuizDetectors, APageFoundAgainIsNotResetWhileInViewOnlyOnceLostAgain)
+{
+    const WiredKind kind = GetParam();
+    const bool* detected = nullptr;
+    Open([&](engine::Scene& scene) {
+        ar_test::QuizPage page = ar_test::BuildQuizPage(scene, "3", { 0, 0, 0 }, kind == WiredKind::Question);
+        page.root->AddComponent<engine::ImageTarget>("3");
+        if (kind == WiredKind::Page)
+        {
+            page.quiz->m_index = 5;
+            auto& detector = page.root->AddComponent<PageDetection>();
+            detector._page = page.quiz->SelfRef<QuizzPage>();
+            detected = &detector._detected;
+        }
+        else
+        {
+            page.question->m_index = 5;
+            auto& detector = page.root->AddComponent<QuestionDetection>();
+            detector.ve = page.question->SelfRef<RightWrongEvent>();
+            detected = &detector._detected;
+        }
+        page.root->AddComponent<DetectorWiring>();
+    });
+    ASSERT_NE(detected, nullptr);
+    Find("3");
+    Wait(5);
+    Lose("3");
+    Wait(5);
+    Find("3");
+    Wait(15); // 25 s after the first find, in view since 10 s
+    EXPECT_TRUE(*detected) << "never reset while the child looks at it";
+    Lose("3");
+    EXPECT_FALSE(*detected) << "reset once it is lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WiredQuizDetectors, ::testing::Values(WiredKind::Page, WiredKind::Question));
 
 TEST_F(DetectorFixture, APageWithoutImageTargetStaysIdle)
 {

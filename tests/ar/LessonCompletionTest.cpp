@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase { "AR124", "pirate", Pirate(3, 1), std::nullopt },
         // An older lesson of the same chapter, whatever the other themes hold.
         RecordCase { "AR211", "kingdom", kKingdom14, std::nullopt },
+        RecordCase { "AR123", "pirate", Pirate(2, 6), std::nullopt },
         RecordCase { "AR334", "animals", kAnimals35, std::array { 1, 1, 1, 1, 4, 1 } },
         // Another theme's name records the held values as they are: no move to the next chapter.
         RecordCase { "AR124", "kingdom", Pirate(2, 5), std::array { 2, 6, 1, 4, 2, 2 } },

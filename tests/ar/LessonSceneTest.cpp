@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -67,7 +68,11 @@ struct LessonSceneTest : ::testing::Test, ar_test::LessonWorld
     engine::Object& Page(const std::string& name)
     {
         engine::Object* page = Runtime().FindObject(name);
-        EXPECT_NE(page, nullptr) << name;
+        if (page == nullptr)
+        {
+            // Ends this test only.
+            throw std::runtime_error("no page " + name);
+        }
         return *page;
     }
     bool ContentShown(const std::string& page)

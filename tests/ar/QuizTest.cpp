@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -85,6 +86,24 @@ TEST_F(QuizTest, ATouchIsJudgedAfterTheHoldAndASecondTouchDuringItOnlyLightsItsB
     EXPECT_EQ(Shown(page.fireworks), right);
 }
 
+TEST(QuizTouchProgress, EitherYesNoButtonShowsItsOwnRingWhileItIsHeld)
+{
+    for (int place : { 0, 1 })
+    {
+        QuizWorld world;
+        QuizPage page;
+        world.Open(false, [&](engine::Scene& scene) {
+            page = ar_test::BuildQuizPage(scene, "5", { 0, 0, 0 }, true);
+        });
+        world.Find(page, 5);
+        world.world.Play(10, kStep);
+        world.Touch(*page.places[place].button);
+        world.world.Play(2, kStep);
+        EXPECT_TRUE(page.places[place].progress->IsActiveInHierarchy()) << "place " << place;
+        EXPECT_FALSE(page.places[1 - place].progress->IsActiveInHierarchy()) << "place " << place;
+    }
+}
+
 TEST_F(QuizTest, AWrongAnswerThenARightOne)
 {
     QuizPage& page = OpenWithPage(false, false, true);
@@ -127,6 +146,11 @@ struct LastPageCase
     bool ends;
 };
 
+void PrintTo(const LastPageCase& c, std::ostream* out)
+{
+    *out << "page " << c.index << (c.yesNo ? " yes-no" : " choice") << (c.ends ? ", ends" : ", goes on");
+}
+
 class QuizLastPage : public QuizTest, public ::testing::WithParamInterface<LastPageCase>
 {};
 
@@ -165,6 +189,11 @@ struct AnsweredCase
     bool yesNo;
     bool stereo;
 };
+
+void PrintTo(const AnsweredCase& c, std::ostream* out)
+{
+    *out << (c.yesNo ? "yes-no" : "choice") << (c.stereo ? " in stereo" : " full screen");
+}
 
 class QuizAnswered : public QuizTest, public ::testing::WithParamInterface<AnsweredCase>
 {};

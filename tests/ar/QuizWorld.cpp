@@ -26,7 +26,11 @@ QuizWorld::QuizWorld(engine::testing::TestWorldOptions options) : world(std::mov
     m_clips = { Clip("success", 0.2f), Clip("fail", 0.2f) };
     for (int page = 1; page <= 12; ++page)
     {
-        m_clips.push_back(Clip(page < 10 ? "0" + std::to_string(page) : std::to_string(page), 0.1f));
+        // A string literal before a temporary string prepends into it; GCC 12 at -O2 reports that as
+        // an impossible overflow (GCC bug 105329), so the text is built front to back instead.
+        std::string name = page < 10 ? "0" : "";
+        name += std::to_string(page);
+        m_clips.push_back(Clip(name, 0.1f));
     }
     world.Scenes().Register("03-Main", [](engine::Scene&) {});
 }

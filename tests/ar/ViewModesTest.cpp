@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -228,6 +229,15 @@ struct MotionCase
     bool movesUp;
     bool breathes;
 };
+
+void PrintTo(const MotionCase& c, std::ostream* out)
+{
+    for (const char* flag : c.flags)
+    {
+        *out << flag << ' ';
+    }
+    *out << (c.movesAcross ? "across " : "") << (c.movesUp ? "up " : "") << (c.breathes ? "breathes" : "");
+}
 
 class CharacterMotionTest : public ::testing::TestWithParam<MotionCase>
 {};

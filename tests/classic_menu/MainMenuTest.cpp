@@ -10,6 +10,8 @@
 #include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -100,6 +102,54 @@ TEST(MainMenu, StartWithARShowsTheLoadingScreenThenOpensTheLessonScene)
     ASSERT_TRUE(world.World().PlayUntil([&] { return world.ActiveScene() == "AR121"; }, 20));
 }
 
+struct ModeChoice
+{
+    const char* what;
+    // The dialog's mode buttons pressed in this order before Start.
+    std::vector<const char*> presses;
+    friend void PrintTo(const ModeChoice& choice, std::ostream* out) { *out << choice.what; }
+};
+
+class ReadyDialogModes : public ::testing::TestWithParam<ModeChoice>
+{};
+
+TEST_P(ReadyDialogModes, TheLastModeChosenIsTheOneThatStartsAndARNeverOpensTheSisterAppPanel)
+{
+    MenuWorld world;
+    world.RegisterLesson("AR121");
+    world.EnterMenu();
+    world.ButtonAt("TalvoraWin/Card/ContinueButton").Press();
+    world.Menu().LessonButtonClick(121);
+    for (const char* button : GetParam().presses)
+    {
+        world.ButtonAt(std::string("ReadyLessonDialog/Card/") + button).Press();
+    }
+    EXPECT_FALSE(GB::isVRMode);
+    world.ButtonAt("ReadyLessonDialog/Card/ContinueButton").Press();
+    EXPECT_FALSE(world.IsShown("TalvoraWin"));
+    EXPECT_TRUE(world.IsShown("Loading"));
+    ASSERT_TRUE(world.World().PlayUntil([&] { return world.ActiveScene() == "AR121"; }, 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, ReadyDialogModes,
+                         ::testing::Values(ModeChoice { "AR", { "ARButton" } },
+                                           ModeChoice { "VR then AR", { "VRButton", "ARButton" } }),
+                         [](const auto& info) { return info.param.presses.size() == 1 ? "AR" : "VRThenAR"; });
+
+TEST(MainMenu, ASkippedSignInHidesTheProfileScreensForThatVisitOnly)
+{
+    MenuWorld world;
+    GB::isSkipLogin = true;
+    world.EnterMenu();
+    EXPECT_FALSE(world.IsShown("ProfileSel"));
+    EXPECT_FALSE(world.IsShown("ProfileAdd"));
+    EXPECT_FALSE(GB::isSkipLogin) << "consumed: a sign-in later in this run records its lessons";
+    // Signed in since: the menu shows the profile screens again.
+    world.UseServer();
+    world.EnterMenu();
+    EXPECT_TRUE(world.IsShown("ProfileSel") || world.IsShown("ProfileAdd"));
+}
+
 TEST(MainMenu, TheFirstLessonOfAThemeShowsTheTutorialAndLoadsOnlyAfterPlay)
 {
     MenuWorld world;
@@ -176,6 +226,8 @@ TEST(MainMenu, ComingBackFromALessonOpensTheThemesPanelOfThatChapterWithTheProfi
     GB::G_SelectedProfile = Profile(Profile_Character::King, 2, "Léo", true, 1, 1, 3, 2, 1, 1);
     world.EnterMenu();
     EXPECT_TRUE(world.IsShown("LessonObj/KingdomMap"));
+    EXPECT_FALSE(world.IsShown("ProfileSel")) << "the profile was chosen before the lesson";
+    EXPECT_FALSE(world.IsShown("ProfileAdd"));
     auto& view = *world.Menu().m_KingdomLessonScrollView;
     world.World().PlaySeconds(0.15);
     EXPECT_EQ(view.CurrentScreen(), 0) << "the panel moves after 0.2 s";
@@ -189,6 +241,19 @@ TEST(MainMenu, ComingBackFromALessonOpensTheThemesPanelOfThatChapterWithTheProfi
     EXPECT_TRUE(world.IsShown(std::string(kKingdomJobs) + "/Lock232"));
 }
 
+TEST(MainMenu, ComingBackFromAnAnimalLessonOpensTheAnimalPanelOfThatChapter)
+{
+    MenuWorld world;
+    GB::isThemeSelect = true;
+    GB::G_Theme = Theme::Animal;
+    GB::selectedPanelIdx = 1;
+    world.EnterMenu();
+    EXPECT_TRUE(world.IsShown("LessonObj/AnimalMap"));
+    EXPECT_FALSE(world.IsShown("LessonObj/KingdomMap"));
+    world.World().PlaySeconds(1.2);
+    EXPECT_EQ(world.Menu().m_AnimalLessonScrollView->CurrentScreen(), 1);
+}
+
 struct MapCase
 {
     const char* name;
@@ -196,6 +261,11 @@ struct MapCase
     // Chapter index in catalogue order, lessons unlocked, lessons ticked.
     std::vector<std::tuple<int, int, int>> chapters;
 };
+
+void PrintTo(const MapCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LessonMaps : public ::testing::TestWithParam<MapCase>
 {};
@@ -334,6 +404,7 @@ TEST(MainMenu, LogoutForgetsTheAccountAndOpensTheLogin)
     ASSERT_TRUE(GB::Prefs().SetText("Email", "ana@example.org"));
     ASSERT_TRUE(GB::Prefs().SetText("FirstName", "Ana"));
     GB::G_Profiles = { Profile(Profile_Character::Mermaid, 0, "Ana", true, 1, 1, 1, 1, 1, 1) };
+    GB::G_SelectedProfile = GB::G_Profiles[0];
     world.EnterMenu();
     world.ButtonAt("ThemeScreen/LogoutButton").Press();
     EXPECT_TRUE(world.IsShown("LogoutMsg"));
@@ -356,6 +427,8 @@ TEST(MainMenu, LogoutForgetsTheAccountAndOpensTheLogin)
     EXPECT_FALSE(GB::Prefs().HasKey("Email"));
     EXPECT_FALSE(GB::Prefs().HasKey("FirstName"));
     EXPECT_TRUE(GB::G_Profiles.empty());
+    EXPECT_EQ(GB::G_SelectedProfile, Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1))
+        << "the next account starts afresh";
 }
 
 } // namespace

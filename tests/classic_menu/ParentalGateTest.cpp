@@ -5,6 +5,7 @@
 #include "MenuWorld.h"
 #include "core/AppSettings.h"
 #include "core/GB.h"
+#include "platform/storage/CredentialStore.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Label.h"
@@ -105,6 +106,7 @@ TEST_F(ParentalGateTest, TheAccountIsDeletedOnlyAfterTheRightAnswer)
 {
     auto& server = world.UseServer();
     server.SetReply("/Api/delUser", 200, R"({"errcode":0,"errmsg":"ok"})");
+    GB::G_SelectedProfile = Profile(Profile_Character::King, 2, "Leo", true, 1, 2, 1, 1, 1, 1);
     world.ButtonAt("ThemeScreen/DeleteAccountButton").Press();
     world.ButtonAt("DeleteAccountMsg/Card/ConfirmButton").Press();
     EXPECT_TRUE(world.IsShown("ParentalGate"));
@@ -116,9 +118,33 @@ TEST_F(ParentalGateTest, TheAccountIsDeletedOnlyAfterTheRightAnswer)
     world.ButtonAt("ThemeScreen/DeleteAccountButton").Press();
     world.ButtonAt("DeleteAccountMsg/Card/ConfirmButton").Press();
     Choice(true).Press();
-    EXPECT_FALSE(GB::Prefs().HasKey("Email"));
     ASSERT_TRUE(world.PlayUntil([&] { return world.ActiveScene() == "02-Login"; }));
     EXPECT_EQ(server.Requests().at(0).path, "/Api/delUser");
+    EXPECT_FALSE(GB::Prefs().HasKey("Email")) << "forgotten once the server has deleted it";
+    EXPECT_EQ(GB::G_SelectedProfile, Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1))
+        << "no child of the deleted account plays on";
+}
+
+TEST_F(ParentalGateTest, ARefusedDeletionKeepsTheAccountAndItsSignInAndSaysSo)
+{
+    auto& server = world.UseServer();
+    server.SetReply("/Api/delUser", 200, R"({"errcode":3,"errmsg":"not now"})");
+    const std::string email = GB::Prefs().GetText("Email", "");
+    ASSERT_FALSE(email.empty());
+    ASSERT_TRUE(GB::Credentials().Set("Password", "secret-7").IsOk());
+    GB::G_Profiles = { Profile(Profile_Character::King, 2, "Leo", true, 1, 2, 1, 1, 1, 1) };
+    world.ButtonAt("ThemeScreen/DeleteAccountButton").Press();
+    world.ButtonAt("DeleteAccountMsg/Card/ConfirmButton").Press();
+    Choice(true).Press();
+    ASSERT_TRUE(world.PlayUntil([&] { return world.IsShown("Notice"); }));
+    EXPECT_EQ(world.ObjectAt("Notice/Text").GetComponent<engine::Label>()->Text(),
+              MenuWorld::Text("del_account_failed"));
+    EXPECT_EQ(server.RequestCount(), 1u);
+    world.World().PlaySeconds(1);
+    EXPECT_EQ(world.ActiveScene(), "03-Main") << "the parent stays in the menu";
+    EXPECT_EQ(GB::Prefs().GetText("Email", ""), email);
+    EXPECT_EQ(GB::Credentials().Get("Password"), "secret-7") << "the stored sign-in is kept";
+    EXPECT_EQ(GB::G_Profiles.size(), 1u) << "and the profiles";
 }
 
 TEST(ParentalGateSetting, WithTheSettingOffThePagesOpenAtOnce)

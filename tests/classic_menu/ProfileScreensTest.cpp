@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -197,6 +198,26 @@ struct RefusalCase
     const char* notice;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+TEST_F(ProfileScreens, ANewProfileTakesSlotZeroWhenItIsFree)
+{
+    Enter({ Kid(Profile_Character::Prate_Baby, 1, "Bo"), Kid(Profile_Character::King, 2, "Cy") });
+    world.ButtonAt("ProfileSel/NewProfileButton").Press();
+    world.World().Play(1);
+    Type("ProfileAdd", "Ana");
+    PickCharacter("ProfileAdd", 3);
+    world.ButtonAt("ProfileAdd/Card/ContinueButton").Press();
+    ASSERT_TRUE(world.IsShown("ProfileAdd/ProfileAddMsg"));
+    world.ButtonAt("ProfileAdd/ProfileAddMsg/Card/PlayButton").Press();
+    ASSERT_EQ(GB::G_Profiles.size(), 3u);
+    EXPECT_EQ(GB::G_Profiles[2], Profile(Profile_Character::Mermaid, 3, "Ana", true, 1, 1, 1, 1, 1, 1));
+    EXPECT_EQ(FieldOf(Sent("addProfile"), "profile_num"), "0");
+}
+
 class CreationRefusals : public ProfileScreens, public ::testing::WithParamInterface<RefusalCase>
 {};
 
@@ -219,7 +240,8 @@ TEST_P(CreationRefusals, ARefusedCreationSaysWhyForThreeSecondsAndOpensNoBox)
     world.ButtonAt("ProfileAdd/Card/ContinueButton").Press();
     EXPECT_EQ(Notice("ProfileAdd"), MenuWorld::Text(c.notice));
     EXPECT_FALSE(world.IsShown("ProfileAdd/ProfileAddMsg"));
-    world.World().PlaySeconds(Profile_Add_Manager::kNoticeSeconds - 0.1);
+    // Three seconds.
+    world.World().PlaySeconds(2.9);
     EXPECT_FALSE(Notice("ProfileAdd").empty());
     world.World().PlaySeconds(0.2);
     EXPECT_EQ(Notice("ProfileAdd"), "");
@@ -258,6 +280,11 @@ TEST_F(ProfileScreens, EditingOnlyThePictureIsRefusedAndANewNameAndPictureAreSen
     EXPECT_EQ(Notice("ProfileEditor"), MenuWorld::Text("Profile_name_override"));
     EXPECT_FALSE(world.IsShown("ProfileEditor/ProfileEditorMsg"));
 
+    Type("ProfileEditor", "");
+    world.ButtonAt("ProfileEditor/Card/ContinueButton").Press();
+    EXPECT_EQ(Notice("ProfileEditor"), MenuWorld::Text("signup_input_username"));
+    EXPECT_FALSE(world.IsShown("ProfileEditor/ProfileEditorMsg"));
+
     Type("ProfileEditor", "Bobo");
     world.ButtonAt("ProfileEditor/Card/ContinueButton").Press();
     ASSERT_TRUE(world.IsShown("ProfileEditor/ProfileEditorMsg"));
@@ -277,6 +304,8 @@ TEST_F(ProfileScreens, DeletingOneOfFourLeavesThreeItemsAndThreeDotsOnceTheServe
 {
     Enter({ Kid(Profile_Character::Mermaid, 0, "Ana"), Kid(Profile_Character::Prate_Baby, 1, "Bo"),
             Kid(Profile_Character::King, 2, "Cy"), Kid(Profile_Character::Moneky, 3, "Dee") });
+    // The child being removed is the one playing.
+    GB::G_SelectedProfile = GB::G_Profiles[2];
     Item(2).FindChild("RemoveButton")->GetComponent<engine::Button>()->Press();
     ASSERT_TRUE(world.IsShown("ProfileDelMsg"));
     EXPECT_EQ(world.ObjectAt("ProfileDelMsg/Card/Name").GetComponent<engine::Label>()->Text(), "Cy");
@@ -286,11 +315,15 @@ TEST_F(ProfileScreens, DeletingOneOfFourLeavesThreeItemsAndThreeDotsOnceTheServe
     EXPECT_EQ(FieldOf(Sent("del_profile"), "profile_num"), "2");
     ASSERT_TRUE(world.PlayUntil([&] { return GB::G_Profiles.size() == 3u; }));
     EXPECT_TRUE(world.IsShown("ProfileDelMsg")) << "closes 0.3 s later";
-    world.World().PlaySeconds(ProfileSelectManager::kDeleteCloseSeconds + 0.05);
+    world.World().PlaySeconds(0.25);
+    EXPECT_TRUE(world.IsShown("ProfileDelMsg")) << "not before 0.3 s";
+    world.World().PlaySeconds(0.1);
     EXPECT_FALSE(world.IsShown("ProfileDelMsg"));
     EXPECT_EQ(ItemCount(), 3u);
     EXPECT_EQ(DotCount(), 3u);
     EXPECT_EQ(ItemName(2), "Dee");
+    EXPECT_EQ(GB::G_SelectedProfile, Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1))
+        << "nobody plays as a removed child: the default profile, at the start of every theme";
 }
 
 TEST_F(ProfileScreens, ADeletionTheServerNeverGotLeavesTheBoxOpenAndTheListWhole)

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -189,6 +190,11 @@ struct Shortfall
     // Empty: no warning.
     std::string warning;
 };
+
+void PrintTo(const Shortfall& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class TitleShortfallTest : public PlayerFixture, public ::testing::WithParamInterface<Shortfall>
 {};

@@ -1,6 +1,7 @@
 #include "content/EndindLessonFormat.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -24,6 +25,11 @@ struct Pair
     // Empty: no list.
     const char* page;
 };
+
+void PrintTo(const Pair& c, std::ostream* out)
+{
+    *out << c.theme << "/" << c.lesson;
+}
 
 class ShortcutListTest : public ::testing::TestWithParam<Pair>
 {};
@@ -67,6 +73,11 @@ struct BadTable
     const char* text;
     const char* error;
 };
+
+void PrintTo(const BadTable& c, std::ostream* out)
+{
+    *out << '"' << c.text << "\" (" << c.error << ")";
+}
 
 class BadTableTest : public ::testing::TestWithParam<BadTable>
 {};

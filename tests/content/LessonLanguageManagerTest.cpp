@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -74,6 +75,12 @@ struct StoredLanguage
     std::optional<int> stored;
     LanguageCode expected;
 };
+
+void PrintTo(const StoredLanguage& c, std::ostream* out)
+{
+    *out << "stored " << (c.stored ? std::to_string(*c.stored) : std::string("nothing")) << " -> "
+         << static_cast<int>(c.expected);
+}
 
 class LearningLanguageTest : public LoaderTest, public ::testing::WithParamInterface<StoredLanguage>
 {};
@@ -193,6 +200,11 @@ struct MissingFiles
     std::vector<std::string> audioEntries;
     std::vector<std::string> pictureEntries;
 };
+
+void PrintTo(const MissingFiles& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MissingFilesTest : public LoaderTest, public ::testing::WithParamInterface<MissingFiles>
 {};

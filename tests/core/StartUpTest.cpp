@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -220,6 +221,11 @@ struct StoredLanguageCase
     std::optional<int32_t> number;
     LanguageType expected;
 };
+
+void PrintTo(const StoredLanguageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class StoredLanguage : public StartUpFixture, public ::testing::WithParamInterface<StoredLanguageCase>
 {};

@@ -13,6 +13,8 @@
 #include "scenes/MainScene.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 namespace e2e {
 
@@ -135,6 +137,16 @@ protected:
             }
         }
         return nullptr;
+    }
+    // The profile of the slot; a missing one ends the test (not the run).
+    static const Profile& Slot(const std::vector<Profile>& profiles, Profile_Character slot)
+    {
+        const Profile* found = InSlot(profiles, slot);
+        if (found == nullptr)
+        {
+            throw std::runtime_error("no profile in slot " + std::to_string(static_cast<int>(slot)));
+        }
+        return *found;
     }
     // Lesson 110 ticked, 111 open, 112 still locked.
     void ExpectFirstLessonTickedAndTheNextOpen()

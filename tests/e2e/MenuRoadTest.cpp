@@ -40,7 +40,7 @@ TEST_F(MenuRoad, AFinishedLessonIsTickedOpensTheNextAndReachesTheServer)
     const Profile* noe = InSlot(held, Profile_Character::Prate_Baby);
     ASSERT_NE(noe, nullptr);
     EXPECT_EQ(*noe, Profile(Profile_Character::Prate_Baby, 3, "Noé", true, 1, 2, 1, 1, 1, 1));
-    EXPECT_EQ(*InSlot(held, Profile_Character::Mermaid),
+    EXPECT_EQ(Slot(held, Profile_Character::Mermaid),
               Profile(Profile_Character::Mermaid, 0, "Mia", true, 1, 1, 1, 1, 1, 1));
     EXPECT_FALSE(PendingProgress::Find(kEmail, Profile_Character::Prate_Baby)) << "nothing left to send";
 }
@@ -76,7 +76,7 @@ TEST_F(MenuRoad, ALessonFinishedWhileTheServerIsDownReachesItAtTheNextSignInOnce
     StartServer();
     const std::vector<Profile> before = ServerProfiles();
     ASSERT_EQ(before.size(), 2u);
-    EXPECT_EQ(InSlot(before, Profile_Character::Prate_Baby)->pirate_lesson, 1) << "not there yet";
+    EXPECT_EQ(Slot(before, Profile_Character::Prate_Baby).pirate_lesson, 1) << "not there yet";
     world->Log().Clear();
     EnterLogin();
     ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
@@ -87,7 +87,7 @@ TEST_F(MenuRoad, ALessonFinishedWhileTheServerIsDownReachesItAtTheNextSignInOnce
     EXPECT_EQ(noe->pirate_chapter, 1);
     EXPECT_EQ(noe->pirate_lesson, 2);
     // The profile shown for it carries the kept progress, and a later visit sends nothing again.
-    EXPECT_EQ(InSlot(GB::G_Profiles, Profile_Character::Prate_Baby)->pirate_lesson, 2);
+    EXPECT_EQ(Slot(GB::G_Profiles, Profile_Character::Prate_Baby).pirate_lesson, 2);
     world->Log().Clear();
     world->Load(SceneNames::kMain);
     PlayUntil([] { return false; }, 30);

@@ -163,14 +163,15 @@ TEST(CarouselTest, SwipesMoveOneCardOncePerTouchAndSnapWithinAThirdOfASecond)
     EXPECT_FALSE(c.MarkShown(0));
     EXPECT_TRUE(c.CardButton(0).IsEnabled()) << "0.2 s after the release";
 
-    // Left on the last card and right on the first snap back to them.
+    // Left on the last card and right on the first snap back to them; left onto the last card moves.
     struct Case
     {
         int from;
         float dx;
         int expected;
     };
-    for (const Case& step : { Case { 2, -40, 2 }, Case { 0, 40, 0 }, Case { 1, 40, 0 } })
+    for (const Case& step :
+         { Case { 2, -40, 2 }, Case { 0, 40, 0 }, Case { 1, 40, 0 }, Case { 1, -40, 2 }, Case { 2, 40, 1 } })
     {
         c.first->GoToIndex(step.from);
         c.Drag(step.dx, 2, true);
@@ -216,6 +217,27 @@ TEST(CarouselTest, TheButtonCarouselShowsItsArrowsAndPlayButtonByCard)
     carousel.LeftButton->Press();
     EXPECT_EQ(carousel.current_index, 1);
     EXPECT_TRUE(three.dotRow->IsActiveSelf());
+    carousel.LeftButton->Press();
+    three.world.PlaySeconds(0.4);
+    EXPECT_EQ(carousel.current_index, 0) << "back to the first card";
+    EXPECT_NEAR(carousel.screenPosition, 0, 1.0f);
+    EXPECT_FALSE(carousel.LeftButton->GetObject().IsActiveSelf());
+}
+
+TEST(CarouselTest, ASwipeMustGoFurtherThanThirtyPixels)
+{
+    struct Case
+    {
+        float dx;
+        int expected;
+    };
+    for (const Case& c : { Case { -30, 0 }, Case { -31, 1 } })
+    {
+        CarouselWorld carousel(3);
+        carousel.Drag(c.dx, 3, true);
+        carousel.world.PlaySeconds(0.4);
+        EXPECT_EQ(carousel.first->current_index, c.expected) << c.dx << " px";
+    }
 }
 
 } // namespace

@@ -196,7 +196,8 @@ TEST(LessonMapTest, AClosedExerciseOfAnOpenChapterShakesAndNamesTheOneToFinishFi
 
 TEST(LessonMapTest, TheFirstExerciseShowsTheTutorialWhosePlayButtonLoadsItsScene)
 {
-    for (const auto& [scene, code] : { std::pair { "PirateMap", "110" }, std::pair { "AnimalMap", "310" } })
+    for (const auto& [scene, code] : { std::pair { "PirateMap", "110" }, std::pair { "KingdomMap", "210" },
+                                       std::pair { "AnimalMap", "310" } })
     {
         MapWorld map;
         map.Enter(scene);
@@ -235,6 +236,10 @@ TEST(LessonMapTest, AnExerciseRunAddsAStarThatTheMapAndTheStoreKeep)
     map.WaitForLayout("PirateMap");
     EXPECT_NEAR(map.Fill(0, 0), 1.0f / 3, 1e-6);
     EXPECT_TRUE(map.IsOpen(0, 1));
+    // The exercise it opened: a tap shows the loading panel, then its scene.
+    map.panel.Press("Canvas/FamilyExerciceRow/FamilyExercice2/Disc");
+    EXPECT_TRUE(map.panel.IsShown("Canvas/LoadingPanel"));
+    EXPECT_TRUE(map.panel.PlayUntil([&] { return map.panel.ActiveScene() == "111"; }));
 
     // The stored profile has the star too.
     PanelProfiles::Open(PanelProfiles::kDeviceAccount);

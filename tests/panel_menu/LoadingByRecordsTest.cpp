@@ -72,7 +72,7 @@ TEST_F(ByRecordsTest, AnExerciseLoadsTheNumberedFolderOfTheLearningLanguage)
     tree.Exercise("Learning/English/Pirate/Crew/2", ContentTree::Pages(1, 3), {});
     LessonLanguageManager& loader = Start();
     world->RunToEnd(ProgressContent::LoadExercices(Pirate(), Crew(), Crew()->Exercices()[2]));
-    EXPECT_EQ(loader.AudioLesson().size(), 12u);
+    ASSERT_EQ(loader.AudioLesson().size(), 12u);
     EXPECT_EQ(loader.AudioLesson()[11]->name, "12");
     EXPECT_EQ(loader.TextLesson().size(), 10u);
     EXPECT_TRUE(loader.NextAudioLesson().empty());

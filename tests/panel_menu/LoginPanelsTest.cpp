@@ -6,9 +6,11 @@
 #include "panel_menu/LoginScreenBehaviour.h"
 #include "panel_menu/PanelProfiles.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/testing/LoopbackServer.h"
 #include "platform/ui/InputField.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -117,6 +119,41 @@ TEST(LoginPanelsTest, AccountCreationChecksItsFormInOrder)
             << "no text for " << c.code;
         EXPECT_TRUE(login.CreationInfoShown());
         EXPECT_FALSE(login.CreationContinueShown());
+    }
+}
+
+TEST(LoginPanelsTest, ASignInTheServerRefusesOrNeverGetsSaysWhyAndStaysOnTheForm)
+{
+    struct Case
+    {
+        const char* code;
+        bool serverUp;
+    };
+    for (const Case& c : { Case { "Refused", true }, Case { "Connection", false } })
+    {
+        LoginWorld login;
+        std::unique_ptr<engine::testing::LoopbackServer> server;
+        if (c.serverUp)
+        {
+            server = engine::testing::LoopbackServer::StartHttp().Value();
+            server->SetReply("/Api/login", 200, R"({"errcode":2,"errmsg":"wrong password"})");
+            GB::G_BasicURL = server->BaseUrl() + "/Api/";
+        }
+        else
+        {
+            // Nothing listens there.
+            GB::G_BasicURL = "http://127.0.0.1:9/Api/";
+        }
+        login.panel.Press(kLogin + "LoginPanel/SignInButton");
+        login.Type(login.Login().EmailField, "ana@example.org");
+        login.Type(login.Login().PassWordField, "not-her-password");
+        login.panel.Press(kLogin + "InternalLoginScreen/Card/SignInButton");
+        ASSERT_TRUE(login.panel.PlayUntil([&] { return login.InfoShown(); })) << c.code;
+        EXPECT_EQ(login.InfoText(), Text(std::string("InternalLogin_Info_PlainText_") + c.code)) << c.code;
+        EXPECT_FALSE(login.LoginContinueShown()) << c.code;
+        EXPECT_EQ(login.panel.CurrentPanel(), "InternalLoginScreen") << c.code;
+        EXPECT_FALSE(PanelProfiles::IsOpen()) << c.code;
+        EXPECT_FALSE(login.panel.IsShown("Canvas/PanelMenu/LoadScreen")) << c.code;
     }
 }
 

@@ -2,10 +2,13 @@
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
 #include "localisation/LanguageSelector.h"
+#include "panel_menu/CarouselView.h"
 #include "panel_menu/SplashScreenBehaviour.h"
+#include "panel_menu/ThemeSelectionBehaviour.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -166,6 +169,45 @@ TEST(PanelNavigationTest, TheStackRemembersWhereTheChildCameFrom)
     EXPECT_EQ(panel.CurrentPanel(), "ProfilSelection");
     EXPECT_FALSE(panel.IsShown(PanelPath("LoginScreen/LoginPanel")));
     EXPECT_TRUE(MainMenuBehaviour::previousPanels.empty());
+}
+
+TEST(PanelNavigationTest, ThePirateCardShowsThePirateIconsAndTheCarouselHoldsStillUnderIt)
+{
+    PanelWorld panel;
+    panel.OpenAccountWithProfile();
+    MainMenuBehaviour& menu = panel.EnterMenuAfterSplash();
+    menu.SwitchToProfilSelectionPanel();
+    menu.SwitchToThemeSelectionPanel();
+    auto* themes = panel.World().GetRuntime().FindFirstObjectOfType<ThemeSelectionBehaviour>();
+    ASSERT_NE(themes, nullptr);
+    ASSERT_GE(themes->PirateIcons.size(), 3u);
+    panel.World().Play(2);
+    panel.Press(PanelPath("ThemeSelectionScreen/ThemeCarousel/ThemeCardPirate"));
+    ASSERT_TRUE(themes->InformationPanel->IsActiveSelf());
+    const engine::Ref<engine::Image>* images[] = { &themes->ImageOne, &themes->ImageTwo,
+                                                   &themes->ImageThree };
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ((*images[i])->GetSprite().texture, themes->PirateIcons[i].texture) << "picture " << i;
+        EXPECT_NE((*images[i])->GetSprite().texture, themes->KingdomIcons[i].texture) << "picture " << i;
+    }
+    // A swipe over the open panel leaves the cards where they are.
+    auto* carousel = themes->GetObject().GetComponentInChildren<CarouselView>();
+    ASSERT_NE(carousel, nullptr);
+    EXPECT_FALSE(carousel->IsInteractable);
+    const int card = carousel->current_index;
+    const float at = carousel->screenPosition;
+    auto& input = panel.World().Input();
+    input.Queue({ .kind = engine::InputEvent::Kind::MouseDown, .position = { 640, 360 } });
+    for (float x : { 600.0f, 540.0f, 440.0f })
+    {
+        input.Queue(1, { .kind = engine::InputEvent::Kind::MouseMove, .position = { x, 360 } });
+        panel.World().Play(1);
+    }
+    input.Queue({ .kind = engine::InputEvent::Kind::MouseUp, .position = { 440, 360 } });
+    panel.World().PlaySeconds(0.5);
+    EXPECT_EQ(carousel->current_index, card);
+    EXPECT_FLOAT_EQ(carousel->screenPosition, at);
 }
 
 TEST(PanelNavigationTest, TheMenuReopensThePanelItWasLeftOnAfterAMap)

@@ -5,6 +5,7 @@
 #include "platform/testing/Screenshot.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -16,9 +17,9 @@ struct Size
     int width, height;
 };
 
-void Save(Screenshot& shot, const std::string& name)
+void PrintTo(const Size& size, std::ostream* out)
 {
-    EXPECT_TRUE(shot.SavePng(Screenshot::OutputPath(SG_BUILD_DIR, name)).IsOk()) << name;
+    *out << size.width << "x" << size.height;
 }
 
 // Pixels unlike the ground colour at the centre of the top-left corner: a screen with pictures
@@ -38,7 +39,27 @@ int Varied(const Screenshot& shot)
 }
 
 class PanelScreens : public ::testing::TestWithParam<std::tuple<int, Size>>
-{};
+{
+protected:
+    // Writes the screen and checks it: `shown` stands on it, it is a full picture and it is not the
+    // screen before it over again.
+    void Screen(PanelWorld& panel, Screenshot& shot, const std::string& name, const std::string& shown)
+    {
+        EXPECT_TRUE(shot.SavePng(Screenshot::OutputPath(SG_BUILD_DIR, name)).IsOk()) << name;
+        EXPECT_TRUE(panel.IsShown(shown)) << name << ": " << shown;
+        EXPECT_GT(Varied(shot), 200) << name << ": pictures and text";
+        if (m_previous.width > 0)
+        {
+            const auto change = Screenshot::Compare(m_previous, shot.Frame(), 24);
+            EXPECT_GT(change.differingPixels, shot.Frame().width * shot.Frame().height / 50)
+                << name << " looks like the screen before it";
+        }
+        m_previous = shot.Frame();
+    }
+
+private:
+    engine::Texture m_previous;
+};
 
 TEST_P(PanelScreens, EveryScreenOfTheRoadInTheLanguage)
 {
@@ -49,37 +70,38 @@ TEST_P(PanelScreens, EveryScreenOfTheRoadInTheLanguage)
         std::string(NameOf(static_cast<LanguageCode>(language))) + "-" + std::to_string(size.width);
 
     panel.Enter("MainMenuScene");
-    EXPECT_GT(Varied(*shot), 200);
-    Save(*shot, "panel-splash-" + tag);
+    Screen(panel, *shot, "panel-splash-" + tag, "Canvas/PanelMenu/Splashscreen/SpoilerScreen");
     panel.World().PlaySeconds(6.2, 0.2f);
-    Save(*shot, "panel-splash2-" + tag);
+    Screen(panel, *shot, "panel-splash2-" + tag, "Canvas/PanelMenu/Splashscreen/SplashScreen");
     panel.World().PlaySeconds(3.3, 0.2f);
     ASSERT_EQ(panel.CurrentPanel(), "LoginPanel");
-    Save(*shot, "panel-login-" + tag);
+    Screen(panel, *shot, "panel-login-" + tag, "Canvas/PanelMenu/LoginScreen/LoginPanel");
 
     panel.Press("Canvas/PanelMenu/LoginScreen/LoginPanel/SignInButton");
-    Save(*shot, "panel-signin-" + tag);
+    Screen(panel, *shot, "panel-signin-" + tag, "Canvas/PanelMenu/LoginScreen/InternalLoginScreen");
     panel.Menu().ReturnToPreviousPanel();
 
     panel.OpenAccountWithProfile(3, "Sam");
     panel.Menu().SwitchToProfilSelectionPanel();
     panel.World().Play(2);
-    Save(*shot, "panel-profiles-" + tag);
+    Screen(panel, *shot, "panel-profiles-" + tag, "Canvas/PanelMenu/ProfilSelection/ProfilContainer");
 
     panel.Press("Canvas/PanelMenu/ProfilSelection/CreateProfilButton");
-    Save(*shot, "panel-profile-creation-" + tag);
+    Screen(panel, *shot, "panel-profile-creation-" + tag,
+           "Canvas/PanelMenu/ProfileCreation/ScrollingAreaContainer");
     panel.Menu().ReturnToPreviousPanel();
 
     panel.Menu().SwitchToProfileReviewPanel();
     panel.World().Play(2);
-    Save(*shot, "panel-profile-review-" + tag);
+    Screen(panel, *shot, "panel-profile-review-" + tag,
+           "Canvas/PanelMenu/ProfileReview/ReviewPirateLabelProgress");
 
     panel.Menu().SwitchToThemeSelectionPanel();
     panel.World().Play(30);
-    Save(*shot, "panel-themes-" + tag);
+    Screen(panel, *shot, "panel-themes-" + tag, "Canvas/PanelMenu/ThemeSelectionScreen/ThemeCarousel");
 
     panel.Press("Canvas/PanelMenu/ThemeSelectionScreen/ThemeCarousel/ThemeCardPirate");
-    Save(*shot, "panel-theme-info-" + tag);
+    Screen(panel, *shot, "panel-theme-info-" + tag, "Canvas/PanelMenu/ThemeSelectionScreen/InformationPanel");
     panel.Press("Canvas/PanelMenu/ThemeSelectionScreen/InformationPanel/Card/CloseButton");
     // The door asks the grown-ups' question, in the panel's language, with four big answers.
     panel.Menu().SwitchToThemeSelectionPanel();
@@ -105,9 +127,9 @@ TEST_P(PanelScreens, EveryScreenOfTheRoadInTheLanguage)
     lessons[1]->Exercices()[0]->AddOneRun();
     panel.Enter("KingdomMap");
     panel.World().Play(2);
-    Save(*shot, "panel-map-" + tag);
+    Screen(panel, *shot, "panel-map-" + tag, "Canvas/JobsExerciceRow");
     panel.Press("Canvas/JobsExerciceRow/JobsExercice4/Disc");
-    Save(*shot, "panel-map-locked-" + tag);
+    Screen(panel, *shot, "panel-map-locked-" + tag, "Canvas/bigInfoPanel/Card/StarCountText");
     panel.Press("Canvas/bigInfoPanel/Card/CloseButton");
     // Exercise 3 of the open Staff chapter waits for the second.
     panel.Press("Canvas/StaffExerciceRow/StaffExercice3/Disc");

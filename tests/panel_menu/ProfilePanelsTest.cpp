@@ -144,6 +144,20 @@ TEST(ProfilePanelsTest, ANewProfileKeepsItsPictureAndNameEvenAnEmptyOneAndIsStor
     EXPECT_EQ(PanelProfiles::Current()->ID(), made->ID());
 }
 
+TEST(ProfilePanelsTest, EveryPictureFromZeroToFiveIsKeptAndOthersBecomeTheDefault)
+{
+    ProfileWorld w;
+    PanelProfiles::Open(PanelProfiles::kDeviceAccount);
+    w.menu.SwitchToProfilCreationPanel();
+    for (const auto& [chosen, kept] : { std::pair { 0, 0 }, std::pair { 4, 4 }, std::pair { 5, 5 },
+                                        std::pair { 6, 1 }, std::pair { -1, 1 } })
+    {
+        w.Creation().SelectIcon(chosen);
+        EXPECT_EQ(w.Creation().SelectedIcon, kept) << "picture " << chosen;
+        EXPECT_EQ(w.Creation().CreateNewProfil()->imageProfilOrder(), kept) << "picture " << chosen;
+    }
+}
+
 TEST(ProfilePanelsTest, ASixthChildIsTheLastTheAddButtonGoes)
 {
     ProfileWorld w;
@@ -167,6 +181,13 @@ TEST(ProfilePanelsTest, TrophiesAreExplainedWonOrToWinAndRemovalAsksFirst)
     FinishLessons(*profil, "Pirate", 3);
     w.menu.SwitchToProfileReviewPanel();
     ProfilInformationsBehaviours& review = w.Review();
+    // Only the child's own picture.
+    ASSERT_EQ(review.AvatarList.size(), 6u);
+    for (size_t i = 0; i < review.AvatarList.size(); ++i)
+    {
+        EXPECT_EQ(review.AvatarList[i]->IsActiveSelf(), static_cast<int>(i) == profil->imageProfilOrder())
+            << i;
+    }
     ASSERT_EQ(review.AquiredTrophies(), (std::vector<bool> { false, true, false, true, false, false }));
     EXPECT_TRUE(review.KingdomUnlocked->IsActiveSelf());
     EXPECT_FALSE(review.PirateUnlocked->IsActiveSelf());

@@ -150,6 +150,16 @@ TEST(TrophiesTest, TenLessonsAndAllLessons)
     }
     EXPECT_EQ(Trophies::FinishedLessons(*profil, LanguageCode::Spanish), 9);
     EXPECT_FALSE(Trophies::Acquired(*profil, LanguageCode::Spanish)[Trophies::TenthLesson]);
+    // The tenth lesson, exactly.
+    for (const auto& exercice :
+         profil->ThemeDatasFor(LanguageCode::Spanish)->Find("Animals")->Lessons().at(0)->Exercices())
+    {
+        exercice->AddOneRun();
+    }
+    ASSERT_EQ(Trophies::FinishedLessons(*profil, LanguageCode::Spanish), 10);
+    EXPECT_TRUE(Trophies::Acquired(*profil, LanguageCode::Spanish)[Trophies::TenthLesson])
+        << "at ten lessons";
+    EXPECT_FALSE(Trophies::Acquired(*profil, LanguageCode::Spanish)[Trophies::AllLessons]);
     FinishTheme(*profil, LanguageCode::Spanish, "Animals");
     auto won = Trophies::Acquired(*profil, LanguageCode::Spanish);
     for (int order = 0; order < Trophies::Count; ++order)
@@ -361,7 +371,9 @@ template <class Read> std::string ReadOutcome(Read read)
             {
                 for (const auto& [key, theme] : themes->Entries())
                 {
-                    out += "|" + std::to_string(theme->MaxStar) + (theme->IsFinished() ? "F" : "-");
+                    out += '|';
+                    out += std::to_string(theme->MaxStar);
+                    out += theme->IsFinished() ? "F" : "-";
                 }
             }
         }

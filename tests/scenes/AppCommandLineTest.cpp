@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <vector>
@@ -129,6 +131,43 @@ TEST(AppCommandLine, AnUnknownSceneIsRefusedWithoutStarting)
         RunApp("--headless --frames 1 --data '" + (folder / "data").string() + "' --scene NoSuchScene");
     EXPECT_EQ(run.exitCode, 2);
 }
+
+struct DirectLesson
+{
+    const char* scene;
+    // What a child does first: the AR lesson's camera sees its first page, the VR lesson's start
+    // button is looked at.
+    const char* firstSteps;
+    friend void PrintTo(const DirectLesson& lesson, std::ostream* out) { *out << lesson.scene; }
+};
+
+class AppLessonScene : public ::testing::TestWithParam<DirectLesson>
+{};
+
+TEST_P(AppLessonScene, OpensWithItsContentLoadedAsTheMenuLoadsIt)
+{
+    engine::testing::TempFolder folder("app-lesson");
+    const std::filesystem::path script = folder / "play.json";
+    std::ofstream(script) << R"({"steps": [{"wait_scene": ")" << GetParam().scene
+                          << R"(", "timeout_s": 20}, )" << GetParam().firstSteps << R"(, {"wait_s": 1}]})";
+    const AppRun run = RunApp("--headless --frame-seconds 0.0333 --camera virtual --data '" +
+                              (folder / "data").string() + "' --content '" + std::string(SG_BUILD_DIR) +
+                              "/content' --scene " + GetParam().scene + " --play '" + script.string() + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    std::ifstream logFile(folder / "data" / "storyglass.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    ASSERT_NE(log.find("Script passed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no play-list entry"), std::string::npos) << "the page audio is there";
+    EXPECT_EQ(log.find("No word picture"), std::string::npos) << "the word pictures are there";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArAndVr, AppLessonScene,
+    ::testing::Values(DirectLesson { "AR113", R"({"camera": {"page": "Pirate/Family/3/0", "tilt_deg": 20,
+                                                 "turn_deg": 0, "distance": 1.0}},
+                                     {"wait_log": "Found", "timeout_s": 10})" },
+                      DirectLesson { "VR110", R"({"gaze_at": "Start"}, {"wait_s": 1.5})" }),
+    [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(AppCommandLine, AFrameStepThatIsNoUsableNumberOfSecondsIsRefused)
 {

@@ -297,9 +297,13 @@ TEST(AttemptLimiterTest, AFullTableForgetsItsOldestEntryForANewcomerAndExpiredOn
     AttemptLimiter limiter(limits, [&] { return now; });
     for (int i = 0; i < 4; ++i)
     {
-        limiter.SignInFailed("a" + std::to_string(i), "peer");
-        limiter.SignInFailed("a" + std::to_string(i), "peer");
-        EXPECT_EQ(limiter.SignInWait("a" + std::to_string(i), "peer").count(), 1);
+        // A string literal before a temporary string prepends into it; GCC 12 at -O2 reports that as
+        // an impossible overflow (GCC bug 105329), so the text is built front to back instead.
+        std::string account = "a";
+        account += std::to_string(i);
+        limiter.SignInFailed(account, "peer");
+        limiter.SignInFailed(account, "peer");
+        EXPECT_EQ(limiter.SignInWait(account, "peer").count(), 1);
     }
     limiter.SignInFailed("new", "peer");
     limiter.SignInFailed("new", "peer");

@@ -52,7 +52,12 @@ ToolRun RunTool(const std::string& arguments)
 
 std::string Quote(const std::filesystem::path& path)
 {
-    return "'" + path.string() + "'";
+    // A string literal before a temporary string prepends into it; GCC 12 at -O2 reports that as
+    // an impossible overflow (GCC bug 105329), so the text is built front to back instead.
+    std::string quoted = "'";
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 class RecogniseToolTest : public ::testing::Test

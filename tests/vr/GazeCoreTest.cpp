@@ -258,6 +258,8 @@ struct GazeCtrlFixture : GazeFixture
 TEST_F(GazeCtrlFixture, SelectsWhatLiesAheadOnTheInteractionLayerAfterTheDwell)
 {
     EXPECT_EQ(vr.GetRuntime().GetScreen().SleepTimeout(), engine::Screen::kNeverSleep);
+    // Only the hover's dwell may click: the pointer's own is off.
+    vr.Pointer().SetEnabled(false);
     Probe& button = Button("Switch", { 0, 0, 2 });
     button.GetObject().SetLayer(engine::Physics::NameToLayer("Interaction"));
     vr.LookAt(button.GetObject());
@@ -265,8 +267,10 @@ TEST_F(GazeCtrlFixture, SelectsWhatLiesAheadOnTheInteractionLayerAfterTheDwell)
     vr.World().Play(10, 0.05f);
     EXPECT_EQ(button.clicks, 0) << "the dwell, then one more frame";
     vr.World().Play(2, 0.05f);
-    // The pointer also clicks the probe by its own dwell; count only the message.
     EXPECT_TRUE(vr.World().Log().Contains("-dfdfd-"));
+    EXPECT_EQ(button.clicks, 1) << "the selection reached the object";
+    vr.World().Play(20, 0.05f);
+    EXPECT_EQ(button.clicks, 1) << "one hover, one selection";
     EXPECT_EQ(gaze->_gazedAtObject.Get(), &button.GetObject());
     EXPECT_FALSE(ring->GetObject().IsActiveSelf());
 }
@@ -321,5 +325,6 @@ TEST_F(GazeFixture, TouchButtonOnlyLogs)
     touch.OnClickBtn();
     EXPECT_TRUE(vr.World().Log().Contains("Onclick"));
 }
+
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RatioFitter.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/xr/XRManagement.h"
 #include "vr/AnswerBtns.h"
 #include "vr/GazePointer.h"
 #include "vr/LearningChar.h"
@@ -329,6 +330,20 @@ TEST_F(QuestionFixture, GazingAtTheQuestionRepeatsItOnlyWhenNothingSounds)
     vr.World().PlaySeconds(vr_test::kWordSeconds);
     Choose(question->GetObject());
     EXPECT_EQ(Count("01"), 2);
+}
+
+TEST_F(LessonFixture, ViewerCloseButtonDoesNothingWhileXrIsNotUp)
+{
+    // The display has no stereo: the loader never becomes active.
+    vr.GetRuntime().GetFacility<engine::XRManagement>()->SetStereoAvailable(false);
+    Learning("Father", { 0, 0, 3 });
+    vr.World().Play(2);
+    ASSERT_FALSE(level->_isVrModeEnabled());
+    vr.World().Input().Queue(
+        { .kind = engine::InputEvent::Kind::ViewerButtonDown, .button = engine::ViewerButton::Close });
+    vr.World().Play(2);
+    EXPECT_FALSE(InMenu());
+    EXPECT_FALSE(LessonLanguageManager::INSTANCE().AudioLesson().empty()) << "the lesson's content is kept";
 }
 
 } // namespace

@@ -114,11 +114,14 @@ TEST_F(SelectFixture, AnswersTakeARandomPermutationOfTheirPlacesAllFacingTheFocu
 TEST_F(SelectFixture, RightChoiceDuringTheQuestionShowsAtOnceSoundsAfterItAndEndsTheStep)
 {
     Build({ { -0.6f, 0, 3 }, { 0.6f, 0, 3 } }, false);
+    // A right sound long enough for a look at the other answer while it plays.
+    level->a_rightAnswer = VrWorld::Clip("success", 1.2f);
     Show();
-    vr.World().PlaySeconds(vr_test::kSparkleSeconds + 0.05);
-    ASSERT_TRUE(vr.IsSounding("01")) << "the question follows the sparkle";
     SelectChar& right = *choices[0];
     SelectChar& wrong = *choices[1];
+    // An answer takes the gaze once its pose shows, a second after the step.
+    ASSERT_TRUE(vr.World().PlayUntil([&] { return right.mTpose->IsActiveSelf(); }, 120));
+    ASSERT_TRUE(vr.IsSounding("01")) << "the question follows the sparkle";
     vr.LookAt(right.GetObject());
     vr.World().PlaySeconds(1.05);
     EXPECT_TRUE(SelectChar::isAnswered);
@@ -135,7 +138,7 @@ TEST_F(SelectFixture, RightChoiceDuringTheQuestionShowsAtOnceSoundsAfterItAndEnd
     EXPECT_EQ(Count(vr.Played(), "success"), 1);
     EXPECT_EQ(Count(vr.Played(), "fail"), 0);
     EXPECT_EQ(level->g_Idx, 0);
-    vr.World().PlaySeconds(vr_test::kSuccessSeconds + 0.05);
+    vr.World().PlaySeconds(1.25);
     EXPECT_EQ(level->g_Idx, 1) << "the next step once the right sound has ended";
     EXPECT_TRUE(right.mTpose->IsActiveSelf()) << "back to its pose";
 }
@@ -143,10 +146,18 @@ TEST_F(SelectFixture, RightChoiceDuringTheQuestionShowsAtOnceSoundsAfterItAndEnd
 TEST_F(SelectFixture, WrongChoiceDuringTheQuestionIsVoicedOnceTheQuestionEnds)
 {
     Build({ { -0.6f, 0, 3 }, { 0.6f, 0, 3 } }, false);
+    // Looked at from the step's first frame, while still hidden, for longer than a dwell: its
+    // picture comes up under the gaze, and only a new look chooses it.
+    vr.LookAt(choices[1]->GetObject());
     Show();
-    vr.World().PlaySeconds(vr_test::kSparkleSeconds + 0.05);
+    vr.World().PlaySeconds(1.05);
+    ASSERT_TRUE(choices[1]->mTpose->IsActiveSelf());
+    EXPECT_FALSE(choices[1]->isSelected) << "nothing hidden takes the gaze";
+    vr.LookAway();
+    vr.World().Play(1);
     vr.LookAt(choices[1]->GetObject());
     vr.World().PlaySeconds(1.05);
+    EXPECT_TRUE(choices[1]->isSelected);
     EXPECT_EQ(Count(vr.Played(), "fail"), 0);
     vr.LookAway();
     vr.World().PlayUntil([&] { return !vr.IsSounding("01"); }, 600);
@@ -218,6 +229,26 @@ TEST_F(ArrowFixture, ArrowsBlinkOffAndOnThreeTimesAndStayOnAnUnusableOneStaysHid
         EXPECT_THAT(at(begin + 0.5 + 0.4 * blink), ElementsAre(true, true, false)) << "on " << blink;
     }
     EXPECT_THAT(at(begin + 3), ElementsAre(true, true, false)) << "and they stay on";
+}
+
+TEST_F(SelectFixture, AChoiceWhileTheFailSoundPlaysIsVoicedOnlyWhenItHasEnded)
+{
+    Build({ { -0.6f, 0, 3 }, { 0.6f, 0, 3 } }, false);
+    // A fail sound longer than a dwell.
+    level->a_wrongAnswer = VrWorld::Clip("fail", 2.0f);
+    Show();
+    ASSERT_TRUE(vr.World().PlayUntil([&] { return choices[0]->isQuestionAsked; }, 600));
+    vr.LookAt(choices[1]->GetObject());
+    vr.World().PlaySeconds(1.05);
+    ASSERT_TRUE(vr.IsSounding("fail")) << "the question was heard: the wrong choice sounds at once";
+    vr.LookAt(choices[0]->GetObject());
+    vr.World().PlaySeconds(1.05);
+    ASSERT_TRUE(vr.IsSounding("fail"));
+    EXPECT_EQ(Count(vr.Played(), "success"), 0) << "not over the fail sound";
+    vr.LookAway();
+    ASSERT_TRUE(vr.World().PlayUntil([&] { return !vr.IsSounding("fail"); }, 600));
+    vr.World().Play(2);
+    EXPECT_EQ(Count(vr.Played(), "success"), 1) << "once the fail sound has ended";
 }
 
 } // namespace

@@ -24,6 +24,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -35,10 +37,13 @@ constexpr float kFrame = 1.0f / 30;
 // The menu's part of a lesson start: the exercise's content is loaded before the lesson scene.
 class MenuStandIn : public engine::Component
 {
+public:
+    int exercise { 0 };
+
 protected:
     void Start() override
     {
-        StartRoutine(LessonLanguageManager::INSTANCE().LoadExercices("Pirate", "Family", 0));
+        StartRoutine(LessonLanguageManager::INSTANCE().LoadExercices("Pirate", "Family", exercise));
     }
 };
 
@@ -53,15 +58,18 @@ struct VRSceneFixture : ::testing::Test
         GB::ResetForNewRun();
         world = std::make_unique<engine::testing::TestWorld>(
             engine::testing::TestWorldOptions { .contentPath = kBook.string() });
-        world->Scenes().Register(std::string(SceneNames::kMain), [](engine::Scene& scene) {
-            scene.CreateObject("Menu").AddComponent<MenuStandIn>();
+        int exercise = Exercise();
+        world->Scenes().Register(std::string(SceneNames::kMain), [exercise](engine::Scene& scene) {
+            scene.CreateObject("Menu").AddComponent<MenuStandIn>().exercise = exercise;
         });
         RegisterVRLessonScenes(world->Scenes());
         world->Load(SceneNames::kMain);
         world->Play(2);
-        world->GetRuntime().Scenes().LoadScene("VR110");
+        world->GetRuntime().Scenes().LoadScene("VR11" + std::to_string(exercise));
         world->Play(3, kFrame);
     }
+    // The Pirate family lesson opened: 110 unless a fixture says otherwise.
+    virtual int Exercise() const { return 0; }
     void TearDown() override
     {
         world.reset();
@@ -69,10 +77,14 @@ struct VRSceneFixture : ::testing::Test
     }
     engine::Runtime& Runtime() { return world->GetRuntime(); }
     LevelManager& Level() { return *LevelManager::Registered(); }
+    // Ends the test (not the run) when the object is missing.
     engine::Object& Find(const std::string& path)
     {
         engine::Object* object = Runtime().FindObject(path);
-        EXPECT_NE(object, nullptr) << path;
+        if (object == nullptr)
+        {
+            throw std::runtime_error("no object " + path);
+        }
         return *object;
     }
     // Turns the head towards the object, as a child looking at it.
@@ -81,11 +93,7 @@ struct VRSceneFixture : ::testing::Test
         engine::Object& head = Find("Player/Head");
         engine::HeadPose::Of(Runtime()).LookAlong(object.WorldPosition() - head.WorldPosition());
     }
-    void Dwell(const std::string& path, double seconds = 1.1)
-    {
-        LookAt(Find(path));
-        world->PlaySeconds(seconds, kFrame);
-    }
+    void Dwell(const std::string& path, double seconds = 1.1) { Dwell(Find(path), seconds); }
     bool AudioIdle()
     {
         double now = Runtime().GetTime().UnscaledTimeSeconds();
@@ -102,6 +110,42 @@ struct VRSceneFixture : ::testing::Test
     {
         ASSERT_TRUE(world->PlayUntil([&] { return AudioIdle(); }, 1200, kFrame));
     }
+    engine::Object& Step(size_t index) { return *Level().m_CharObjs.at(index); }
+    // A child of a step ("Next", "Prev"); the test stops when it has none.
+    engine::Object& StepPart(size_t index, const std::string& name)
+    {
+        engine::Object* part = Step(index).FindChild(name);
+        if (part == nullptr)
+        {
+            throw std::runtime_error("step " + std::to_string(index) + " has no " + name);
+        }
+        return *part;
+    }
+    void Dwell(const engine::Object& object, double seconds = 1.1)
+    {
+        LookAt(object);
+        world->PlaySeconds(seconds, kFrame);
+    }
+    // Plays until the lesson stands at step `index`; the test stops when it never does.
+    void PlayUntilStep(int index)
+    {
+        if (!world->PlayUntil([&] { return Level().g_Idx == index; }, 300, kFrame))
+        {
+            throw std::runtime_error("step " + std::to_string(index) + " never came");
+        }
+    }
+    // How often the clip has played since the play numbered `from`.
+    size_t PlaysOf(const std::string& clipName, size_t from = 0)
+    {
+        const auto& plays = world->Audio().Plays();
+        size_t count = 0;
+        for (size_t i = from; i < plays.size(); ++i)
+        {
+            count += plays[i].clipName == clipName ? 1 : 0;
+        }
+        return count;
+    }
+    size_t PlaysSoFar() { return world->Audio().Plays().size(); }
     std::string Shot(const std::string& name)
     {
         auto shot = Screenshot::Attach(Runtime(), 1280, 720);
@@ -241,7 +285,7 @@ TEST_F(VRSceneFixture, ModeSwitchByHoverShowsTheNormalCameraAndStopsStereo)
     auto* xr = Runtime().GetFacility<engine::XRManagement>();
     EXPECT_FALSE(xr->IsRunning());
     EXPECT_TRUE(Find("Player/Head/NormalCamera").IsActiveSelf());
-    LookAt(Find("Step0_father"));
+    LookAt(Step(0));
     world->PlaySeconds(0.5, kFrame);
     Shot("vr-step-normal");
 }
@@ -300,5 +344,127 @@ TEST_P(VRHintLanguages, TheHintIsShownInEveryInterfaceLanguage)
 INSTANTIATE_TEST_SUITE_P(VRLessonScenes, VRHintLanguages,
                          ::testing::Values(LanguageType::English, LanguageType::Espanol,
                                            LanguageType::French));
+
+// Every learning step's next arrow stands where the last one stood.
+TEST_F(VRSceneFixture, AGazeRestingOnTheNextArrowClicksOnceTheNextStepsArrowWaitsForANewLook)
+{
+    Dwell("Start");
+    WaitForQuiet();
+    LookAt(StepPart(0, "Next"));
+    world->PlaySeconds(4.5, kFrame);
+    EXPECT_EQ(Level().g_Idx, 1) << "one click, then the arrow of step 1 waits for the gaze to come back";
+    EXPECT_EQ(PlaysOf(LessonLanguageManager::INSTANCE().AudioLesson()[1]->name), 1u)
+        << "step 1 says its name";
+    engine::HeadPose::Of(Runtime()).Set(0, 70);
+    world->Play(2, kFrame);
+    Dwell(StepPart(1, "Next"));
+    EXPECT_EQ(Level().g_Idx, 2) << "looking again clicks";
+}
+
+TEST_F(VRSceneFixture, PreviousFromStepOneBringsBackStepZeroWhichSaysItsNameThreeTimesAgain)
+{
+    Dwell("Start");
+    WaitForQuiet();
+    Dwell(StepPart(0, "Next"));
+    ASSERT_EQ(Level().g_Idx, 1);
+    WaitForQuiet();
+    size_t before = PlaysSoFar();
+    Dwell(StepPart(1, "Prev"));
+    ASSERT_EQ(Level().g_Idx, 0);
+    EXPECT_TRUE(Step(0).IsActiveSelf());
+    EXPECT_FALSE(Step(1).IsActiveSelf());
+    world->PlaySeconds(1.2, kFrame);
+    WaitForQuiet();
+    const std::string name = LessonLanguageManager::INSTANCE().AudioLesson()[0]->name;
+    EXPECT_EQ(PlaysOf(name, before), 1u) << "after its sparkle and pose";
+    for (int look = 0; look < 3; ++look)
+    {
+        engine::HeadPose::Of(Runtime()).Set(0, 70);
+        world->Play(2, kFrame);
+        LookAt(Step(0));
+        world->Play(2, kFrame);
+        WaitForQuiet();
+    }
+    EXPECT_EQ(PlaysOf(name, before), 3u) << "three times in all for this showing, the last look says nothing";
+}
+
+struct VRQuestionLessonFixture : VRSceneFixture
+{
+    // Learning and question steps in turn: step 1 asks whether a picture fits.
+    int Exercise() const override { return 2; }
+};
+
+TEST_F(VRQuestionLessonFixture, AnAnsweredQuestionShownAgainByPreviousStartsOverFromItsSparkle)
+{
+    Dwell("Start");
+    WaitForQuiet();
+    Dwell(StepPart(0, "Next"));
+    ASSERT_EQ(Level().g_Idx, 1);
+    auto* question = Level().m_CharObjs[1]->GetComponent<WrongRight>();
+    ASSERT_NE(question, nullptr);
+    WaitForQuiet();
+    engine::Object* right = vr_test::LessonByGaze::Target(*Level().m_CharObjs[1]);
+    ASSERT_NE(right, nullptr);
+    LookAt(*right);
+    PlayUntilStep(2);
+    engine::HeadPose::Of(Runtime()).Set(0, 70);
+    world->Play(2, kFrame);
+    WaitForQuiet();
+    Dwell(StepPart(2, "Prev"));
+    ASSERT_EQ(Level().g_Idx, 1);
+
+    // As the first time: nothing but the sparkle until the question is asked.
+    for (const auto* hidden :
+         { &question->m_SucessObj, &question->m_QuestionObj, &question->m_btnObjs, &question->m_Title })
+    {
+        EXPECT_FALSE((*hidden)->IsActiveSelf()) << (*hidden)->Name();
+    }
+    LookAt(*right);
+    world->Play(3, kFrame);
+    EXPECT_FALSE(question->_isSucceed) << "a hidden button takes no answer";
+    engine::HeadPose::Of(Runtime()).Set(0, 70);
+    WaitForQuiet();
+    EXPECT_TRUE(question->m_QuestionObj->IsActiveSelf());
+    EXPECT_TRUE(question->m_btnObjs->IsActiveSelf());
+    EXPECT_FALSE(question->m_SucessObj->IsActiveSelf());
+    LookAt(*right);
+    PlayUntilStep(2);
+}
+
+struct VRSelectLessonFixture : VRSceneFixture
+{
+    // Ends with two select steps in a row, their answers on the same places.
+    int Exercise() const override { return 4; }
+};
+
+TEST_F(VRSelectLessonFixture, TheGazeLeftOnAnAnswerChoosesNothingInTheNextSelectStep)
+{
+    Level().g_Idx = 10;
+    Dwell("Start");
+    vr_test::LessonByGaze child(*world);
+    ASSERT_TRUE(child.WaitForQuiet());
+    engine::Object* right = vr_test::LessonByGaze::Target(*Level().m_CharObjs[10]);
+    ASSERT_NE(right, nullptr);
+    // From elsewhere: the start button may have stood where this answer came up.
+    child.LookAway();
+    world->Play(2, kFrame);
+    LookAt(*right);
+    PlayUntilStep(11);
+    size_t before = PlaysSoFar();
+    // The head stays still through the next step's sparkle, question and a good while after.
+    world->PlaySeconds(8, kFrame);
+    EXPECT_EQ(Level().g_Idx, 11);
+    EXPECT_FALSE(SelectChar::isAnswered) << "no answer was chosen by looking";
+    EXPECT_FALSE(SelectChar::newSelection) << "no answer was chosen by looking";
+    EXPECT_EQ(PlaysOf(Level().a_wrongAnswer->name, before), 0u);
+    EXPECT_EQ(PlaysOf(Level().a_rightAnswer->name, before), 0u);
+
+    child.LookAway();
+    world->Play(2, kFrame);
+    engine::Object* nextRight = vr_test::LessonByGaze::Target(*Level().m_CharObjs[11]);
+    ASSERT_NE(nextRight, nullptr);
+    child.Dwell(*nextRight);
+    EXPECT_EQ(PlaysOf(Level().a_rightAnswer->name, before), 1u) << "a new look at the shown answer answers";
+}
 
 } // namespace

@@ -97,4 +97,15 @@ TEST(VRLessonScript, AScriptOfGazeStepsPlaysLesson110ToTheMenu)
     GB::ResetForNewRun();
 }
 
+TEST(VRLessonDescriptionText, ARightAnswerMustBeOneOfTheAnswers)
+{
+    const std::string head = R"({"code": "110", "theme": "Pirate", "chapter": "Family", "exercise": "0",
+                                 "setting": "deck", "steps": [{"kind": "SelectCtrl", "subject": "sister",
+                                 "answers": ["aunt", "sister"], "right": )";
+    std::string error;
+    ASSERT_TRUE(VRLessonDescription::Parse(head + R"("sister"}]})", error)) << error;
+    EXPECT_FALSE(VRLessonDescription::Parse(head + R"("uncle"}]})", error));
+    EXPECT_NE(error.find("must be one of the answers"), std::string::npos) << error;
+}
+
 } // namespace

@@ -223,6 +223,9 @@ TEST_F(SwitchFixture, OrthographicNormalCameraIsCentredOnItsView)
     EXPECT_FLOAT_EQ(p.MultiplyPoint({ 5, 2.5f, 1 }).x, 1);
     EXPECT_FLOAT_EQ(p.MultiplyPoint({ -5, -2.5f, 1 }).x, -1);
     EXPECT_FLOAT_EQ(p.MultiplyPoint({ -5, -2.5f, 1 }).y, -1);
+    // The depth runs from -1 at the near plane to 1 at the far one.
+    EXPECT_NEAR(p.MultiplyPoint({ 0, 0, camera->NearClipPlane() }).z, -1, 1e-5);
+    EXPECT_NEAR(p.MultiplyPoint({ 0, 0, camera->FarClipPlane() }).z, 1, 1e-5);
 }
 
 TEST(ViewerDeviceTest, ReadsOnlyCodesWithinWhatAViewerCanHave)

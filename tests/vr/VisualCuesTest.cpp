@@ -1,6 +1,7 @@
 #include "VrWorld.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/scene3d/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "vr/Collectable.h"
@@ -84,7 +85,7 @@ TEST_F(CuesFixture, CollectFliesToThePlayerAndIsDestroyedAtTheLatestAfterItsTime
             EXPECT_FALSE(handle) << c.what;
             continue;
         }
-        EXPECT_TRUE(handle) << c.what;
+        ASSERT_TRUE(handle) << c.what;
         EXPECT_LT(handle->WorldPosition().x, 500) << "on its way";
         vr.World().Play(c.framesToGo);
         EXPECT_FALSE(handle) << c.what;
@@ -179,6 +180,52 @@ TEST_F(CuesFixture, RotatingArrowTurnsLeftThenRightThenHidesAndReplaysWhenEnable
         vr.World().PlaySeconds(1.01, 1.0f / 64);
         EXPECT_NEAR(RollDegrees(right), 5, 0.2) << "play " << play;
         EXPECT_FALSE(holder.IsActiveSelf()) << "hides itself";
+    }
+}
+
+TEST_F(CuesFixture, ScaleAndResetReturnsToThePresentSizeNotTheInitialOne)
+{
+    // Made at its natural size, then grown to 1.5 times it.
+    engine::Object& object = vr.GetRuntime().CreateObject("Star");
+    auto& highlight = object.AddComponent<Animations::Highlight>();
+    object.SetLocalScale({ 1.5f, 1.5f, 1.5f });
+    highlight.ScaleAndReset(2);
+    vr.World().PlaySeconds(0.5, 1.0f / 64);
+    EXPECT_GT(object.LocalTransform().localScale.x, 1.9f) << "towards twice the initial size";
+    vr.World().PlaySeconds(0.55, 1.0f / 64);
+    EXPECT_NEAR(object.LocalTransform().localScale.x, 1.5f, 0.05f)
+        << "back to the size it had, not the initial one";
+}
+
+TEST_F(BadgeFixture, AtTheRightEdgeTheBadgeShowsForAnglesBetween15And165Only)
+{
+    struct Case
+    {
+        float degrees;
+        bool shown;
+    };
+    engine::Camera* camera = engine::Camera::Main(vr.GetRuntime());
+    ASSERT_NE(camera, nullptr);
+    target->SetLocalPosition({ 50, 0, 5 });
+    badge->SetActive(true);
+    ASSERT_GT(BadgeX(), 0) << "at the right edge";
+    const engine::Vector2 canvas { 1280, 720 };
+    for (const Case& c : { Case { 14.7f, false }, Case { 15.3f, true }, Case { 90, true },
+                           Case { 164.7f, true }, Case { 165.3f, false } })
+    {
+        // A point 200 canvas units from the badge in that direction (0 straight below it,
+        // counter-clockwise), and the world point 5 m ahead that shows there.
+        float radians = c.degrees * engine::kDegToRad;
+        engine::Vector2 onCanvas { BadgeX() + 200 * std::sin(radians), -200 * std::cos(radians) };
+        engine::Vector3 viewport { (onCanvas.x + canvas.x / 2) / canvas.x,
+                                   (onCanvas.y + canvas.y / 2) / canvas.y, 5 };
+        target->SetWorldPosition(camera->ViewportToWorldPoint(viewport));
+        ASSERT_NEAR(header->TargetAngle(), c.degrees, 0.05f);
+        badge->SetActive(true);
+        vr.World().Play(1);
+        EXPECT_EQ(header->_isUsable, c.shown) << c.degrees << " degrees";
+        EXPECT_EQ(badge->IsActiveSelf(), c.shown) << c.degrees << " degrees";
+        ASSERT_GT(BadgeX(), 0) << "still at the right edge";
     }
 }
 
