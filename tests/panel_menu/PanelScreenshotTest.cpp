@@ -107,8 +107,7 @@ TEST_P(PanelScreens, EveryScreenOfTheRoadInTheLanguage)
     panel.Menu().SwitchToThemeSelectionPanel();
     panel.World().Play(2);
     panel.Press("Canvas/PanelMenu/ThemeSelectionScreen/DisconnectButton");
-    ASSERT_TRUE(panel.IsShown("Canvas/PanelMenu/ParentalGate"));
-    Save(*shot, "panel-parental-gate-" + tag);
+    Screen(panel, *shot, "panel-parental-gate-" + tag, "Canvas/PanelMenu/ParentalGate/Card");
     panel.Press("Canvas/PanelMenu/ParentalGate/Card/CloseButton");
 
     // Some progress so that the map shows stars, an open second chapter and locks.
@@ -135,7 +134,7 @@ TEST_P(PanelScreens, EveryScreenOfTheRoadInTheLanguage)
     panel.Press("Canvas/StaffExerciceRow/StaffExercice3/Disc");
     ASSERT_TRUE(panel.IsShown("Canvas/LockedExerciseHintPanel"));
     panel.World().PlaySeconds(0.6);
-    Save(*shot, "panel-map-closed-exercise-" + tag);
+    Screen(panel, *shot, "panel-map-closed-exercise-" + tag, "Canvas/LockedExerciseHintPanel");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PanelScreens,
