@@ -247,33 +247,45 @@ ConfirmParts BuildConfirm(Object& parent, const std::string& name)
     return parts;
 }
 
-void BuildCreation(Object& canvas, Object& controller, MainManager& menu)
+// The fields that the add and edit screens' managers share, wired to the editor's parts.
+template <class Manager> void WireEditor(Manager& manager, const EditorParts& parts)
 {
-    Profile_Add_Manager& manager = controller.AddComponent<Profile_Add_Manager>();
     manager._characters = MenuPictures::Characters();
-    const EditorParts parts = BuildEditorScreen(canvas, "ProfileAdd");
-    menu.m_Profile_Add = parts.screen->SelfRef();
-    manager._ProfileAddObj = parts.screen->SelfRef();
     manager._selected_Char_Img = RefTo(*parts.preview);
     manager._input_char_name = RefTo(*parts.field.field);
     manager._input_placeholder = RefTo(*parts.field.placeholder);
     manager._msg_text = RefTo(*parts.notice);
-    manager._profile_Add_title = RefTo(*parts.title);
     manager._input_title = RefTo(*parts.inputTitle);
     manager._select_char_title = RefTo(*parts.selectTitle);
     manager._msg_continue_btn = RefTo(*parts.continueLabel);
+}
+
+// The fields that the add and edit screens' closing boxes share, wired to the box's parts.
+template <class Message> void WireConfirm(Message& message, const ConfirmParts& box)
+{
+    message._characters = MenuPictures::Characters();
+    message._charImg = RefTo(*box.picture);
+    message._username = RefTo(*box.name);
+    message._profile_add_Msg_content = RefTo(*box.content);
+    message._msg_continue_btn = RefTo(*box.play);
+}
+
+void BuildCreation(Object& canvas, Object& controller, MainManager& menu)
+{
+    Profile_Add_Manager& manager = controller.AddComponent<Profile_Add_Manager>();
+    const EditorParts parts = BuildEditorScreen(canvas, "ProfileAdd");
+    menu.m_Profile_Add = parts.screen->SelfRef();
+    manager._ProfileAddObj = parts.screen->SelfRef();
+    WireEditor(manager, parts);
+    manager._profile_Add_title = RefTo(*parts.title);
     AddCharacterButtons<ProfileSelChar>(*parts.characters, manager._characters);
     OnClick(*parts.continueButton, RefTo(manager), &Profile_Add_Manager::OnClick_Continue);
 
     const ConfirmParts box = BuildConfirm(*parts.screen, "ProfileAddMsg");
     manager._ProfileAddMsg = box.root->SelfRef();
     ProfileAddMsgManager& message = box.root->AddComponent<ProfileAddMsgManager>();
-    message._characters = manager._characters;
-    message._charImg = RefTo(*box.picture);
-    message._username = RefTo(*box.name);
+    WireConfirm(message, box);
     message._profile_add_Msg_title = RefTo(*box.title);
-    message._profile_add_Msg_content = RefTo(*box.content);
-    message._msg_continue_btn = RefTo(*box.play);
     OnClick(*box.playButton, RefTo(manager), &Profile_Add_Manager::ProfileAddMsgPlayBtn);
     ShowOnClick(CloseButton(*box.card), box.root->SelfRef(), false);
     parts.screen->SetActive(false);
@@ -282,30 +294,19 @@ void BuildCreation(Object& canvas, Object& controller, MainManager& menu)
 void BuildEditing(Object& canvas, Object& controller, ProfileSelectManager& selection)
 {
     Profile_Editor_Manager& manager = controller.AddComponent<Profile_Editor_Manager>();
-    manager._characters = MenuPictures::Characters();
     const EditorParts parts = BuildEditorScreen(canvas, "ProfileEditor");
     selection._profile_Editor = parts.screen->SelfRef();
     manager._ProfileEditorObj = parts.screen->SelfRef();
-    manager._selected_Char_Img = RefTo(*parts.preview);
-    manager._input_char_name = RefTo(*parts.field.field);
-    manager._input_placeholder = RefTo(*parts.field.placeholder);
-    manager._msg_text = RefTo(*parts.notice);
+    WireEditor(manager, parts);
     manager._profile_Edit_title = RefTo(*parts.title);
-    manager._input_title = RefTo(*parts.inputTitle);
-    manager._select_char_title = RefTo(*parts.selectTitle);
-    manager._msg_continue_btn = RefTo(*parts.continueLabel);
     AddCharacterButtons<ProfileEditorSelChar>(*parts.characters, manager._characters);
     OnClick(*parts.continueButton, RefTo(manager), &Profile_Editor_Manager::OnClick_Continue);
 
     const ConfirmParts box = BuildConfirm(*parts.screen, "ProfileEditorMsg");
     manager._ProfileEditorMsg = box.root->SelfRef();
     ProfileEditorMsg& message = box.root->AddComponent<ProfileEditorMsg>();
-    message._characters = manager._characters;
-    message._charImg = RefTo(*box.picture);
-    message._username = RefTo(*box.name);
+    WireConfirm(message, box);
     message._profile_edit_title = RefTo(*box.title);
-    message._profile_add_Msg_content = RefTo(*box.content);
-    message._msg_continue_btn = RefTo(*box.play);
     OnClick(*box.playButton, RefTo(manager), &Profile_Editor_Manager::ProfileEditorMsgPlayBtn);
     ShowOnClick(CloseButton(*box.card), box.root->SelfRef(), false);
     parts.screen->SetActive(false);
