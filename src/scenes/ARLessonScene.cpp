@@ -46,7 +46,6 @@
 #include "platform/ui/Button.h"
 #include "scenes/CameraNotice.h"
 #include "scenes/LessonCheers.h"
-#include "scenes/LoginWidgets.h"
 #include "scenes/OnScreenBookControls.h"
 #include "scenes/UiBuilder.h"
 
@@ -447,11 +446,11 @@ Object& AddControls(engine::Scene& scene, Object& root)
     auto& mode = root.AddComponent<ARSwitch>();
     engine::Button& back =
         UiBuilder::MakeButton(canvas, "ExitButton", "<", { 0, 1 }, { 70, -70 }, { 110, 110 });
-    LoginWidgets::OnClick(back, mode.SelfRef<ARSwitch>(), [](ARSwitch& m) { m.Exit(); });
+    UiBuilder::OnClick(back, mode.SelfRef<ARSwitch>(), &ARSwitch::Exit);
     engine::Button& view =
         UiBuilder::MakeButton(canvas, "ModeButton", "", { 1, 1 }, { -70, -70 }, { 110, 110 });
     mode._switchButton = view.SelfRef<engine::Button>();
-    LoginWidgets::OnClick(view, mode.SelfRef<ARSwitch>(), [](ARSwitch& m) { m.Switch(); });
+    UiBuilder::OnClick(view, mode.SelfRef<ARSwitch>(), &ARSwitch::Switch);
     root.AddComponent<ARStereoView>();
     return canvas;
 }
@@ -492,7 +491,8 @@ void Build(engine::Scene& scene, const LessonDescription& lesson, const AddCompl
     Object& eye = AddCamera(scene);
     Object& root = scene.CreateObject("Lesson");
     addCompletion(root);
-    const LanguageType language = LessonCheers::SceneLanguage(root.GetComponent<PanelLessonCompletion>() != nullptr);
+    const LanguageType language =
+        LessonCheers::SceneLanguage(root.GetComponent<PanelLessonCompletion>() != nullptr);
     Object& canvas = AddControls(scene, root);
     AddCharacters(canvas, lesson, language);
     OnScreenBookControls::AddTo(root, canvas, eye, lesson);

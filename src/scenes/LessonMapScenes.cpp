@@ -9,21 +9,15 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/PanelPictures.h"
-#include "scenes/PanelWidgets.h"
 #include "scenes/UiBuilder.h"
 
-using namespace PanelWidgets;
+using namespace UiBuilder;
 using engine::Color;
 using engine::Object;
 using engine::Ref;
 using engine::Vector2;
 
 namespace {
-
-template <class T> Ref<T> RefTo(T& component)
-{
-    return component.template SelfRef<T>();
-}
 
 // One chapter row of a map: the names of its buttons and lock label, as the maps' layout names them.
 struct ChapterLayout
@@ -55,7 +49,7 @@ MapButtonBehaviour& MapButton(Object& row, const std::string& name, int number, 
     object.AddComponent<engine::RectTransform>().Place({ 0, 0.5f }, { x, 0 }, { 112, 124 });
     auto& button = object.AddComponent<MapButtonBehaviour>();
     button.number = number;
-    engine::Image& disc = UiBuilder::MakePanel(object, "Disc", kCentre, { 0, 16 }, { 90, 90 }, colour);
+    engine::Image& disc = MakePanel(object, "Disc", kCentre, { 0, 16 }, { 90, 90 }, colour);
     button.MainButton = RefTo(disc.GetObject().AddComponent<engine::Button>());
     engine::Label& label = Text(disc.GetObject(), name + "NumberEmptyAtLaunch", kCentre, {}, { 90, 90 }, 48,
                                 Color::White(), true);
@@ -94,8 +88,8 @@ void BuildTutorial(Object& canvas, LessonPathBehaviour& map, int themeIndex)
                                         PanelPictures::Lock() };
     for (int page = 0; page < 3; ++page)
     {
-        Object& pageObject = UiBuilder::MakePanel(strip, "TutorialPage" + std::to_string(page + 1), kCentre,
-                                                  {}, { 800, 420 }, Colors::kSand)
+        Object& pageObject = MakePanel(strip, "TutorialPage" + std::to_string(page + 1), kCentre, {},
+                                       { 800, 420 }, Colors::kSand)
                                  .GetObject();
         Picture(pageObject, "Picture", pictures[page], kTop, { 0, -130 }, { 200, 200 });
         Text(pageObject, "MapTutorialText" + std::to_string(page + 1), kBottom, { 0, 90 }, { 740, 130 }, 30);
@@ -107,9 +101,8 @@ void BuildTutorial(Object& canvas, LessonPathBehaviour& map, int themeIndex)
     carousel.paginationContainer = RefTo(*dots.GetComponent<engine::RectTransform>());
     carousel.paginationTemplate = [](Object& parent) -> Object& {
         const float x = 150 * static_cast<float>(parent.ChildCount()) + 10;
-        engine::Image& dot =
-            UiBuilder::MakePanel(parent, "Dot", { 0, 0.5f }, { x, 0 }, { 20, 20 }, Colors::kSoft);
-        UiBuilder::MakePanel(dot.GetObject(), "Current", kCentre, {}, { 20, 20 }, Colors::kGold);
+        engine::Image& dot = MakePanel(parent, "Dot", { 0, 0.5f }, { x, 0 }, { 20, 20 }, Colors::kSoft);
+        MakePanel(dot.GetObject(), "Current", kCentre, {}, { 20, 20 }, Colors::kGold);
         return dot.GetObject();
     };
     carousel.LeftButton = RefTo(
@@ -124,28 +117,23 @@ void BuildTutorial(Object& canvas, LessonPathBehaviour& map, int themeIndex)
 
 void BuildMap(engine::Scene& scene, const MapLayout& layout, LessonPathBehaviour& map)
 {
-    Object& canvas = UiBuilder::MakeCanvas(scene, "Canvas");
-    UiBuilder::MakeBackground(canvas, "Background", layout.ground);
+    Object& canvas = MakeCanvas(scene, "Canvas");
+    MakeBackground(canvas, "Background", layout.ground);
     Text(canvas, layout.titleId, kTop, { 0, -50 }, { 800, 70 }, 48, Colors::kInk, true);
     Picture(canvas, "ThemePicture", PanelPictures::ThemeIcons(layout.themeIndex)[0], kTopRight, { -80, -60 },
             { 110, 110 });
     Ref<LessonPathBehaviour> self = RefTo(map);
     OnClick(IconButton(canvas, "ReturnButton", PanelPictures::ArrowLeft(), kTopLeft, { 70, -60 }, 84,
                        Colors::kSea),
-            [self] {
-                if (LessonPathBehaviour* m = self.Get())
-                {
-                    m->OnReturnClick();
-                }
-            });
+            self, &LessonPathBehaviour::OnReturnClick);
 
     const float rowHeight = layout.chapters.size() > 3 ? 140.0f : 170.0f;
     float y = 200;
     for (size_t c = 0; c < layout.chapters.size(); ++c)
     {
         const ChapterLayout& chapter = layout.chapters[c];
-        Object& row = UiBuilder::MakePanel(canvas, std::string(chapter.buttonPrefix) + "Row", kCentre,
-                                           { 0, y - 20 }, { 1100, rowHeight - 14 }, Color { 1, 1, 1, 0.55f })
+        Object& row = MakePanel(canvas, std::string(chapter.buttonPrefix) + "Row", kCentre, { 0, y - 20 },
+                                { 1100, rowHeight - 14 }, Color { 1, 1, 1, 0.55f })
                           .GetObject();
         Text(row, chapter.titleId, { 0, 0.5f }, { 130, 0 }, { 230, 60 }, 30, kChapterColours[c], true);
         LessonPathBehaviour::Chapter slots;
@@ -157,8 +145,8 @@ void BuildMap(engine::Scene& scene, const MapLayout& layout, LessonPathBehaviour
         }
         if (chapter.lockLabel != nullptr)
         {
-            Object& lockPanel = UiBuilder::MakePanel(row, std::string(chapter.lockLabel) + "Panel",
-                                                     { 1, 0.5f }, { -110, 0 }, { 190, 70 }, Color::White())
+            Object& lockPanel = MakePanel(row, std::string(chapter.lockLabel) + "Panel", { 1, 0.5f },
+                                          { -110, 0 }, { 190, 70 }, Color::White())
                                     .GetObject();
             Picture(lockPanel, "Star", PanelPictures::Star(), { 0, 0.5f }, { 36, 0 }, { 50, 50 });
             engine::Label& label =
@@ -171,8 +159,8 @@ void BuildMap(engine::Scene& scene, const MapLayout& layout, LessonPathBehaviour
     }
 
     // Over the rows at the foot of the map: which exercise opens the one tapped.
-    engine::Image& bubble = UiBuilder::MakePanel(canvas, "LockedExerciseHintPanel", kBottom, { 0, 70 },
-                                                 { 760, 96 }, Color::Rgba8(255, 236, 179));
+    engine::Image& bubble = MakePanel(canvas, "LockedExerciseHintPanel", kBottom, { 0, 70 }, { 760, 96 },
+                                      Color::Rgba8(255, 236, 179));
     bubble.SetRaycastTarget(false);
     engine::Label& hint = Text(bubble.GetObject(), "LockedExerciseHintEmptyAtLaunch", kCentre, {},
                                { 730, 90 }, 34, Colors::kInk, true);
@@ -198,8 +186,8 @@ void BuildMap(engine::Scene& scene, const MapLayout& layout, LessonPathBehaviour
         RefTo(Text(locked, "StarCountText", kCentre, { 50, -30 }, { 200, 70 }, 44, Colors::kInk, true));
     for (size_t c = 0; c < layout.chapters.size(); ++c)
     {
-        engine::Image& colour = UiBuilder::MakePanel(locked, kColourNames[c], kTopLeft, { 70, -70 },
-                                                     { 70, 70 }, kChapterColours[c]);
+        engine::Image& colour =
+            MakePanel(locked, kColourNames[c], kTopLeft, { 70, -70 }, { 70, 70 }, kChapterColours[c]);
         Picture(colour.GetObject(), "Lock", PanelPictures::Lock(), kCentre, {}, { 50, 50 });
         map.colourButtons.push_back(colour.GetObject().SelfRef());
         if (c > 0)
@@ -273,8 +261,8 @@ void BuildPanelExerciseScene(engine::Scene& scene)
 {
     auto& completion = scene.CreateObject("PanelLessonCompletion").AddComponent<PanelLessonCompletion>();
     completion.fillLabelsFromTable = true;
-    Object& canvas = UiBuilder::MakeCanvas(scene, "Canvas");
-    UiBuilder::MakeBackground(canvas, "Background", Colors::kSand);
+    Object& canvas = MakeCanvas(scene, "Canvas");
+    MakeBackground(canvas, "Background", Colors::kSand);
     PanelSceneNames::ExerciseCode code;
     const bool valid = PanelSceneNames::ParseExerciseCode(scene.Name(), code);
     const int theme = valid ? code.theme - 1 : 0;
@@ -294,29 +282,14 @@ void BuildPanelExerciseScene(engine::Scene& scene)
                                   { 420, 100 }, Colors::kPlay, 38);
     Picture(done.GetObject(), "Star", PanelPictures::Star(), { 0, 0.5f }, { 56, 0 }, { 70, 70 })
         .SetRaycastTarget(false);
-    Object& cheer =
-        UiBuilder::MakePanel(canvas, "WellDone", kCentre, {}, { 700, 200 }, Colors::kGold).GetObject();
+    Object& cheer = MakePanel(canvas, "WellDone", kCentre, {}, { 700, 200 }, Colors::kGold).GetObject();
     Text(cheer, "ExerciseWellDone", kCentre, {}, { 680, 180 }, 56, Color::White(), true);
     cheer.SetActive(false);
-    Ref<Object> cheerRef = cheer.SelfRef();
-    OnClick(done, [self, cheerRef] {
-        if (PanelLessonCompletion* c = self.Get())
-        {
-            c->LessonCompleted();
-        }
-        if (Object* shown = cheerRef.Get())
-        {
-            shown->SetActive(true);
-        }
-    });
+    OnClick(done, self, &PanelLessonCompletion::LessonCompleted);
+    ShowOnClick(done, cheer.SelfRef(), true);
     OnClick(
         IconButton(canvas, "BackButton", PanelPictures::ArrowLeft(), kTopLeft, { 70, -60 }, 84, Colors::kSea),
-        [self] {
-            if (PanelLessonCompletion* c = self.Get())
-            {
-                c->ReturnToMap();
-            }
-        });
+        self, &PanelLessonCompletion::ReturnToMap);
 }
 
 void RegisterLessonMapScenes(engine::SceneLoader& scenes)

@@ -13,7 +13,7 @@
 #include "localisation/LoginMenuManager.h"
 #include "localisation/SignUpManager.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/LoginWidgets.h"
+#include "scenes/MenuPictures.h"
 #include "scenes/UiBuilder.h"
 
 #include <string>
@@ -26,75 +26,38 @@ using engine::Object;
 using engine::Ref;
 using engine::TextAnchor;
 using engine::Vector2;
-using LoginWidgets::OnClick;
-namespace Colors = UiBuilder::Colors;
-namespace Extra = LoginWidgets::Colors;
-
-constexpr Vector2 kCentre { 0.5f, 0.5f };
-constexpr Vector2 kTop { 0.5f, 1 };
-constexpr Vector2 kBottom { 0.5f, 0 };
+using namespace UiBuilder;
 constexpr float kRowWidth = 440;
 
-template <class T> Ref<T> RefTo(T& component)
-{
-    return component.template SelfRef<T>();
-}
-
 // Texts start empty: the binders and notices fill them.
-engine::Label& Text(Object& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-                    int fontSize, Color color = Colors::kText,
-                    TextAnchor alignment = TextAnchor::MiddleCenter)
+engine::Label& EmptyLabel(Object& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                          Vector2 size, int fontSize, Color color = Colors::kText,
+                          TextAnchor alignment = TextAnchor::MiddleCenter)
 {
-    engine::Label& label =
-        UiBuilder::MakeLabel(parent, name, "", anchor, position, size, fontSize, alignment);
+    engine::Label& label = MakeLabel(parent, name, "", anchor, position, size, fontSize, alignment);
     label.SetColor(color);
     return label;
 }
 
 engine::Label& Title(Object& parent, float y, float width, int fontSize, Color color = Colors::kText)
 {
-    engine::Label& title = Text(parent, "Title", kTop, { 0, y }, { width, 60 }, fontSize, color);
+    engine::Label& title = EmptyLabel(parent, "Title", kTop, { 0, y }, { width, 60 }, fontSize, color);
     title.SetFontStyle(engine::FontStyle::Bold);
     return title;
 }
 
-struct ButtonParts
+ButtonParts PlainButton(Object& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                        Vector2 size, Color fill, Color ink, int fontSize)
 {
-    engine::Button* button { nullptr };
-    engine::Label* label { nullptr };
-};
-
-ButtonParts Button(Object& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-                   Color fill, Color ink, int fontSize)
-{
-    engine::Button& button = UiBuilder::MakeButton(parent, name, "", anchor, position, size, fill);
-    engine::Label& label = UiBuilder::ButtonLabel(button);
-    label.SetColor(ink);
-    label.SetFontSize(fontSize);
-    return { &button, &label };
-}
-
-void ShowOnClick(engine::Button& button, const Ref<Object>& target, bool shown)
-{
-    OnClick(button, target, [shown](Object& object) { object.SetActive(shown); });
+    return StyledButton(parent, name, anchor, position, size, fill, fontSize, ink, false);
 }
 
 // A panel over everything before it: a full-screen backdrop (opaque, or dimmed for a message
-// box) and a centred card that holds the panel's controls.
-struct Panel
+// box) and a centred card that holds the panel's controls. Opaque: nothing of the screen below
+// may show through a panel's controls.
+Box Cover(Object& parent, const std::string& name, Color backdrop, Vector2 cardSize)
 {
-    Object* root { nullptr };
-    Object* card { nullptr };
-};
-
-Panel MakePanel(Object& parent, const std::string& name, Color backdrop, Vector2 cardSize)
-{
-    Panel panel;
-    panel.root = &UiBuilder::MakeBackground(parent, name, backdrop).GetObject();
-    // Opaque: nothing of the screen below may show through a panel's controls.
-    panel.card =
-        &UiBuilder::MakePanel(*panel.root, "Card", kCentre, {}, cardSize, Color::White()).GetObject();
-    return panel;
+    return Overlay(parent, name, cardSize, backdrop, Color::White());
 }
 
 // A flag picture in a thin frame, so that its white parts keep their edge on a white card. The
@@ -103,24 +66,21 @@ engine::Image& FramedFlag(Object& parent, const std::string& name, Vector2 ancho
                           Vector2 size)
 {
     Object& frame =
-        UiBuilder::MakePanel(parent, name, anchor, position, { size.x + 4, size.y + 4 }, Extra::kMuted)
+        UiBuilder::MakePanel(parent, name, anchor, position, { size.x + 4, size.y + 4 }, Colors::kMuted)
             .GetObject();
-    engine::Image& flag = UiBuilder::MakeBackground(frame, "Flag", Color::White());
+    engine::Image& flag = MakeBackground(frame, "Flag", Color::White());
     flag.GetObject().GetComponent<engine::RectTransform>()->Stretch({ 2, 2 }, { 2, 2 });
     return flag;
 }
 
-engine::Button& CloseButton(Object& card)
+engine::Button& SmallClose(Object& card)
 {
-    engine::Image& image =
-        UiBuilder::MakePanel(card, "CloseButton", { 1, 1 }, { -32, -32 }, { 40, 40 }, Color::White());
-    image.SetSprite(LoginWidgets::CloseSprite());
-    return image.GetObject().AddComponent<engine::Button>();
+    return UiBuilder::CloseButton(card, 40);
 }
 
 engine::Label& Notice(Object& card, float y)
 {
-    return Text(card, "Notice", kTop, { 0, y }, { kRowWidth + 40, 44 }, 18, Extra::kAlert);
+    return EmptyLabel(card, "Notice", kTop, { 0, y }, { kRowWidth + 40, 44 }, 18, Colors::kAlert);
 }
 
 // The components that the layout wires together.
@@ -148,60 +108,60 @@ engine::Button& BuildSignInForm(Object& canvas, Layout& layout)
 
     texts._title = RefTo(Title(card, -52, kRowWidth, 40));
 
-    LoginWidgets::Field email = LoginWidgets::MakeInputField(card, "EmailInput", kTop, { 0, -130 },
-                                                             { kRowWidth, 56 }, ContentType::Standard);
+    FieldParts email =
+        MakeInputField(card, "EmailInput", kTop, { 0, -130 }, { kRowWidth, 56 }, ContentType::Standard);
     menu.LoginEmailInput = RefTo(*email.field);
     texts._email_placeholder = RefTo(*email.placeholder);
-    LoginWidgets::Field pass = LoginWidgets::MakeInputField(card, "PassInput", kTop, { 0, -200 },
-                                                            { kRowWidth, 56 }, ContentType::Password);
+    FieldParts pass =
+        MakeInputField(card, "PassInput", kTop, { 0, -200 }, { kRowWidth, 56 }, ContentType::Password);
     menu.LoginPassIput = RefTo(*pass.field);
     texts._pass_placeholder = RefTo(*pass.placeholder);
 
-    ButtonParts forgot =
-        Button(card, "ForgotButton", kTop, { 70, -252 }, { 300, 34 }, Color::Clear(), Colors::kAccent, 18);
+    ButtonParts forgot = PlainButton(card, "ForgotButton", kTop, { 70, -252 }, { 300, 34 }, Color::Clear(),
+                                     Colors::kAccent, 18);
     forgot.label->SetAlignment(TextAnchor::MiddleRight);
     menuTexts._forget_password = RefTo(*forgot.label);
 
-    ButtonParts signIn = Button(card, "LoginButton", kTop, { 0, -312 }, { kRowWidth, 62 }, Colors::kAccent,
-                                Colors::kButtonText, 26);
+    ButtonParts signIn = PlainButton(card, "LoginButton", kTop, { 0, -312 }, { kRowWidth, 62 },
+                                     Colors::kAccent, Colors::kButtonText, 26);
     signIn.label->SetFontStyle(engine::FontStyle::Bold);
     // The same id in both binders: one label serves them.
     texts._Login = RefTo(*signIn.label);
     menuTexts._Login = RefTo(*signIn.label);
-    OnClick(*signIn.button, RefTo(menu), [](MenuCtrl& m) { m.LoginBtn(); });
-    LoginWidgets::SubmitWith({ email.field, pass.field }, *signIn.button);
+    OnClick(*signIn.button, RefTo(menu), &MenuCtrl::LoginBtn);
+    SubmitWith({ email.field, pass.field }, *signIn.button);
 
-    ButtonParts apple = Button(card, "AppleButton", kTop, { 0, -390 }, { kRowWidth, 56 }, Color::Black(),
-                               Colors::kButtonText, 22);
+    ButtonParts apple = PlainButton(card, "AppleButton", kTop, { 0, -390 }, { kRowWidth, 56 }, Color::Black(),
+                                    Colors::kButtonText, 22);
     menuTexts._apple_login = RefTo(*apple.label);
-    OnClick(*apple.button, RefTo(menu), [](MenuCtrl& m) { m.LoginApple(); });
+    OnClick(*apple.button, RefTo(menu), &MenuCtrl::LoginApple);
 
     // Laid out for their labels but never shown: nothing signs in behind them.
-    ButtonParts facebook = Button(card, "FacebookButton", kTop, { 0, -390 }, { kRowWidth, 56 },
-                                  Extra::kSecondary, Colors::kText, 22);
+    ButtonParts facebook = PlainButton(card, "FacebookButton", kTop, { 0, -390 }, { kRowWidth, 56 },
+                                       Colors::kSecondary, Colors::kText, 22);
     texts._facebook_login = menuTexts._facebook_login = RefTo(*facebook.label);
-    OnClick(*facebook.button, RefTo(menu), [](MenuCtrl& m) { m.LoginFacebook(); });
+    OnClick(*facebook.button, RefTo(menu), &MenuCtrl::LoginFacebook);
     facebook.button->GetObject().SetActive(false);
-    ButtonParts google = Button(card, "GoogleButton", kTop, { 0, -390 }, { kRowWidth, 56 }, Extra::kSecondary,
-                                Colors::kText, 22);
+    ButtonParts google = PlainButton(card, "GoogleButton", kTop, { 0, -390 }, { kRowWidth, 56 },
+                                     Colors::kSecondary, Colors::kText, 22);
     texts._google_login = menuTexts._google_login = RefTo(*google.label);
-    OnClick(*google.button, RefTo(menu), [](MenuCtrl& m) { m.LoginGoogle(); });
+    OnClick(*google.button, RefTo(menu), &MenuCtrl::LoginGoogle);
     google.button->GetObject().SetActive(false);
 
-    ButtonParts create = Button(card, "CreateAccountButton", kTop, { 0, -462 }, { kRowWidth, 56 },
-                                Extra::kSecondary, Colors::kAccent, 22);
+    ButtonParts create = PlainButton(card, "CreateAccountButton", kTop, { 0, -462 }, { kRowWidth, 56 },
+                                     Colors::kSecondary, Colors::kAccent, 22);
     menuTexts._CreateAccount = RefTo(*create.label);
 
-    ButtonParts skip =
-        Button(card, "SkipButton", kBottom, { 0, 48 }, { kRowWidth, 44 }, Color::Clear(), Extra::kMuted, 20);
+    ButtonParts skip = PlainButton(card, "SkipButton", kBottom, { 0, 48 }, { kRowWidth, 44 }, Color::Clear(),
+                                   Colors::kMuted, 20);
     menuTexts._skip_login_step = RefTo(*skip.label);
-    OnClick(*skip.button, RefTo(*layout.skip), [](LoginCS& s) { s.SkipLogin(); });
+    OnClick(*skip.button, RefTo(*layout.skip), &LoginCS::SkipLogin);
 
     engine::Image& flag = FramedFlag(canvas, "FlagButton", { 1, 1 }, { -64, -48 }, { 72, 48 });
     menuTexts._lang_icon = RefTo(flag);
-    menuTexts._English_flag = LoginWidgets::FlagSprite(LanguageType::English);
-    menuTexts._Espanol_flag = LoginWidgets::FlagSprite(LanguageType::Espanol);
-    menuTexts._French_flag = LoginWidgets::FlagSprite(LanguageType::French);
+    menuTexts._English_flag = MenuPictures::Flag(LanguageType::English);
+    menuTexts._Espanol_flag = MenuPictures::Flag(LanguageType::Espanol);
+    menuTexts._French_flag = MenuPictures::Flag(LanguageType::French);
 
     // The panels these open are built later; MenuCtrl holds them by then.
     OnClick(*forgot.button, RefTo(menu), [](MenuCtrl& m) {
@@ -211,7 +171,7 @@ engine::Button& BuildSignInForm(Object& canvas, Layout& layout)
         }
     });
     // Leaving the form for a registration empties it.
-    OnClick(*create.button, RefTo(*layout.requests), [](UIManager& u) { u.EmailandPassInit(); });
+    OnClick(*create.button, RefTo(*layout.requests), &UIManager::EmailandPassInit);
     OnClick(*create.button, RefTo(menu), [](MenuCtrl& m) {
         if (Object* panel = m.m_SignUpObj.Get())
         {
@@ -223,7 +183,7 @@ engine::Button& BuildSignInForm(Object& canvas, Layout& layout)
 
 void BuildSignUpPanel(Object& canvas, Layout& layout)
 {
-    const Panel panel = MakePanel(canvas, "SignUpPanel", Colors::kBackground, { 560, 680 });
+    const Box panel = Cover(canvas, "SignUpPanel", Colors::kBackground, { 560, 680 });
     MenuCtrl& menu = *layout.menu;
     SignUpManager& texts = *layout.signUpTexts;
     menu.m_SignUpObj = panel.root->SelfRef();
@@ -250,10 +210,10 @@ void BuildSignUpPanel(Object& canvas, Layout& layout)
     float y = -100;
     for (const Row& row : rows)
     {
-        *row.caption = RefTo(Text(*panel.card, std::string(row.name) + "Caption", kTop, { 0, y },
-                                  { kRowWidth, 28 }, 18, Colors::kText, TextAnchor::MiddleLeft));
-        LoginWidgets::Field field = LoginWidgets::MakeInputField(
-            *panel.card, std::string(row.name) + "Input", kTop, { 0, y - 36 }, { kRowWidth, 50 }, row.type);
+        *row.caption = RefTo(EmptyLabel(*panel.card, std::string(row.name) + "Caption", kTop, { 0, y },
+                                        { kRowWidth, 28 }, 18, Colors::kText, TextAnchor::MiddleLeft));
+        FieldParts field = MakeInputField(*panel.card, std::string(row.name) + "Input", kTop, { 0, y - 36 },
+                                          { kRowWidth, 50 }, row.type);
         *row.field = RefTo(*field.field);
         if (row.check != nullptr)
         {
@@ -271,39 +231,40 @@ void BuildSignUpPanel(Object& canvas, Layout& layout)
     }
 
     menu.NotifySignUpMsgText = RefTo(Notice(*panel.card, y + 8));
-    ButtonParts create = Button(*panel.card, "CreateButton", kTop, { 0, y - 52 }, { kRowWidth, 60 },
-                                Colors::kAccent, Colors::kButtonText, 24);
+    ButtonParts create = PlainButton(*panel.card, "CreateButton", kTop, { 0, y - 52 }, { kRowWidth, 60 },
+                                     Colors::kAccent, Colors::kButtonText, 24);
     create.label->SetFontStyle(engine::FontStyle::Bold);
     texts._signup_createbtn = RefTo(*create.label);
-    OnClick(*create.button, RefTo(menu), [](MenuCtrl& m) { m.OnClickSignUpBtn(); });
-    LoginWidgets::SubmitWith({ menu.SignUpFirstName.Get(), menu.SignUpEmail.Get(), menu.SignUpPass.Get(),
-                               menu.SignUpConfirmPass.Get() },
-                             *create.button);
-    OnClick(CloseButton(*panel.card), RefTo(*layout.requests), [](UIManager& u) { u.BackSignUp(); });
+    OnClick(*create.button, RefTo(menu), &MenuCtrl::OnClickSignUpBtn);
+    SubmitWith({ menu.SignUpFirstName.Get(), menu.SignUpEmail.Get(), menu.SignUpPass.Get(),
+                 menu.SignUpConfirmPass.Get() },
+               *create.button);
+    OnClick(SmallClose(*panel.card), RefTo(*layout.requests), &UIManager::BackSignUp);
     panel.root->SetActive(false);
 }
 
 void BuildForgetPassPanel(Object& canvas, Layout& layout)
 {
-    const Panel panel = MakePanel(canvas, "ForgetPassPanel", Colors::kBackground, { 520, 420 });
+    const Box panel = Cover(canvas, "ForgetPassPanel", Colors::kBackground, { 520, 420 });
     MenuCtrl& menu = *layout.menu;
     ForgotPassManager& texts = *layout.forgotTexts;
     menu.m_ForgetPassObj = panel.root->SelfRef();
 
     texts._forget_title = RefTo(Title(*panel.card, -50, kRowWidth, 32));
-    texts._forget_content = RefTo(Text(*panel.card, "Content", kTop, { 0, -122 }, { kRowWidth, 80 }, 20));
-    LoginWidgets::Field email = LoginWidgets::MakeInputField(*panel.card, "EmailInput", kTop, { 0, -200 },
-                                                             { kRowWidth, 56 }, ContentType::Standard);
+    texts._forget_content =
+        RefTo(EmptyLabel(*panel.card, "Content", kTop, { 0, -122 }, { kRowWidth, 80 }, 20));
+    FieldParts email = MakeInputField(*panel.card, "EmailInput", kTop, { 0, -200 }, { kRowWidth, 56 },
+                                      ContentType::Standard);
     menu.ForgetPassEmail = RefTo(*email.field);
     texts._forget_input_placeholder = RefTo(*email.placeholder);
     menu.NotifyForgetpassMsgText = RefTo(Notice(*panel.card, -256));
 
-    ButtonParts confirm = Button(*panel.card, "ConfirmButton", kTop, { 0, -322 }, { kRowWidth, 60 },
-                                 Colors::kAccent, Colors::kButtonText, 24);
+    ButtonParts confirm = PlainButton(*panel.card, "ConfirmButton", kTop, { 0, -322 }, { kRowWidth, 60 },
+                                      Colors::kAccent, Colors::kButtonText, 24);
     texts._forget_confirm_btn = RefTo(*confirm.label);
-    OnClick(*confirm.button, RefTo(menu), [](MenuCtrl& m) { m.OnClickGetNewPassword(); });
-    LoginWidgets::SubmitWith({ email.field }, *confirm.button);
-    ShowOnClick(CloseButton(*panel.card), panel.root->SelfRef(), false);
+    OnClick(*confirm.button, RefTo(menu), &MenuCtrl::OnClickGetNewPassword);
+    SubmitWith({ email.field }, *confirm.button);
+    ShowOnClick(SmallClose(*panel.card), panel.root->SelfRef(), false);
     panel.root->SetActive(false);
 }
 
@@ -313,10 +274,10 @@ void BuildMessageBoxes(Object& canvas, Layout& layout)
 
     // The error box: a click anywhere closes it and empties the notice 2 s later; its cross says
     // so to those who would not try.
-    const Panel error = MakePanel(canvas, "LoginErrorMsg", Extra::kDim, { 480, 240 });
+    const Box error = Cover(canvas, "LoginErrorMsg", Colors::kDim, { 480, 240 });
     menu.LoginErrorMsg = error.root->SelfRef();
-    layout.loginTexts->_error_title = RefTo(Title(*error.card, -46, 420, 30, Extra::kAlert));
-    menu.NotifyLoginMsgText = RefTo(Text(*error.card, "Notice", kCentre, { 0, -24 }, { 420, 120 }, 22));
+    layout.loginTexts->_error_title = RefTo(Title(*error.card, -46, 420, 30, Colors::kAlert));
+    menu.NotifyLoginMsgText = RefTo(EmptyLabel(*error.card, "Notice", kCentre, { 0, -24 }, { 420, 120 }, 22));
     auto close = [](MenuCtrl& m) {
         if (Object* box = m.LoginErrorMsg.Get())
         {
@@ -325,7 +286,7 @@ void BuildMessageBoxes(Object& canvas, Layout& layout)
         m.CheckLoginNotifyStatus();
     };
     OnClick(error.root->AddComponent<engine::Button>(), RefTo(menu), close);
-    OnClick(CloseButton(*error.card), RefTo(menu), close);
+    OnClick(SmallClose(*error.card), RefTo(menu), close);
     // Below the card, for a stored account that cannot be reached: try again, or sign out.
     MenuTexts& wayTexts = canvas.AddComponent<MenuTexts>();
     struct WayOut
@@ -341,13 +302,13 @@ void BuildMessageBoxes(Object& canvas, Layout& layout)
     const WayOut ways[] = {
         { "RetryButton", 130, "sync_retry", Colors::kAccent, Colors::kButtonText, &menu.RetryBtnObj,
           &UIManager::RetryStoredSignIn },
-        { "SignOutButton", -130, "msg_logout_btn", Extra::kSecondary, Colors::kText, &menu.SignOutBtnObj,
+        { "SignOutButton", -130, "msg_logout_btn", Colors::kSecondary, Colors::kText, &menu.SignOutBtnObj,
           &UIManager::SignOutStoredAccount },
     };
     for (const WayOut& way : ways)
     {
         ButtonParts button =
-            Button(*error.root, way.name, kCentre, { way.x, -190 }, { 240, 72 }, way.fill, way.ink, 24);
+            PlainButton(*error.root, way.name, kCentre, { way.x, -190 }, { 240, 72 }, way.fill, way.ink, 24);
         wayTexts.Bind(RefTo(*button.label), way.textId);
         *way.slot = button.button->GetObject().SelfRef();
         OnClick(*button.button, RefTo(*layout.requests),
@@ -355,35 +316,35 @@ void BuildMessageBoxes(Object& canvas, Layout& layout)
         button.button->GetObject().SetActive(false);
     }
 
-    const Panel created = MakePanel(canvas, "AccountCreatedMsg", Extra::kDim, { 480, 300 });
+    const Box created = Cover(canvas, "AccountCreatedMsg", Colors::kDim, { 480, 300 });
     menu.createAccountMsg = created.root->SelfRef();
     SignUpManager& texts = *layout.signUpTexts;
     texts._congrat_title = RefTo(Title(*created.card, -46, 420, 30));
     texts._congrat_description =
-        RefTo(Text(*created.card, "Description", kCentre, { 0, 10 }, { 420, 90 }, 22));
-    ButtonParts next = Button(*created.card, "ContinueButton", kBottom, { 0, 50 }, { 300, 56 },
-                              Colors::kAccent, Colors::kButtonText, 22);
+        RefTo(EmptyLabel(*created.card, "Description", kCentre, { 0, 10 }, { 420, 90 }, 22));
+    ButtonParts next = PlainButton(*created.card, "ContinueButton", kBottom, { 0, 50 }, { 300, 56 },
+                                   Colors::kAccent, Colors::kButtonText, 22);
     texts._congrat_continue_btn = RefTo(*next.label);
     // Back to the sign-in form, where the new account signs in.
     ShowOnClick(*next.button, created.root->SelfRef(), false);
-    OnClick(*next.button, RefTo(*layout.requests), [](UIManager& u) { u.BackSignUp(); });
+    OnClick(*next.button, RefTo(*layout.requests), &UIManager::BackSignUp);
 }
 
-Panel BuildLanguageScreen(Object& canvas, Layout& layout)
+Box BuildLanguageScreen(Object& canvas, Layout& layout)
 {
-    const Panel panel = MakePanel(canvas, "LanguageScreen", Colors::kBackground, { 1040, 600 });
+    const Box panel = Cover(canvas, "LanguageScreen", Colors::kBackground, { 1040, 600 });
     layout.menu->m_LangSelect = panel.root->SelfRef();
     LangaugeSelectManager& screen = *layout.languageScreen;
 
     LangFlagBtnCtrl& flag = *layout.languageFlag;
     flag._lang_icon = RefTo(FramedFlag(*panel.card, "Flag", kTop, { 0, -52 }, { 60, 40 }));
-    flag.EnFlag = LoginWidgets::FlagSprite(LanguageType::English);
-    flag.SpFlag = LoginWidgets::FlagSprite(LanguageType::Espanol);
-    flag.FrFlag = LoginWidgets::FlagSprite(LanguageType::French);
+    flag.EnFlag = MenuPictures::Flag(LanguageType::English);
+    flag.SpFlag = MenuPictures::Flag(LanguageType::Espanol);
+    flag.FrFlag = MenuPictures::Flag(LanguageType::French);
 
     screen._lang_title = RefTo(Title(*panel.card, -118, 900, 42));
     screen._lang_description =
-        RefTo(Text(*panel.card, "Description", kTop, { 0, -190 }, { 900, 64 }, 22, Extra::kMuted));
+        RefTo(EmptyLabel(*panel.card, "Description", kTop, { 0, -190 }, { 900, 64 }, 22, Colors::kMuted));
 
     struct Choice
     {
@@ -405,22 +366,22 @@ Panel BuildLanguageScreen(Object& canvas, Layout& layout)
     for (const Choice& choice : choices)
     {
         Object& object =
-            UiBuilder::MakePanel(*panel.card, choice.name, kCentre, { x, -20 }, { 260, 120 }, Extra::kField)
+            UiBuilder::MakePanel(*panel.card, choice.name, kCentre, { x, -20 }, { 260, 120 }, Colors::kField)
                 .GetObject();
         engine::Button& button = object.AddComponent<engine::Button>();
         // The selection mark must be the button's first child.
         UiBuilder::MakePanel(object, "Mark", kBottom, { 0, 8 }, { 220, 8 },
                              LangaugeSelectManager::kMarkColor.WithAlpha(0));
         FramedFlag(object, "Flag", kTop, { 0, -34 }, { 48, 32 })
-            .SetSprite(LoginWidgets::FlagSprite(choice.language));
-        *choice.label = RefTo(Text(object, "Label", kBottom, { 0, 40 }, { 240, 40 }, 24));
+            .SetSprite(MenuPictures::Flag(choice.language));
+        *choice.label = RefTo(EmptyLabel(object, "Label", kBottom, { 0, 40 }, { 240, 40 }, 24));
         *choice.button = RefTo(button);
         OnClick(button, RefTo(screen), [click = choice.click](LangaugeSelectManager& s) { (s.*click)(); });
         x += 300;
     }
 
-    ButtonParts next = Button(*panel.card, "ContinueButton", kBottom, { 0, 70 }, { 320, 64 }, Colors::kAccent,
-                              Colors::kButtonText, 26);
+    ButtonParts next = PlainButton(*panel.card, "ContinueButton", kBottom, { 0, 70 }, { 320, 64 },
+                                   Colors::kAccent, Colors::kButtonText, 26);
     screen._lang_continuebtn = RefTo(*next.label);
     ShowOnClick(*next.button, panel.root->SelfRef(), false);
     return panel;
@@ -428,9 +389,9 @@ Panel BuildLanguageScreen(Object& canvas, Layout& layout)
 
 void BuildLoadingPanel(Object& canvas, Layout& layout)
 {
-    Object& overlay = UiBuilder::MakeBackground(canvas, "LoadingPanel", Extra::kDim).GetObject();
+    Object& overlay = UiBuilder::MakeBackground(canvas, "LoadingPanel", Colors::kDim).GetObject();
     layout.requests->loadingPanel = overlay.SelfRef();
-    Text(overlay, "Label", kCentre, {}, { 600, 80 }, 40, Colors::kButtonText)
+    EmptyLabel(overlay, "Label", kCentre, {}, { 600, 80 }, 40, Colors::kButtonText)
         .GetObject()
         .AddComponent<LaodingCtrl>();
     overlay.SetActive(false);
@@ -463,7 +424,7 @@ void BuildLoginScene(engine::Scene& scene)
     BuildSignUpPanel(canvas, layout);
     BuildForgetPassPanel(canvas, layout);
     BuildMessageBoxes(canvas, layout);
-    const Panel languageScreen = BuildLanguageScreen(canvas, layout);
+    const Box languageScreen = BuildLanguageScreen(canvas, layout);
     ShowOnClick(flagButton, languageScreen.root->SelfRef(), true);
     BuildLoadingPanel(canvas, layout);
 }

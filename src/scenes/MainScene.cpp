@@ -14,9 +14,7 @@
 #include "localisation/ThemeTitleManager.h"
 #include "localisation/TutorialManager.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/LoginWidgets.h"
 #include "scenes/MenuPictures.h"
-#include "scenes/MenuWidgets.h"
 #include "scenes/ProfileScreens.h"
 #include "scenes/UiBuilder.h"
 
@@ -30,13 +28,11 @@ using engine::Object;
 using engine::Ref;
 using engine::TextAnchor;
 using engine::Vector2;
-using LoginWidgets::OnClick;
-namespace Colors = UiBuilder::Colors;
 
 // A chapter panel is as wide as the widest canvas, so that its neighbours start off screen.
 constexpr float kPanelWidth = 1280;
 
-using namespace MenuWidgets;
+using namespace UiBuilder;
 
 struct Layout
 {
@@ -61,9 +57,9 @@ void BuildTopBar(Object& screen, Layout& layout)
         Color fill;
     };
     const Item items[] = {
-        { "LogoutButton", "msg_logout_btn", -400, kCalm },
-        { "DeleteAccountButton", "msg_del_account_title", 0, kCalm },
-        { "TestMarkersButton", "test_markers_btn", 400, kCalm },
+        { "LogoutButton", "msg_logout_btn", -400, Colors::kCalm },
+        { "DeleteAccountButton", "msg_del_account_title", 0, Colors::kCalm },
+        { "TestMarkersButton", "test_markers_btn", 400, Colors::kCalm },
     };
     for (const Item& item : items)
     {
@@ -73,7 +69,7 @@ void BuildTopBar(Object& screen, Layout& layout)
         std::string name = item.name;
         if (name == "TestMarkersButton")
         {
-            OnClick(*part.button, RefTo(*layout.menu), [](MainManager& m) { m.OpenTestImgUrl(); });
+            OnClick(*part.button, RefTo(*layout.menu), &MainManager::OpenTestImgUrl);
         }
         else
         {
@@ -110,19 +106,18 @@ void BuildThemeScreen(Object& canvas, Layout& layout)
     for (size_t i = 0; i < 3; ++i)
     {
         const float x = -350 + 350 * static_cast<float>(i);
-        engine::Image& card =
-            UiBuilder::MakePanel(screen, names[i], kCentre, { x, 10 }, { 320, 340 }, Color::White());
-        card.SetSprite(MenuPictures::ButtonFace({ 320, 340 }, kThemeColors[i]));
+        engine::Image& card = MakePanel(screen, names[i], kCentre, { x, 10 }, { 320, 340 }, Color::White());
+        card.SetSprite(MenuPictures::ButtonFace({ 320, 340 }, Colors::kThemeColors[i]));
         engine::Button& button = card.GetObject().AddComponent<engine::Button>();
-        engine::Image& picture = UiBuilder::MakePanel(card.GetObject(), "Picture", kTop, { 0, -118 },
-                                                      { 288, 192 }, Color::White());
+        engine::Image& picture =
+            MakePanel(card.GetObject(), "Picture", kTop, { 0, -118 }, { 288, 192 }, Color::White());
         picture.SetSprite(MenuPictures::ThemeCard(static_cast<Theme>(i)));
         picture.SetRaycastTarget(false);
         engine::Label& label =
             Text(card.GetObject(), "Title", kBottom, { 0, 72 }, { 300, 70 }, 40, Colors::kButtonText);
         label.SetFontStyle(engine::FontStyle::Bold);
         *titles[i] = RefTo(label);
-        OnClick(button, RefTo(*layout.menu), [click = clicks[i]](MainManager& m) { (m.*click)(); });
+        OnClick(button, RefTo(*layout.menu), clicks[i]);
         // The layout shows the chosen theme's map.
         OnClick(button, RefTo(*layout.menu), [i](MainManager& m) {
             if (Object* lessons = m.m_LessonObj.Get())
@@ -155,7 +150,7 @@ void BuildChapterPanel(Object& content, const ChapterInfo& chapter, size_t chapt
     LockedLessonHint& hint = panel.AddComponent<LockedLessonHint>();
     UnlockManager::Marks& masks = *layout.locks->MasksOf(static_cast<int>(chapterIndex));
     UnlockManager::Marks& ticks = *layout.locks->ValidateOf(static_cast<int>(chapterIndex));
-    const Color fill = kThemeColors[static_cast<size_t>(chapter.theme)];
+    const Color fill = Colors::kThemeColors[static_cast<size_t>(chapter.theme)];
     for (int lesson = 0; lesson < LessonCatalogue::kLessonsPerChapter; ++lesson)
     {
         const int code = (static_cast<int>(chapter.theme) + 1) * 100 + chapter.chapterDigit * 10 + lesson;
@@ -165,19 +160,19 @@ void BuildChapterPanel(Object& content, const ChapterInfo& chapter, size_t chapt
         button.label->SetText(std::to_string(lesson + 1));
         OnClick(*button.button, RefTo(*layout.menu), [code](MainManager& m) { m.LessonButtonClick(code); });
         // The tick sits on the button's corner; it takes no pointer.
-        engine::Image& tick = UiBuilder::MakePanel(button.button->GetObject(), "Tick", { 1, 1 }, { -14, -14 },
-                                                   { 70, 70 }, Color::White());
+        engine::Image& tick =
+            MakePanel(button.button->GetObject(), "Tick", { 1, 1 }, { -14, -14 }, { 70, 70 }, Color::White());
         tick.SetSprite(MenuPictures::Tick());
         tick.SetRaycastTarget(false);
         tick.GetObject().SetActive(false);
         ticks.push_back(tick.GetObject().SelfRef());
         // The lock covers the button and takes its pointers: a locked lesson does not answer, but a
         // swipe that starts on it still moves the chapters.
-        engine::Image& mask = UiBuilder::MakePanel(panel, "Lock" + std::to_string(code), kCentre, position,
-                                                   { 176, 176 }, Color::White());
+        engine::Image& mask =
+            MakePanel(panel, "Lock" + std::to_string(code), kCentre, position, { 176, 176 }, Color::White());
         mask.SetSprite(MenuPictures::ButtonFace({ 176, 176 }, Color::Rgba8(235, 235, 240, 235)));
         engine::Image& padlock =
-            UiBuilder::MakePanel(mask.GetObject(), "Padlock", kCentre, {}, { 100, 100 }, Color::White());
+            MakePanel(mask.GetObject(), "Padlock", kCentre, {}, { 100, 100 }, Color::White());
         padlock.SetSprite(MenuPictures::Lock());
         padlock.SetRaycastTarget(false);
         masks.push_back(mask.GetObject().SelfRef());
@@ -189,8 +184,7 @@ void BuildChapterPanel(Object& content, const ChapterInfo& chapter, size_t chapt
         });
     }
     // Last, so that it shows over the lessons of the chapter.
-    engine::Image& bubble =
-        UiBuilder::MakePanel(panel, "LockedHint", kCentre, {}, { 640, 96 }, Color::White());
+    engine::Image& bubble = MakePanel(panel, "LockedHint", kCentre, {}, { 640, 96 }, Color::White());
     bubble.SetSprite(MenuPictures::ButtonFace({ 640, 96 }, Color::Rgba8(255, 236, 179)));
     bubble.SetRaycastTarget(false);
     engine::Label& hintText = Text(bubble.GetObject(), "Text", kCentre, { 0, 3 }, { 610, 88 }, 28);
@@ -203,7 +197,7 @@ void BuildChapterPanel(Object& content, const ChapterInfo& chapter, size_t chapt
 
 void BuildLessonMaps(Object& canvas, Layout& layout)
 {
-    engine::Image& lessons = UiBuilder::MakeBackground(canvas, "LessonObj", kSunny);
+    engine::Image& lessons = MakeBackground(canvas, "LessonObj", Colors::kSunny);
     layout.menu->m_LessonObj = lessons.GetObject().SelfRef();
     const std::array<Ref<engine::Label>*, 3> titles { &layout.mapTitles->_priate_Title,
                                                       &layout.mapTitles->_kingdom_Title,
@@ -218,13 +212,14 @@ void BuildLessonMaps(Object& canvas, Layout& layout)
         Object& map = lessons.GetObject().CreateChild(names[theme]);
         map.AddComponent<engine::RectTransform>().Stretch();
         layout.menu->m_themeObjs.push_back(map.SelfRef());
-        engine::Label& title = Text(map, "Title", kTop, { 0, -64 }, { 800, 80 }, 50, kThemeColors[theme]);
+        engine::Label& title =
+            Text(map, "Title", kTop, { 0, -64 }, { 800, 80 }, 50, Colors::kThemeColors[theme]);
         title.SetFontStyle(engine::FontStyle::Bold);
         *titles[theme] = RefTo(title);
-        ButtonParts back =
-            FaceButton(map, "BackButton", { 0, 1 }, { 110, -64 }, { 170, 80 }, kCalm, 40, Colors::kText);
+        ButtonParts back = FaceButton(map, "BackButton", { 0, 1 }, { 110, -64 }, { 170, 80 }, Colors::kCalm,
+                                      40, Colors::kText);
         back.label->SetText("<");
-        OnClick(*back.button, RefTo(*layout.menu), [](MainManager& m) { m.Map_Back_btn(); });
+        OnClick(*back.button, RefTo(*layout.menu), &MainManager::Map_Back_btn);
 
         Object& viewport = map.CreateChild("ChapterView");
         viewport.AddComponent<engine::RectTransform>().Place(kCentre, { 0, -40 }, { kPanelWidth, 440 });
@@ -249,9 +244,9 @@ void BuildLessonMaps(Object& canvas, Layout& layout)
         // Arrows for those who do not swipe.
         for (int step : { -1, 1 })
         {
-            ButtonParts arrow =
-                FaceButton(map, step < 0 ? "PreviousChapter" : "NextChapter", kCentre,
-                           { static_cast<float>(step) * 470, -300 }, { 120, 90 }, kThemeColors[theme], 44);
+            ButtonParts arrow = FaceButton(map, step < 0 ? "PreviousChapter" : "NextChapter", kCentre,
+                                           { static_cast<float>(step) * 470, -300 }, { 120, 90 },
+                                           Colors::kThemeColors[theme], 44);
             arrow.label->SetText(step < 0 ? "<" : ">");
             OnClick(*arrow.button, RefTo(view),
                     [step](engine::ScrollSnap& v) { v.GoToScreen(v.CurrentScreen() + step); });
@@ -273,38 +268,38 @@ void BuildReadyLessonDialog(Object& canvas, Layout& layout)
     dialog._dialog_description = RefTo(Text(*box.card, "Description", kTop, { 0, -148 }, { 620, 44 }, 28));
 
     const Vector2 modeSize { 240, 150 };
-    dialog._dialog_ar_active = MenuPictures::ButtonFace(modeSize, kOrange);
-    dialog._dialog_ar_inactive = MenuPictures::ButtonFace(modeSize, kCalm);
-    dialog._dialog_vr_active = MenuPictures::ButtonFace(modeSize, kOrange);
-    dialog._dialog_vr_inactive = MenuPictures::ButtonFace(modeSize, kCalm);
-    dialog._active_continuebtn = MenuPictures::ButtonFace({ 400, 96 }, kGo);
+    dialog._dialog_ar_active = MenuPictures::ButtonFace(modeSize, Colors::kOrange);
+    dialog._dialog_ar_inactive = MenuPictures::ButtonFace(modeSize, Colors::kCalm);
+    dialog._dialog_vr_active = MenuPictures::ButtonFace(modeSize, Colors::kOrange);
+    dialog._dialog_vr_inactive = MenuPictures::ButtonFace(modeSize, Colors::kCalm);
+    dialog._active_continuebtn = MenuPictures::ButtonFace({ 400, 96 }, Colors::kGo);
     dialog._inactive_continuebtn = MenuPictures::ButtonFace({ 400, 96 }, Color::Rgba8(190, 194, 200));
 
     ButtonParts ar =
-        FaceButton(*box.card, "ARButton", kCentre, { -140, 0 }, modeSize, kCalm, 56, Colors::kText);
+        FaceButton(*box.card, "ARButton", kCentre, { -140, 0 }, modeSize, Colors::kCalm, 56, Colors::kText);
     dialog._ar_btn = RefTo(*ar.face);
     dialog._dialog_AR_btn = RefTo(*ar.label);
-    OnClick(*ar.button, RefTo(dialog), [](DialogCtrl& d) { d.onClickARBtn(); });
+    OnClick(*ar.button, RefTo(dialog), &DialogCtrl::onClickARBtn);
     ButtonParts vr =
-        FaceButton(*box.card, "VRButton", kCentre, { 140, 0 }, modeSize, kCalm, 56, Colors::kText);
+        FaceButton(*box.card, "VRButton", kCentre, { 140, 0 }, modeSize, Colors::kCalm, 56, Colors::kText);
     dialog._vr_btn = RefTo(*vr.face);
     dialog._dialog_VR_btn = RefTo(*vr.label);
     dialog._VR_btn_Obj = vr.button->GetObject().SelfRef();
-    OnClick(*vr.button, RefTo(dialog), [](DialogCtrl& d) { d.onClickVRBtn(); });
+    OnClick(*vr.button, RefTo(dialog), &DialogCtrl::onClickVRBtn);
 
-    ButtonParts go = FaceButton(*box.card, "ContinueButton", kBottom, { 0, 80 }, { 400, 96 }, kGo, 36);
+    ButtonParts go =
+        FaceButton(*box.card, "ContinueButton", kBottom, { 0, 80 }, { 400, 96 }, Colors::kGo, 36);
     dialog._continue_btn = RefTo(*go.face);
     dialog._dialog_continue_btn = RefTo(*go.label);
-    OnClick(*go.button, RefTo(*layout.menu), [](MainManager& m) { m.StartLessonButtonClick(); });
-    OnClick(CloseButton(*box.card), RefTo(*layout.menu),
-            [](MainManager& m) { m.BackReadyLessonDialogButtonClick(); });
+    OnClick(*go.button, RefTo(*layout.menu), &MainManager::StartLessonButtonClick);
+    OnClick(CloseButton(*box.card), RefTo(*layout.menu), &MainManager::BackReadyLessonDialogButtonClick);
 }
 
 void BuildTutorials(Object& canvas, Layout& layout)
 {
     TutorialManager& texts = *layout.tutorials;
     {
-        const Box box = MakeBox(canvas, "ARTutorial", { 980, 620 }, kSunny);
+        const Box box = MakeBox(canvas, "ARTutorial", { 980, 620 }, Colors::kSunny);
         layout.menu->_AR_Tutorial = box.root->SelfRef();
         const std::array<Ref<engine::Label>*, 5> lines { &texts._AR_tutorial_description_1,
                                                          &texts._AR_tutorial_description_2,
@@ -317,12 +312,13 @@ void BuildTutorials(Object& canvas, Layout& layout)
                                        { 0, -70 - 80 * static_cast<float>(i) }, { 880, 76 }, 26);
             *lines[i] = RefTo(line);
         }
-        ButtonParts play = FaceButton(*box.card, "PlayButton", kBottom, { 0, 70 }, { 360, 96 }, kGo, 38);
+        ButtonParts play =
+            FaceButton(*box.card, "PlayButton", kBottom, { 0, 70 }, { 360, 96 }, Colors::kGo, 38);
         texts._AR_tutorial_play_btn = RefTo(*play.label);
-        OnClick(*play.button, RefTo(*layout.menu), [](MainManager& m) { m.TutorialGotoScene(); });
+        OnClick(*play.button, RefTo(*layout.menu), &MainManager::TutorialGotoScene);
     }
     {
-        const Box box = MakeBox(canvas, "VRTutorial", { 980, 640 }, kSunny);
+        const Box box = MakeBox(canvas, "VRTutorial", { 980, 640 }, Colors::kSunny);
         layout.menu->_VR_Tutorial = box.root->SelfRef();
         const std::array<Ref<engine::Label>*, 10> lines {
             &texts._VR_tutorial_description_1,   &texts._VR_tutorial_description_2,
@@ -337,23 +333,23 @@ void BuildTutorials(Object& canvas, Layout& layout)
                                        { 0, -40 - 44 * static_cast<float>(i) }, { 900, 42 }, 20);
             *lines[i] = RefTo(line);
         }
-        ButtonParts play = FaceButton(*box.card, "PlayButton", kBottom, { 0, 62 }, { 360, 90 }, kGo, 36);
+        ButtonParts play =
+            FaceButton(*box.card, "PlayButton", kBottom, { 0, 62 }, { 360, 90 }, Colors::kGo, 36);
         texts._VR_tutorial_play_btn = RefTo(*play.label);
-        OnClick(*play.button, RefTo(*layout.menu), [](MainManager& m) { m.TutorialGotoScene(); });
+        OnClick(*play.button, RefTo(*layout.menu), &MainManager::TutorialGotoScene);
     }
 }
 
 void BuildLoading(Object& canvas, Layout& layout)
 {
-    engine::Image& screen = UiBuilder::MakeBackground(canvas, "Loading", kThemeColors[0]);
+    engine::Image& screen = MakeBackground(canvas, "Loading", Colors::kThemeColors[0]);
     layout.menu->m_loading = screen.GetObject().SelfRef();
     Text(screen.GetObject(), "Label", kCentre, { 0, 60 }, { 700, 90 }, 56, Colors::kButtonText)
         .GetObject()
         .AddComponent<LaodingCtrl>();
-    UiBuilder::MakePanel(screen.GetObject(), "BarBack", kCentre, { 0, -60 }, { 640, 40 },
-                         Color { 1, 1, 1, 0.35f });
+    MakePanel(screen.GetObject(), "BarBack", kCentre, { 0, -60 }, { 640, 40 }, Color { 1, 1, 1, 0.35f });
     engine::Image& bar =
-        UiBuilder::MakePanel(screen.GetObject(), "Bar", kCentre, { 0, -60 }, { 640, 40 }, kSunny);
+        MakePanel(screen.GetObject(), "Bar", kCentre, { 0, -60 }, { 640, 40 }, Colors::kSunny);
     bar.SetType(engine::ImageType::Filled);
     bar.SetFillMethod(engine::FillMethod::Horizontal);
     bar.SetFillOrigin(engine::FillOrigin::Left);
@@ -385,9 +381,9 @@ void BuildConfirmations(Object& canvas, Layout& layout)
     };
     const Confirm confirms[] = {
         { "LogoutMsg", &texts._msg_logout_title, &texts._msg_logout_description, &texts._msg_logout_btn,
-          &MainManager::Logout, kOrange },
+          &MainManager::Logout, Colors::kOrange },
         { "DeleteAccountMsg", &texts._msg_del_account_title, &texts._msg_del_account_description,
-          &texts._msg_del_account_btn, &MainManager::DelUserAccount, kAlert },
+          &texts._msg_del_account_btn, &MainManager::DelUserAccount, Colors::kAlert },
     };
     for (const Confirm& c : confirms)
     {
@@ -399,12 +395,12 @@ void BuildConfirmations(Object& canvas, Layout& layout)
         ButtonParts yes =
             FaceButton(*box.card, "ConfirmButton", kBottom, { 130, 70 }, { 240, 86 }, c.fill, 30);
         *c.action = RefTo(*yes.label);
-        ShowOnClick(*yes.button, *box.root, false);
-        OnClick(*yes.button, RefTo(*layout.menu), [confirm = c.confirm](MainManager& m) { (m.*confirm)(); });
-        ButtonParts no = FaceButton(*box.card, "CancelButton", kBottom, { -130, 70 }, { 240, 86 }, kCalm, 30,
-                                    Colors::kText);
+        ShowOnClick(*yes.button, box.root->SelfRef(), false);
+        OnClick(*yes.button, RefTo(*layout.menu), c.confirm);
+        ButtonParts no = FaceButton(*box.card, "CancelButton", kBottom, { -130, 70 }, { 240, 86 },
+                                    Colors::kCalm, 30, Colors::kText);
         layout.texts->Bind(RefTo(*no.label), "profile_add_NoBtn");
-        ShowOnClick(*no.button, *box.root, false);
+        ShowOnClick(*no.button, box.root->SelfRef(), false);
         box.root->SetActive(false);
     }
 }
@@ -414,33 +410,32 @@ void BuildTalvora(Object& canvas, Layout& layout)
     const Box box = MakeBox(canvas, "TalvoraWin", { 780, 520 });
     layout.menu->m_TalvoraWin = box.root->SelfRef();
     TalvoraAd& ad = box.root->AddComponent<TalvoraAd>();
-    engine::Label& title = Text(*box.card, "Title", kTop, { 0, -64 }, { 700, 70 }, 44, kThemeColors[1]);
+    engine::Label& title =
+        Text(*box.card, "Title", kTop, { 0, -64 }, { 700, 70 }, 44, Colors::kThemeColors[1]);
     title.SetFontStyle(engine::FontStyle::Bold);
     title.SetRichText(true);
     ad._talvora_ad_title = RefTo(title);
     engine::Label& text = Text(*box.card, "Text", kTop, { 0, -180 }, { 680, 130 }, 28);
     text.SetRichText(true);
     ad._talvora_ad_txt = RefTo(text);
-    engine::Image& picture =
-        UiBuilder::MakePanel(*box.card, "Picture", kTop, { 0, -318 }, { 260, 130 }, Color::White());
+    engine::Image& picture = MakePanel(*box.card, "Picture", kTop, { 0, -318 }, { 260, 130 }, Color::White());
     picture.SetSprite(MenuPictures::SisterApp());
     picture.SetRaycastTarget(false);
     ButtonParts discover =
-        FaceButton(*box.card, "DiscoverButton", kBottom, { 170, 80 }, { 300, 96 }, kGo, 32);
+        FaceButton(*box.card, "DiscoverButton", kBottom, { 170, 80 }, { 300, 96 }, Colors::kGo, 32);
     ad._talvora_ad_discover_btn = RefTo(*discover.label);
-    OnClick(*discover.button, RefTo(ad), [](TalvoraAd& a) { a.Click_Discover(); });
-    ButtonParts later =
-        FaceButton(*box.card, "ContinueButton", kBottom, { -170, 80 }, { 300, 96 }, kCalm, 30, Colors::kText);
+    OnClick(*discover.button, RefTo(ad), &TalvoraAd::Click_Discover);
+    ButtonParts later = FaceButton(*box.card, "ContinueButton", kBottom, { -170, 80 }, { 300, 96 },
+                                   Colors::kCalm, 30, Colors::kText);
     ad._talvora_ad_continue_btn = RefTo(*later.label);
-    OnClick(*later.button, RefTo(*layout.menu), [](MainManager& m) { m.CloseTalvoraWin(); });
+    OnClick(*later.button, RefTo(*layout.menu), &MainManager::CloseTalvoraWin);
     box.root->SetActive(false);
 }
 
 void BuildNotice(Object& canvas, Layout& layout)
 {
-    engine::Image& box =
-        UiBuilder::MakePanel(canvas, "Notice", kTop, { 0, -70 }, { 900, 96 }, Color::White());
-    box.SetSprite(MenuPictures::ButtonFace({ 900, 96 }, kAlert));
+    engine::Image& box = MakePanel(canvas, "Notice", kTop, { 0, -70 }, { 900, 96 }, Color::White());
+    box.SetSprite(MenuPictures::ButtonFace({ 900, 96 }, Colors::kAlert));
     box.SetRaycastTarget(false);
     engine::Label& label =
         Text(box.GetObject(), "Text", kCentre, { 0, 4 }, { 860, 84 }, 28, Colors::kButtonText);
@@ -460,13 +455,13 @@ void BuildParentalGate(Object& canvas)
     gate._gate_question = RefTo(Text(*box.card, "Question", kTop, { 0, -140 }, { 680, 90 }, 32));
     for (int i = 0; i < ParentalGate::kChoiceCount; ++i)
     {
-        ButtonParts choice =
-            FaceButton(*box.card, "Choice" + std::to_string(i), kBottom,
-                       { -255 + 170 * static_cast<float>(i), 100 }, { 150, 120 }, kThemeColors[0], 48);
+        ButtonParts choice = FaceButton(*box.card, "Choice" + std::to_string(i), kBottom,
+                                        { -255 + 170 * static_cast<float>(i), 100 }, { 150, 120 },
+                                        Colors::kThemeColors[0], 48);
         gate._gate_choices[static_cast<size_t>(i)] = RefTo(*choice.label);
         OnClick(*choice.button, RefTo(gate), [i](ParentalGate& g) { g.Answer(i); });
     }
-    OnClick(CloseButton(*box.card), RefTo(gate), [](ParentalGate& g) { g.Close(); });
+    OnClick(CloseButton(*box.card), RefTo(gate), &ParentalGate::Close);
     box.root->SetActive(false);
 }
 
@@ -479,14 +474,14 @@ void BuildMainScene(engine::Scene& scene)
     layout.menu = &controller.AddComponent<MainManager>();
     layout.locks = &controller.AddComponent<UnlockManager>();
 
-    Object& canvas = UiBuilder::MakeCanvas(scene, "Canvas");
+    Object& canvas = MakeCanvas(scene, "Canvas");
     layout.texts = &canvas.AddComponent<MenuTexts>();
     layout.themeTitles = &canvas.AddComponent<ThemeTitleManager>();
     layout.mapTitles = &canvas.AddComponent<LessonTitleLangManager>();
     layout.messages = &canvas.AddComponent<ThemeMessagesManager>();
     layout.tutorials = &canvas.AddComponent<TutorialManager>();
 
-    UiBuilder::MakeBackground(canvas, "Background", kSunny);
+    MakeBackground(canvas, "Background", Colors::kSunny);
     BuildThemeScreen(canvas, layout);
     BuildLessonMaps(canvas, layout);
     BuildProfileScreens(canvas, *layout.menu);

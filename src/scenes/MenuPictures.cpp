@@ -420,4 +420,53 @@ engine::Sprite ButtonFace(engine::Vector2 size, engine::Color fill)
     return painted.emplace(key, p.ToSprite("button")).first->second;
 }
 
+const engine::Sprite& Flag(LanguageType language)
+{
+    // Two units of height make a flag's pixel grid land on whole pixels: 48 x 32.
+    constexpr float kWide = 1.5f;
+    const auto paint = [](LanguageType which) {
+        VectorPicture p(48, 32);
+        switch (which)
+        {
+        case LanguageType::Espanol:
+            p.RoundRect({ 0, 0 }, { kWide, 1 }, 0, Color::Rgba8(198, 11, 30));
+            p.RoundRect({ 0, 0.25f }, { kWide, 0.75f }, 0, Color::Rgba8(255, 196, 0));
+            return p.ToSprite("flag-es");
+        case LanguageType::French:
+            p.RoundRect({ 0, 0 }, { 0.5f, 1 }, 0, Color::Rgba8(0, 35, 149));
+            p.RoundRect({ 0.5f, 0 }, { 1, 1 }, 0, kWhite);
+            p.RoundRect({ 1, 0 }, { kWide, 1 }, 0, Color::Rgba8(237, 41, 57));
+            return p.ToSprite("flag-fr");
+        case LanguageType::English:
+            break;
+        }
+        const Color red = Color::Rgba8(206, 17, 36);
+        p.RoundRect({ 0, 0 }, { kWide, 1 }, 0, kWhite);
+        p.RoundRect({ 21.0f / 32, 0 }, { 27.0f / 32, 1 }, 0, red);
+        p.RoundRect({ 0, 13.0f / 32 }, { kWide, 19.0f / 32 }, 0, red);
+        return p.ToSprite("flag-en");
+    };
+    static const std::array<engine::Sprite, 3> flags { paint(LanguageType::English),
+                                                       paint(LanguageType::Espanol),
+                                                       paint(LanguageType::French) };
+    switch (language)
+    {
+    case LanguageType::Espanol:
+        return flags[1];
+    case LanguageType::French:
+        return flags[2];
+    case LanguageType::English:
+        break;
+    }
+    return flags[0];
+}
+
+engine::Sprite Close(engine::Color ink)
+{
+    VectorPicture p(32, 32);
+    p.Line({ 0.28f, 0.28f }, { 0.72f, 0.72f }, 3.0f / 32, ink);
+    p.Line({ 0.72f, 0.28f }, { 0.28f, 0.72f }, 3.0f / 32, ink);
+    return p.ToSprite("close");
+}
+
 } // namespace MenuPictures

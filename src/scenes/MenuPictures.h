@@ -8,7 +8,8 @@
 #include <vector>
 
 // The classic menu's pictures, authored as vector art and painted once per process: the six
-// profile characters, the three theme cards, the lock and the tick of the lesson maps.
+// profile characters, the three theme cards, the lock and the tick of the lesson maps, flags, the
+// faces of buttons and boxes.
 namespace MenuPictures {
 
 inline constexpr int kCharacterCount = 6;
@@ -31,5 +32,10 @@ const engine::Sprite& RemoveIcon();
 // A round-cornered face for a button or card of `size` (canvas units) and colour, with a darker
 // lower edge so that it reads as something to press.
 engine::Sprite ButtonFace(engine::Vector2 size, engine::Color fill);
+// Flags: England's cross for English, Spain's bands, France's bands. The texture is named
+// "flag-en", "flag-es" or "flag-fr".
+const engine::Sprite& Flag(LanguageType language);
+// A cross in `ink` for the buttons that close a panel.
+engine::Sprite Close(engine::Color ink);
 
 } // namespace MenuPictures

@@ -10,7 +10,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/LoginWidgets.h"
 #include "scenes/UiBuilder.h"
 
 #include <string>
@@ -95,7 +94,7 @@ void AddStrip(Object& book, OnScreenBook& control, const LessonDescription& less
         }
         control.pages.push_back(page);
         control._frames.push_back(frame.GetObject().GetComponent<engine::Image>()->SelfRef<engine::Image>());
-        LoginWidgets::OnClick(frame, ref, [page](OnScreenBook& b) { b.LayPage(page); });
+        UiBuilder::OnClick(frame, ref, [page](OnScreenBook& b) { b.LayPage(page); });
     }
 }
 
@@ -149,10 +148,10 @@ void AddTo(Object& lessonRoot, Object& canvas, Object& cameraObject, const Lesso
 
     engine::Button& previous = IconButton(root, "PrevPage", "\u25C0", { 0, 0.5f }, { kPageButtonInset, 0 },
                                           kPageButtonSize, kPageButton, 72);
-    LoginWidgets::OnClick(previous, ref, [](OnScreenBook& b) { b.PrevPage(); });
+    UiBuilder::OnClick(previous, ref, &OnScreenBook::PrevPage);
     engine::Button& next = IconButton(root, "NextPage", "\u25B6", { 1, 0.5f }, { -kPageButtonInset, 0 },
                                       kPageButtonSize, kPageButton, 72);
-    LoginWidgets::OnClick(next, ref, [](OnScreenBook& b) { b.NextPage(); });
+    UiBuilder::OnClick(next, ref, &OnScreenBook::NextPage);
     engine::Button& two =
         IconButton(root, "TwoPages", "", { 0, 0.5f }, { kPageButtonInset, kSmallButtonHeight },
                    kSmallButtonSize, kTwoPagesOff, 44);
@@ -164,10 +163,10 @@ void AddTo(Object& lessonRoot, Object& canvas, Object& cameraObject, const Lesso
             .SetRaycastTarget(false);
     }
     control._twoPagesButton = two.GetObject().GetComponent<engine::Image>()->SelfRef<engine::Image>();
-    LoginWidgets::OnClick(two, ref, [](OnScreenBook& b) { b.SwitchTwoPages(); });
+    UiBuilder::OnClick(two, ref, &OnScreenBook::SwitchTwoPages);
     engine::Button& away = IconButton(root, "BookAway", "\u2715", { 1, 0.5f },
                                       { -kPageButtonInset, kSmallButtonHeight }, kSmallButtonSize, kAway, 60);
-    LoginWidgets::OnClick(away, ref, [](OnScreenBook& b) { b.TakeBookAway(); });
+    UiBuilder::OnClick(away, ref, &OnScreenBook::TakeBookAway);
 
     AddStrip(root, control, lesson);
     Object& hint = AddHint(root);

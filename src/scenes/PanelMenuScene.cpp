@@ -20,23 +20,17 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/LessonMapScenes.h"
-#include "scenes/LoginWidgets.h"
+#include "scenes/MenuPictures.h"
 #include "scenes/PanelPictures.h"
-#include "scenes/PanelWidgets.h"
 #include "scenes/UiBuilder.h"
 
-using namespace PanelWidgets;
+using namespace UiBuilder;
 using engine::Color;
 using engine::Object;
 using engine::Ref;
 using engine::Vector2;
 
 namespace {
-
-template <class T> Ref<T> RefTo(T& component)
-{
-    return component.template SelfRef<T>();
-}
 
 // Each language: its code, its flag and the mark object's name suffix.
 struct LanguageChoice
@@ -61,12 +55,11 @@ void LanguageFlags(Object& parent, Vector2 anchor, Vector2 first, const std::str
         const LanguageChoice& language = kLanguages[i];
         const Vector2 at { first.x + 100 * static_cast<float>(i), first.y };
         Object& mark =
-            UiBuilder::MakePanel(parent, markPrefix + language.name, anchor, at, { 92, 66 }, Colors::kGold)
-                .GetObject();
+            MakePanel(parent, markPrefix + language.name, anchor, at, { 92, 66 }, Colors::kGold).GetObject();
         *marks[i] = mark.SelfRef();
-        engine::Image& flag = UiBuilder::MakePanel(parent, std::string("Flag") + language.name, anchor, at,
-                                                   { 78, 52 }, Color::White());
-        flag.SetSprite(LoginWidgets::FlagSprite(language.flag));
+        engine::Image& flag =
+            MakePanel(parent, std::string("Flag") + language.name, anchor, at, { 78, 52 }, Color::White());
+        flag.SetSprite(MenuPictures::Flag(language.flag));
         OnClick(flag.GetObject().AddComponent<engine::Button>(),
                 [choose, code = static_cast<int>(language.code)] { choose(code); });
     }
@@ -112,8 +105,8 @@ void BuildSplash(Menu& menu)
     for (size_t i = 0; i < avatars.size(); ++i)
     {
         const float x = -425.0f + 170 * static_cast<float>(i);
-        UiBuilder::MakePanel(first, "SplashAvatarGround" + std::to_string(i), kCentre, { x, -90 },
-                             { 150, 150 }, PanelPictures::AvatarColours()[i]);
+        MakePanel(first, "SplashAvatarGround" + std::to_string(i), kCentre, { x, -90 }, { 150, 150 },
+                  PanelPictures::AvatarColours()[i]);
         Picture(first, "SplashAvatar" + std::to_string(i), avatars[i], kCentre, { x, -90 }, { 140, 140 });
     }
 }
@@ -147,24 +140,14 @@ void BuildLoginPanel(Menu& menu)
     float y = 40;
     for (const Choice& choice : choices)
     {
-        OnClick(Button(panel, choice.name, choice.id, kCentre, { 0, y }, { 520, 96 }, choice.fill, 34),
-                [self, click = choice.click] {
-                    if (LoginScreenBehaviour* l = self.Get())
-                    {
-                        (l->*click)();
-                    }
-                });
+        OnClick(Button(panel, choice.name, choice.id, kCentre, { 0, y }, { 520, 96 }, choice.fill, 34), self,
+                choice.click);
         y -= 124;
     }
     Ref<MainMenuBehaviour> menuRef = RefTo(controller);
     // Beneath the three choices: a long welcome in any language never runs into them.
     LanguageFlags(panel, kBottom, { -100, 56 }, "LanguageImage_",
-                  [menuRef](int code) {
-                      if (MainMenuBehaviour* m = menuRef.Get())
-                      {
-                          m->ChangeLanguage(code);
-                      }
-                  },
+                  Guarded(menuRef, &MainMenuBehaviour::ChangeLanguage),
                   { &controller.LanguageImage_English, &controller.LanguageImage_French,
                     &controller.LanguageImage_Spanish });
 
@@ -174,12 +157,7 @@ void BuildLoginPanel(Menu& menu)
     Text(avoid, "AvoidLoginText", kCentre, { 0, 30 }, { 680, 120 }, 28);
     OnClick(Button(avoid, "AvoidLoginConfirm", "AvoidLoginConfirm", kBottom, { -160, 80 }, { 280, 88 },
                    Colors::kPlay),
-            [self] {
-                if (LoginScreenBehaviour* l = self.Get())
-                {
-                    l->ConfirmAvoidingLoginClick();
-                }
-            });
+            self, &LoginScreenBehaviour::ConfirmAvoidingLoginClick);
     ShowOnClick(Button(avoid, "AvoidLoginCancel", "AvoidLoginCancel", kBottom, { 160, 80 }, { 280, 88 },
                        Colors::kSoft),
                 login.AvoidLoginPanel, false);
@@ -193,14 +171,8 @@ void BuildInternalLogin(Menu& menu)
     controller.InternalLoginPanel = panel.SelfRef();
     Ref<MainMenuBehaviour> menuRef = RefTo(controller);
     Ref<LoginScreenBehaviour> self = RefTo(login);
-    OnClick(BackButton(panel, "BackButton"), [menuRef] {
-        if (MainMenuBehaviour* m = menuRef.Get())
-        {
-            m->ReturnToPreviousPanel();
-        }
-    });
-    Object& card =
-        UiBuilder::MakePanel(panel, "Card", kCentre, { 0, -10 }, { 680, 560 }, Colors::kCard).GetObject();
+    OnClick(BackButton(panel, "BackButton"), menuRef, &MainMenuBehaviour::ReturnToPreviousPanel);
+    Object& card = MakePanel(panel, "Card", kCentre, { 0, -10 }, { 680, 560 }, Colors::kCard).GetObject();
     Text(card, "InternalLoginTitle", kTop, { 0, -60 }, { 620, 60 }, 44, Colors::kInk, true);
     login.EmailField =
         RefTo(Field(card, "EmailField", "InternalLoginEmailPlaceholder", kTop, { 0, -160 }, { 560, 76 }));
@@ -208,21 +180,11 @@ void BuildInternalLogin(Menu& menu)
                                       { 0, -256 }, { 560, 76 }, engine::ContentType::Password));
     engine::Button& signIn =
         Button(card, "SignInButton", "InternalLoginButton", kTop, { 0, -366 }, { 560, 92 }, Colors::kSea, 34);
-    OnClick(signIn, [self] {
-        if (LoginScreenBehaviour* l = self.Get())
-        {
-            l->InternalConnexion();
-        }
-    });
-    LoginWidgets::SubmitWith({ login.EmailField.Get(), login.PassWordField.Get() }, signIn);
+    OnClick(signIn, self, &LoginScreenBehaviour::InternalConnexion);
+    SubmitWith({ login.EmailField.Get(), login.PassWordField.Get() }, signIn);
     OnClick(Button(card, "ForgottenButton", "ForgottenPasswordButton", kBottom, { 0, 50 }, { 560, 60 },
                    Color::Clear(), 24, Colors::kSea),
-            [self] {
-                if (LoginScreenBehaviour* l = self.Get())
-                {
-                    l->ForgottenPasswordClick();
-                }
-            });
+            self, &LoginScreenBehaviour::ForgottenPasswordClick);
 
     Object& forgot = Dialog(panel, "ForgottenPasswordPanel", { 720, 460 });
     login.ForgottenPasswordPanel = forgot.Parent()->SelfRef();
@@ -232,13 +194,8 @@ void BuildInternalLogin(Menu& menu)
                                             kTop, { 0, -230 }, { 560, 76 }));
     engine::Button& send = Button(forgot, "SendButton", "ForgottenPasswordSend", kBottom, { -150, 70 },
                                   { 280, 84 }, Colors::kSea);
-    OnClick(send, [self] {
-        if (LoginScreenBehaviour* l = self.Get())
-        {
-            l->ForgottenPasswordValidate();
-        }
-    });
-    LoginWidgets::SubmitWith({ login.emailForNewPassword.Get() }, send);
+    OnClick(send, self, &LoginScreenBehaviour::ForgottenPasswordValidate);
+    SubmitWith({ login.emailForNewPassword.Get() }, send);
     ShowOnClick(Button(forgot, "CancelButton", "ForgottenPasswordCancel", kBottom, { 150, 70 }, { 280, 84 },
                        Colors::kSoft),
                 login.ForgottenPasswordPanel, false);
@@ -254,12 +211,7 @@ void BuildInternalLogin(Menu& menu)
     engine::Button& next = Button(info, "ContinueButton", "InternalLoginContinue", kBottom, { 150, 76 },
                                   { 280, 88 }, Colors::kPlay);
     login.ContinueButton = next.GetObject().SelfRef();
-    OnClick(next, [flows] {
-        if (PanelAccountFlows* f = flows.Get())
-        {
-            f->ContinueAfterInformation();
-        }
-    });
+    OnClick(next, flows, &PanelAccountFlows::ContinueAfterInformation);
     ShowOnClick(
         Button(info, "CloseButton", "InternalLoginClose", kBottom, { -150, 76 }, { 280, 88 }, Colors::kSoft),
         login.internalInfoPanel, false);
@@ -274,14 +226,8 @@ void BuildCreateAccount(Menu& menu)
     creation.accountFlows = RefTo(*menu.flows);
     menu.flows->creation = RefTo(creation);
     Ref<MainMenuBehaviour> menuRef = RefTo(controller);
-    OnClick(BackButton(panel, "BackButton"), [menuRef] {
-        if (MainMenuBehaviour* m = menuRef.Get())
-        {
-            m->ReturnToPreviousPanel();
-        }
-    });
-    Object& card =
-        UiBuilder::MakePanel(panel, "Card", kCentre, { 0, -20 }, { 700, 640 }, Colors::kCard).GetObject();
+    OnClick(BackButton(panel, "BackButton"), menuRef, &MainMenuBehaviour::ReturnToPreviousPanel);
+    Object& card = MakePanel(panel, "Card", kCentre, { 0, -20 }, { 700, 640 }, Colors::kCard).GetObject();
     Text(card, "CreateAccountTitle", kTop, { 0, -54 }, { 640, 60 }, 42, Colors::kInk, true);
     creation.UsernameField =
         RefTo(Field(card, "UsernameField", "CreateAccountNamePlaceholder", kTop, { 0, -140 }, { 580, 70 }));
@@ -295,15 +241,10 @@ void BuildCreateAccount(Menu& menu)
     Ref<AccountCreationBehaviour> self = RefTo(creation);
     engine::Button& create = Button(card, "CreateButton", "CreateAccountButton", kBottom, { 0, 70 },
                                     { 580, 92 }, Colors::kWarm, 34);
-    OnClick(create, [self] {
-        if (AccountCreationBehaviour* c = self.Get())
-        {
-            c->CreateAccount();
-        }
-    });
-    LoginWidgets::SubmitWith({ creation.UsernameField.Get(), creation.EmailField.Get(),
-                               creation.PassWordField.Get(), creation.ConfirmationPasswordField.Get() },
-                             create);
+    OnClick(create, self, &AccountCreationBehaviour::CreateAccount);
+    SubmitWith({ creation.UsernameField.Get(), creation.EmailField.Get(), creation.PassWordField.Get(),
+                 creation.ConfirmationPasswordField.Get() },
+               create);
 
     Object& info = Dialog(panel, "CreateAccountInfoPanel", { 760, 400 });
     creation.Informationpanel = info.Parent()->SelfRef();
@@ -314,13 +255,9 @@ void BuildCreateAccount(Menu& menu)
     creation.ContinueButton = next.GetObject().SelfRef();
     // The new account signs in on the sign-in panel.
     ShowOnClick(next, creation.Informationpanel, false);
-    OnClick(next, [menuRef] {
-        if (MainMenuBehaviour* m = menuRef.Get())
-        {
-            // The login panel stays behind it, so that its back button still answers.
-            m->ReturnToOrGoWithoutTrace("InternalLoginScreen", false);
-        }
-    });
+    // The login panel stays behind it, so that its back button still answers.
+    OnClick(next, menuRef,
+            [](MainMenuBehaviour& m) { m.ReturnToOrGoWithoutTrace("InternalLoginScreen", false); });
     ShowOnClick(
         Button(info, "CloseButton", "CreateAccountClose", kBottom, { -150, 70 }, { 280, 88 }, Colors::kSoft),
         creation.Informationpanel, false);
@@ -330,8 +267,7 @@ void BuildCreateAccount(Menu& menu)
 Object& AvatarBadge(Object& parent, const std::string& name, Vector2 anchor, Vector2 position, float size,
                     engine::Image** ground, engine::Image** picture)
 {
-    engine::Image& back =
-        UiBuilder::MakePanel(parent, name, anchor, position, { size, size }, Color::White());
+    engine::Image& back = MakePanel(parent, name, anchor, position, { size, size }, Color::White());
     engine::Image& face = Picture(back.GetObject(), "Face", PanelPictures::Avatars()[0], kCentre, {},
                                   { size * 0.92f, size * 0.92f });
     face.SetRaycastTarget(false);
@@ -350,12 +286,7 @@ void BuildProfilSelection(Menu& menu)
     selection.ProfilePictureList = PanelPictures::Avatars();
     selection.ProfileBackgroundList = PanelPictures::AvatarColours();
     Ref<ProfilSelectionBehaviour> self = RefTo(selection);
-    OnClick(BackButton(panel, "BackButton"), [self] {
-        if (ProfilSelectionBehaviour* s = self.Get())
-        {
-            s->ReturnToLogin();
-        }
-    });
+    OnClick(BackButton(panel, "BackButton"), self, &ProfilSelectionBehaviour::ReturnToLogin);
     Text(panel, "ProfilSelectionTitle", kTop, { 0, -64 }, { 900, 80 }, 56, Colors::kInk, true);
     Object& container = panel.CreateChild("ProfilContainer");
     container.AddComponent<engine::RectTransform>().Stretch();
@@ -364,8 +295,7 @@ void BuildProfilSelection(Menu& menu)
         const size_t index = parent.ChildCount();
         const Vector2 at { -350.0f + 350 * static_cast<float>(index % 3),
                            130.0f - 215 * static_cast<float>(index / 3) };
-        engine::Image& card =
-            UiBuilder::MakePanel(parent, "ProfilCard", kCentre, at, { 330, 196 }, Colors::kCard);
+        engine::Image& card = MakePanel(parent, "ProfilCard", kCentre, at, { 330, 196 }, Colors::kCard);
         Object& object = card.GetObject();
         auto& behaviour = object.AddComponent<ProfilCardBehaviour>();
         behaviour.ProfilButton = RefTo(object.AddComponent<engine::Button>());
@@ -396,12 +326,7 @@ void BuildProfilSelection(Menu& menu)
     engine::Button& create = Button(panel, "CreateProfilButton", "ProfilCreateButton", kBottom, { 0, 70 },
                                     { 440, 92 }, Colors::kWarm, 34);
     selection.createNewProfilButton = RefTo(create);
-    OnClick(create, [menuRef] {
-        if (MainMenuBehaviour* m = menuRef.Get())
-        {
-            m->SwitchToProfilCreationPanel();
-        }
-    });
+    OnClick(create, menuRef, &MainMenuBehaviour::SwitchToProfilCreationPanel);
 }
 
 void BuildProfilCreation(Menu& menu)
@@ -414,12 +339,7 @@ void BuildProfilCreation(Menu& menu)
     creation.ProfilePictureList = PanelPictures::Avatars();
     creation.ProfileBackgroundList = PanelPictures::AvatarColours();
     Ref<MainMenuBehaviour> menuRef = RefTo(controller);
-    OnClick(BackButton(panel, "BackButton"), [menuRef] {
-        if (MainMenuBehaviour* m = menuRef.Get())
-        {
-            m->ReturnToPreviousPanel();
-        }
-    });
+    OnClick(BackButton(panel, "BackButton"), menuRef, &MainMenuBehaviour::ReturnToPreviousPanel);
     Text(panel, "ProfileCreationTitle", kTop, { 0, -64 }, { 900, 80 }, 52, Colors::kInk, true);
     Object& row = panel.CreateChild("ScrollingAreaContainer");
     row.AddComponent<engine::RectTransform>().Stretch();
@@ -430,10 +350,9 @@ void BuildProfilCreation(Menu& menu)
         Object& slot = parent.CreateChild("AvatarButton");
         slot.AddComponent<engine::RectTransform>().Place(kCentre, at, { 150, 150 });
         auto& avatar = slot.AddComponent<AvatarTemplateBehaviour>();
-        avatar.SelectionBorder =
-            UiBuilder::MakePanel(slot, "SelectionBorder", kCentre, {}, { 150, 150 }, Colors::kGold)
-                .GetObject()
-                .SelfRef();
+        avatar.SelectionBorder = MakePanel(slot, "SelectionBorder", kCentre, {}, { 150, 150 }, Colors::kGold)
+                                     .GetObject()
+                                     .SelfRef();
         engine::Image* ground = nullptr;
         engine::Image* face = nullptr;
         Object& badge = AvatarBadge(slot, "Avatar", kCentre, {}, 130, &ground, &face);
@@ -459,13 +378,8 @@ void BuildProfilCreation(Menu& menu)
     Ref<ProfilCreationBehaviour> self = RefTo(creation);
     engine::Button& create = Button(panel, "CreateButton", "ProfilCreateConfirm", kCentre, { 130, -245 },
                                     { 520, 96 }, Colors::kPlay, 36);
-    OnClick(create, [self] {
-        if (ProfilCreationBehaviour* c = self.Get())
-        {
-            c->CreateAndKeepProfil();
-        }
-    });
-    LoginWidgets::SubmitWith({ creation.ProfilName.Get() }, create);
+    OnClick(create, self, &ProfilCreationBehaviour::CreateAndKeepProfil);
+    SubmitWith({ creation.ProfilName.Get() }, create);
 }
 
 void BuildProfilReview(Menu& menu)
@@ -477,15 +391,7 @@ void BuildProfilReview(Menu& menu)
     review.mainPanel = RefTo(controller);
     review.TrophyLogos = PanelPictures::Trophies();
     Ref<ProfilInformationsBehaviours> self = RefTo(review);
-    auto call = [self](void (ProfilInformationsBehaviours::*operation)()) {
-        return [self, operation] {
-            if (ProfilInformationsBehaviours* r = self.Get())
-            {
-                (r->*operation)();
-            }
-        };
-    };
-    OnClick(BackButton(panel, "BackButton"), call(&ProfilInformationsBehaviours::ReturnToProfilSelection));
+    OnClick(BackButton(panel, "BackButton"), self, &ProfilInformationsBehaviours::ReturnToProfilSelection);
     const auto& avatars = PanelPictures::Avatars();
     for (size_t i = 0; i < avatars.size(); ++i)
     {
@@ -501,11 +407,11 @@ void BuildProfilReview(Menu& menu)
         RefTo(Field(panel, "ProfilName", "ProfilNamePlaceholder", kCentre, { 40, 215 }, { 420, 76 }));
     review.EditProfileName = RefTo(IconButton(panel, "EditProfileName", PanelPictures::Pencil(), kCentre,
                                               { 310, 215 }, 76, Colors::kSky));
-    OnClick(*review.EditProfileName.Get(), call(&ProfilInformationsBehaviours::EditName));
+    OnClick(*review.EditProfileName.Get(), self, &ProfilInformationsBehaviours::EditName);
     review.ValidateProfileName = RefTo(Button(panel, "ValidateProfileName", "ProfilNameValidate", kCentre,
                                               { 370, 215 }, { 200, 76 }, Colors::kPlay, 28));
-    OnClick(*review.ValidateProfileName.Get(), call(&ProfilInformationsBehaviours::SetNewName));
-    LoginWidgets::SubmitWith({ review.ProfilName.Get() }, *review.ValidateProfileName.Get());
+    OnClick(*review.ValidateProfileName.Get(), self, &ProfilInformationsBehaviours::SetNewName);
+    SubmitWith({ review.ProfilName.Get() }, *review.ValidateProfileName.Get());
 
     struct Row
     {
@@ -541,16 +447,12 @@ void BuildProfilReview(Menu& menu)
                     {}, { 120, 120 });
         won.SetRaycastTarget(false);
         *marks[order] = won.GetObject().SelfRef();
-        OnClick(base.GetObject().AddComponent<engine::Button>(), [self, order] {
-            if (ProfilInformationsBehaviours* r = self.Get())
-            {
-                r->ShowTrophyPanel(order);
-            }
-        });
+        OnClick(base.GetObject().AddComponent<engine::Button>(), self,
+                [order](ProfilInformationsBehaviours& r) { r.ShowTrophyPanel(order); });
     }
     OnClick(IconButton(panel, "RemoveButton", PanelPictures::Bin(), { 1, 0 }, { -70, 64 }, 84,
                        Color::Rgba8(255, 225, 225)),
-            call(&ProfilInformationsBehaviours::RemoveProfil));
+            self, &ProfilInformationsBehaviours::RemoveProfil);
 
     Object& trophy = Dialog(panel, "TrophyInfoPanel", { 720, 460 });
     review.TrophyInfoPanel = trophy.Parent()->SelfRef();
@@ -576,8 +478,8 @@ void BuildProfilReview(Menu& menu)
     review.ValidateSuppressionButton =
         RefTo(Button(need, "ValidateSuppressionButton", "ProfilRemoveConfirm", kBottom, { -150, 56 },
                      { 260, 76 }, Color::Rgba8(220, 60, 60)));
-    OnClick(*review.ValidateSuppressionButton.Get(),
-            call(&ProfilInformationsBehaviours::ValidateRemoveProfil));
+    OnClick(*review.ValidateSuppressionButton.Get(), self,
+            &ProfilInformationsBehaviours::ValidateRemoveProfil);
     ShowOnClick(Button(need, "CloseButton", "NeedInfoClose", kBottom, { 150, 56 }, { 260, 76 }, Colors::kSea),
                 review.NeedInfoPanel, false);
 }
@@ -592,7 +494,7 @@ struct ThemeCard
 
 ThemeCard MakeThemeCard(Object& strip, const std::string& name, int theme, Color colour)
 {
-    engine::Image& card = UiBuilder::MakePanel(strip, name, kCentre, {}, { 440, 440 }, colour);
+    engine::Image& card = MakePanel(strip, name, kCentre, {}, { 440, 440 }, colour);
     Object& object = card.GetObject();
     Picture(object, "Picture", PanelPictures::ThemeIcons(theme)[0], kTop, { 0, -150 }, { 250, 250 })
         .SetRaycastTarget(false);
@@ -637,29 +539,14 @@ void BuildThemeSelection(Menu& menu)
         face->SetSprite(avatars[i]);
         themes.ProfilImage.push_back(badge.SelfRef());
         // The child's picture leads back to the choice of child.
-        OnClick(badge.AddComponent<engine::Button>(), [menuRef] {
-            if (MainMenuBehaviour* m = menuRef.Get())
-            {
-                m->ReturnToPreviousPanel();
-            }
-        });
+        OnClick(badge.AddComponent<engine::Button>(), menuRef, &MainMenuBehaviour::ReturnToPreviousPanel);
     }
     OnClick(IconButton(panel, "DisconnectButton", PanelPictures::Door(), kTopRight, { -64, -64 }, 84,
                        Colors::kSea),
-            [self] {
-                if (ThemeSelectionBehaviour* t = self.Get())
-                {
-                    t->Disconnect();
-                }
-            });
+            self, &ThemeSelectionBehaviour::Disconnect);
     Text(panel, "LearningLanguageCaption", kTopRight, { -330, -122 }, { 300, 36 }, 22, Colors::kSoft);
     LanguageFlags(panel, kTopRight, { -430, -64 }, "InGameLanguageImage_",
-                  [self](int code) {
-                      if (ThemeSelectionBehaviour* t = self.Get())
-                      {
-                          t->ChangeLearningLanguage(code);
-                      }
-                  },
+                  Guarded(self, &ThemeSelectionBehaviour::ChangeLearningLanguage),
                   { &controller.InGameLanguageImage_English, &controller.InGameLanguageImage_French,
                     &controller.InGameLanguageImage_Spanish });
 
@@ -687,8 +574,8 @@ void BuildThemeSelection(Menu& menu)
     carousel.paginationTemplate = [](Object& parent) -> Object& {
         const float x = 48 * static_cast<float>(parent.ChildCount()) + 12;
         engine::Image& dot =
-            UiBuilder::MakePanel(parent, "Dot", { 0, 0.5f }, { x, 0 }, { 24, 24 }, Color { 1, 1, 1, 0.6f });
-        UiBuilder::MakePanel(dot.GetObject(), "Current", kCentre, {}, { 24, 24 }, Colors::kGold);
+            MakePanel(parent, "Dot", { 0, 0.5f }, { x, 0 }, { 24, 24 }, Color { 1, 1, 1, 0.6f });
+        MakePanel(dot.GetObject(), "Current", kCentre, {}, { 24, 24 }, Colors::kGold);
         return dot.GetObject();
     };
     Ref<CarouselView> carouselRef = RefTo(carousel);
@@ -697,21 +584,17 @@ void BuildThemeSelection(Menu& menu)
         const engine::Sprite& arrow = step < 0 ? PanelPictures::ArrowLeft() : PanelPictures::ArrowRight();
         OnClick(IconButton(panel, step < 0 ? "PreviousTheme" : "NextTheme", arrow, kCentre,
                            { 330.0f * static_cast<float>(step), 0 }, 90, Colors::kSea),
-                [carouselRef, step] {
-                    CarouselView* c = carouselRef.Get();
-                    if (c != nullptr && c->IsInteractable)
+                carouselRef, [step](CarouselView& c) {
+                    const int target = c.current_index + step;
+                    if (c.IsInteractable && target >= 0 && target < static_cast<int>(c.images.size()))
                     {
-                        const int target = c->current_index + step;
-                        if (target >= 0 && target < static_cast<int>(c->images.size()))
-                        {
-                            c->GoToIndexSmooth(target);
-                        }
+                        c.GoToIndexSmooth(target);
                     }
                 });
     }
 
     Object& camera =
-        UiBuilder::MakePanel(panel, "CameraNotice", kBottom, { 0, 84 }, { 900, 40 }, Color { 1, 1, 1, 0.8f })
+        MakePanel(panel, "CameraNotice", kBottom, { 0, 84 }, { 900, 40 }, Color { 1, 1, 1, 0.8f })
             .GetObject();
     Text(camera, "CameraNoticeText", kCentre, {}, { 880, 40 }, 22, Colors::kSoft);
     controller.CameraNotice = camera.SelfRef();
@@ -736,12 +619,7 @@ void BuildThemeSelection(Menu& menu)
     engine::Button& close =
         Button(info, "CloseButton", "ThemeInfoClose", kBottom, { -160, 66 }, { 300, 92 }, Colors::kSoft);
     ShowOnClick(close, themes.InformationPanel, false);
-    OnClick(close, [carouselRef] {
-        if (CarouselView* c = carouselRef.Get())
-        {
-            c->IsInteractable = true;
-        }
-    });
+    OnClick(close, carouselRef, [](CarouselView& c) { c.IsInteractable = true; });
 }
 
 void BuildOverlays(Menu& menu)
@@ -751,12 +629,7 @@ void BuildOverlays(Menu& menu)
     controller.ScanQRPanel = qr.SelfRef();
     Text(qr, "ScanQRText", kCentre, {}, { 900, 120 }, 34);
     Ref<MainMenuBehaviour> menuRef = RefTo(controller);
-    OnClick(BackButton(qr, "BackButton"), [menuRef] {
-        if (MainMenuBehaviour* m = menuRef.Get())
-        {
-            m->ReturnToPreviousPanel();
-        }
-    });
+    OnClick(BackButton(qr, "BackButton"), menuRef, &MainMenuBehaviour::ReturnToPreviousPanel);
 
     Object& loading = Screen(*menu.root, "LoadScreen", Colors::kDim);
     controller.LoadingPanel = loading.SelfRef();
@@ -772,12 +645,7 @@ void BuildOverlays(Menu& menu)
     Text(trouble, "BigInfoTitle", kTop, { 0, -64 }, { 700, 60 }, 40, Colors::kInk, true);
     Text(trouble, "BigInfoText", kCentre, { 0, 20 }, { 680, 120 }, 28);
     OnClick(Button(trouble, "CloseButton", "BigInfoClose", kBottom, { 0, 66 }, { 300, 88 }, Colors::kSea),
-            [menuRef] {
-                if (MainMenuBehaviour* m = menuRef.Get())
-                {
-                    m->ShowConnectionTrouble(true);
-                }
-            });
+            menuRef, [](MainMenuBehaviour& m) { m.ShowConnectionTrouble(true); });
 }
 
 // The grown-ups' question before the door signs out: the classic menu's gate, written in the panel
@@ -798,34 +666,24 @@ void BuildParentalGate(Menu& menu)
         engine::Button& choice =
             Button(card, "Choice" + std::to_string(i), "Choice" + std::to_string(i) + "EmptyAtLaunch",
                    kBottom, { -270 + 180 * static_cast<float>(i), 100 }, { 160, 130 }, Colors::kSea, 52);
-        gate._gate_choices[static_cast<size_t>(i)] = RefTo(UiBuilder::ButtonLabel(choice));
-        OnClick(choice, [self, i] {
-            if (ParentalGate* g = self.Get())
-            {
-                g->Answer(i);
-            }
-        });
+        gate._gate_choices[static_cast<size_t>(i)] = RefTo(ButtonLabel(choice));
+        OnClick(choice, self, [i](ParentalGate& g) { g.Answer(i); });
     }
-    OnClick(IconButton(card, "CloseButton", LoginWidgets::CloseSprite(), kTopRight, { -50, -50 }, 76,
+    OnClick(IconButton(card, "CloseButton", MenuPictures::Close(Colors::kText), kTopRight, { -50, -50 }, 76,
                        Colors::kWarm),
-            [self] {
-                if (ParentalGate* g = self.Get())
-                {
-                    g->Close();
-                }
-            });
+            self, &ParentalGate::Close);
 }
 
 } // namespace
 
 void BuildPanelMenuScene(engine::Scene& scene)
 {
-    Object& canvas = UiBuilder::MakeCanvas(scene, "Canvas");
+    Object& canvas = MakeCanvas(scene, "Canvas");
     Menu menu;
     // Panels are direct children of the controller's object, or of its "LoginScreen" child.
     menu.root = &canvas.CreateChild("PanelMenu");
     menu.root->AddComponent<engine::RectTransform>().Stretch();
-    UiBuilder::MakeBackground(*menu.root, "Background", Colors::kSky);
+    MakeBackground(*menu.root, "Background", Colors::kSky);
     menu.controller = &menu.root->AddComponent<MainMenuBehaviour>();
     menu.flows = &menu.root->AddComponent<PanelAccountFlows>();
     menu.flows->mainPanel = RefTo(*menu.controller);

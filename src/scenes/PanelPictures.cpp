@@ -1,6 +1,6 @@
 #include "scenes/PanelPictures.h"
 
-#include "platform/media/Texture.h"
+#include "platform/render/VectorPicture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,177 +13,10 @@ namespace PanelPictures {
 namespace {
 
 using engine::Color;
+using engine::Vector2;
+using engine::VectorPicture;
 
 constexpr float kPi = 3.14159265f;
-// Samples per pixel along each axis: enough for smooth edges at the sizes drawn.
-constexpr int kSamples = 3;
-
-struct Point
-{
-    float x, y;
-};
-
-// A picture painted shape by shape in unit coordinates (0..1 across, 0..1 down), each shape's
-// edge anti-aliased by supersampling.
-class Painter
-{
-public:
-    explicit Painter(int size) : m_size(size), m_pixels(static_cast<size_t>(size * size), Color::Clear()) {}
-
-    void Shape(float x0, float y0, float x1, float y1, Color color,
-               const std::function<bool(float, float)>& inside)
-    {
-        const int px0 = std::max(0, static_cast<int>(std::floor(x0 * m_size)));
-        const int py0 = std::max(0, static_cast<int>(std::floor(y0 * m_size)));
-        const int px1 = std::min(m_size, static_cast<int>(std::ceil(x1 * m_size)));
-        const int py1 = std::min(m_size, static_cast<int>(std::ceil(y1 * m_size)));
-        const float step = 1.0f / (static_cast<float>(m_size) * kSamples);
-        for (int py = py0; py < py1; ++py)
-        {
-            for (int px = px0; px < px1; ++px)
-            {
-                int hits = 0;
-                for (int sy = 0; sy < kSamples; ++sy)
-                {
-                    for (int sx = 0; sx < kSamples; ++sx)
-                    {
-                        const float u = (static_cast<float>(px * kSamples + sx) + 0.5f) * step;
-                        const float v = (static_cast<float>(py * kSamples + sy) + 0.5f) * step;
-                        hits += inside(u, v) ? 1 : 0;
-                    }
-                }
-                if (hits > 0)
-                {
-                    Blend(px, py, color, static_cast<float>(hits) / (kSamples * kSamples));
-                }
-            }
-        }
-    }
-    void Ellipse(float cx, float cy, float rx, float ry, Color color)
-    {
-        Shape(cx - rx, cy - ry, cx + rx, cy + ry, color, [=](float u, float v) {
-            const float dx = (u - cx) / rx;
-            const float dy = (v - cy) / ry;
-            return dx * dx + dy * dy <= 1;
-        });
-    }
-    void Circle(float cx, float cy, float r, Color color) { Ellipse(cx, cy, r, r, color); }
-    void Ring(float cx, float cy, float outer, float inner, Color color)
-    {
-        Shape(cx - outer, cy - outer, cx + outer, cy + outer, color, [=](float u, float v) {
-            const float d = std::hypot(u - cx, v - cy);
-            return d <= outer && d >= inner;
-        });
-    }
-    // Part of a ring between two angles (radians, 0 to the right, growing clockwise on screen).
-    void Arc(float cx, float cy, float outer, float inner, float from, float to, Color color)
-    {
-        Shape(cx - outer, cy - outer, cx + outer, cy + outer, color, [=](float u, float v) {
-            const float d = std::hypot(u - cx, v - cy);
-            float a = std::atan2(v - cy, u - cx);
-            if (a < from)
-            {
-                a += 2 * kPi;
-            }
-            return d <= outer && d >= inner && a >= from && a <= to;
-        });
-    }
-    void Rect(float x0, float y0, float x1, float y1, Color color, float radius = 0)
-    {
-        Shape(x0, y0, x1, y1, color, [=](float u, float v) {
-            if (u < x0 || u > x1 || v < y0 || v > y1)
-            {
-                return false;
-            }
-            const float cx = std::clamp(u, x0 + radius, x1 - radius);
-            const float cy = std::clamp(v, y0 + radius, y1 - radius);
-            return std::hypot(u - cx, v - cy) <= radius + 1e-6f;
-        });
-    }
-    void Polygon(const std::vector<Point>& points, Color color)
-    {
-        float x0 = 1, y0 = 1, x1 = 0, y1 = 0;
-        for (const Point& p : points)
-        {
-            x0 = std::min(x0, p.x);
-            y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x);
-            y1 = std::max(y1, p.y);
-        }
-        Shape(x0, y0, x1, y1, color, [&points](float u, float v) {
-            bool inside = false;
-            for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
-            {
-                const Point& a = points[i];
-                const Point& b = points[j];
-                if ((a.y > v) != (b.y > v) && u < (b.x - a.x) * (v - a.y) / (b.y - a.y) + a.x)
-                {
-                    inside = !inside;
-                }
-            }
-            return inside;
-        });
-    }
-    // A thick straight stroke with round ends.
-    void Line(Point a, Point b, float width, Color color)
-    {
-        const float half = width / 2;
-        Shape(std::min(a.x, b.x) - half, std::min(a.y, b.y) - half, std::max(a.x, b.x) + half,
-              std::max(a.y, b.y) + half, color, [=](float u, float v) {
-                  const float dx = b.x - a.x;
-                  const float dy = b.y - a.y;
-                  const float t =
-                      std::clamp(((u - a.x) * dx + (v - a.y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-                  return std::hypot(u - (a.x + t * dx), v - (a.y + t * dy)) <= half;
-              });
-    }
-    void Star(float cx, float cy, float outer, float inner, Color color)
-    {
-        std::vector<Point> points;
-        for (int i = 0; i < 10; ++i)
-        {
-            const float r = i % 2 == 0 ? outer : inner;
-            const float a = -kPi / 2 + static_cast<float>(i) * kPi / 5;
-            points.push_back({ cx + r * std::cos(a), cy + r * std::sin(a) });
-        }
-        Polygon(points, color);
-    }
-
-    engine::Sprite Finish(std::string name) const
-    {
-        auto texture = std::make_shared<engine::Texture>();
-        texture->name = std::move(name);
-        texture->width = texture->height = m_size;
-        texture->pixels.reserve(m_pixels.size() * 4);
-        for (const Color& c : m_pixels)
-        {
-            for (uint8_t channel : { c.R8(), c.G8(), c.B8(), c.A8() })
-            {
-                texture->pixels.push_back(channel);
-            }
-        }
-        return engine::Sprite::Whole(std::move(texture));
-    }
-
-private:
-    void Blend(int x, int y, Color color, float coverage)
-    {
-        Color& d = m_pixels[static_cast<size_t>(y * m_size + x)];
-        const float a = color.a * coverage;
-        const float outA = a + d.a * (1 - a);
-        if (outA <= 0)
-        {
-            return;
-        }
-        d.r = (color.r * a + d.r * d.a * (1 - a)) / outA;
-        d.g = (color.g * a + d.g * d.a * (1 - a)) / outA;
-        d.b = (color.b * a + d.b * d.a * (1 - a)) / outA;
-        d.a = outA;
-    }
-
-    int m_size;
-    std::vector<Color> m_pixels;
-};
 
 const Color kInk = Color::Rgba8(60, 44, 40);
 const Color kWhite = Color::White();
@@ -193,60 +26,63 @@ const Color kGold = Color::Rgba8(255, 196, 38);
 const Color kGoldDark = Color::Rgba8(214, 142, 0);
 
 // Eyes, cheeks and a smile on a face centred at (cx, cy) of radius r.
-void Face(Painter& p, float cx, float cy, float r, Color cheek = kCheek)
+void Face(VectorPicture& p, float cx, float cy, float r, Color cheek = kCheek)
 {
     for (float side : { -1.0f, 1.0f })
     {
-        p.Circle(cx + side * r * 0.36f, cy - r * 0.08f, r * 0.11f, kInk);
-        p.Circle(cx + side * r * 0.36f + r * 0.04f, cy - r * 0.12f, r * 0.04f, kWhite);
-        p.Circle(cx + side * r * 0.55f, cy + r * 0.22f, r * 0.13f, cheek);
+        p.Circle({ cx + side * r * 0.36f, cy - r * 0.08f }, r * 0.11f, kInk);
+        p.Circle({ cx + side * r * 0.36f + r * 0.04f, cy - r * 0.12f }, r * 0.04f, kWhite);
+        p.Circle({ cx + side * r * 0.55f, cy + r * 0.22f }, r * 0.13f, cheek);
     }
-    p.Arc(cx, cy + r * 0.12f, r * 0.36f, r * 0.27f, 0.25f * kPi, 0.75f * kPi, kInk);
+    // The smile: the lower quarter of a ring, from 45 to 135 degrees.
+    p.Arc({ cx, cy + r * 0.12f }, r * 0.315f, 45, 135, r * 0.09f, kInk);
 }
 
 engine::Sprite Mermaid()
 {
-    Painter p(160);
+    VectorPicture p(160, 160);
     const Color hair = Color::Rgba8(230, 70, 60);
-    p.Ellipse(0.5f, 0.52f, 0.4f, 0.42f, hair);
-    p.Rect(0.12f, 0.5f, 0.88f, 0.95f, hair, 0.12f);
-    p.Circle(0.5f, 0.5f, 0.3f, kSkin);
-    p.Ellipse(0.5f, 0.27f, 0.3f, 0.12f, hair);
+    p.Ellipse({ 0.5f, 0.52f }, { 0.4f, 0.42f }, hair);
+    p.RoundRect({ 0.12f, 0.5f }, { 0.88f, 0.95f }, 0.12f, hair);
+    p.Circle({ 0.5f, 0.5f }, 0.3f, kSkin);
+    p.Ellipse({ 0.5f, 0.27f }, { 0.3f, 0.12f }, hair);
     Face(p, 0.5f, 0.52f, 0.3f);
-    p.Star(0.74f, 0.25f, 0.09f, 0.04f, Color::Rgba8(255, 140, 60));
-    p.Ellipse(0.38f, 0.9f, 0.1f, 0.06f, Color::Rgba8(150, 90, 200));
-    p.Ellipse(0.62f, 0.9f, 0.1f, 0.06f, Color::Rgba8(150, 90, 200));
-    return p.Finish("avatar-mermaid");
+    p.Star({ 0.74f, 0.25f }, 0.09f, 0.04f, Color::Rgba8(255, 140, 60));
+    p.Ellipse({ 0.38f, 0.9f }, { 0.1f, 0.06f }, Color::Rgba8(150, 90, 200));
+    p.Ellipse({ 0.62f, 0.9f }, { 0.1f, 0.06f }, Color::Rgba8(150, 90, 200));
+    return p.ToSprite("avatar-mermaid");
 }
 
 engine::Sprite PirateBaby()
 {
-    Painter p(160);
-    p.Circle(0.5f, 0.55f, 0.34f, kSkin);
+    VectorPicture p(160, 160);
+    p.Circle({ 0.5f, 0.55f }, 0.34f, kSkin);
     const Color bandana = Color::Rgba8(220, 40, 50);
-    p.Shape(0.12f, 0.18f, 0.88f, 0.45f, bandana, [](float u, float v) {
+    p.Shape({ 0.12f, 0.18f }, { 0.88f, 0.45f }, bandana, [](Vector2 at) {
+        const float u = at.x;
+        const float v = at.y;
         const float dx = (u - 0.5f) / 0.36f;
         const float dy = (v - 0.5f) / 0.32f;
         return dx * dx + dy * dy <= 1 && v < 0.42f;
     });
-    for (Point dot : { Point { 0.35f, 0.3f }, Point { 0.5f, 0.24f }, Point { 0.65f, 0.3f } })
+    for (Vector2 dot : { Vector2 { 0.35f, 0.3f }, Vector2 { 0.5f, 0.24f }, Vector2 { 0.65f, 0.3f } })
     {
-        p.Circle(dot.x, dot.y, 0.03f, kWhite);
+        p.Circle({ dot.x, dot.y }, 0.03f, kWhite);
     }
     p.Polygon({ { 0.82f, 0.34f }, { 0.96f, 0.28f }, { 0.94f, 0.44f } }, bandana);
     Face(p, 0.5f, 0.6f, 0.3f);
-    p.Circle(0.5f, 0.8f, 0.06f, Color::Rgba8(90, 170, 230));
-    p.Circle(0.5f, 0.8f, 0.025f, kWhite);
-    return p.Finish("avatar-pirate-baby");
+    p.Circle({ 0.5f, 0.8f }, 0.06f, Color::Rgba8(90, 170, 230));
+    p.Circle({ 0.5f, 0.8f }, 0.025f, kWhite);
+    return p.ToSprite("avatar-pirate-baby");
 }
 
 engine::Sprite King()
 {
-    Painter p(160);
+    VectorPicture p(160, 160);
     const Color beard = Color::Rgba8(150, 90, 50);
-    p.Ellipse(0.5f, 0.7f, 0.3f, 0.24f, beard);
-    p.Circle(0.5f, 0.55f, 0.28f, kSkin);
-    p.Ellipse(0.5f, 0.74f, 0.17f, 0.08f, beard);
+    p.Ellipse({ 0.5f, 0.7f }, { 0.3f, 0.24f }, beard);
+    p.Circle({ 0.5f, 0.55f }, 0.28f, kSkin);
+    p.Ellipse({ 0.5f, 0.74f }, { 0.17f, 0.08f }, beard);
     Face(p, 0.5f, 0.53f, 0.28f);
     p.Polygon({ { 0.24f, 0.34f },
                 { 0.24f, 0.12f },
@@ -256,38 +92,38 @@ engine::Sprite King()
                 { 0.76f, 0.12f },
                 { 0.76f, 0.34f } },
               kGold);
-    p.Rect(0.24f, 0.3f, 0.76f, 0.36f, kGoldDark);
-    p.Circle(0.5f, 0.22f, 0.035f, Color::Rgba8(220, 30, 60));
-    return p.Finish("avatar-king");
+    p.RoundRect({ 0.24f, 0.3f }, { 0.76f, 0.36f }, 0, kGoldDark);
+    p.Circle({ 0.5f, 0.22f }, 0.035f, Color::Rgba8(220, 30, 60));
+    return p.ToSprite("avatar-king");
 }
 
 engine::Sprite Monkey()
 {
-    Painter p(160);
+    VectorPicture p(160, 160);
     const Color fur = Color::Rgba8(150, 95, 55);
     const Color light = Color::Rgba8(240, 200, 160);
-    p.Circle(0.17f, 0.48f, 0.12f, fur);
-    p.Circle(0.83f, 0.48f, 0.12f, fur);
-    p.Circle(0.17f, 0.48f, 0.07f, light);
-    p.Circle(0.83f, 0.48f, 0.07f, light);
-    p.Circle(0.5f, 0.5f, 0.34f, fur);
-    p.Ellipse(0.39f, 0.45f, 0.13f, 0.15f, light);
-    p.Ellipse(0.61f, 0.45f, 0.13f, 0.15f, light);
-    p.Ellipse(0.5f, 0.64f, 0.22f, 0.15f, light);
+    p.Circle({ 0.17f, 0.48f }, 0.12f, fur);
+    p.Circle({ 0.83f, 0.48f }, 0.12f, fur);
+    p.Circle({ 0.17f, 0.48f }, 0.07f, light);
+    p.Circle({ 0.83f, 0.48f }, 0.07f, light);
+    p.Circle({ 0.5f, 0.5f }, 0.34f, fur);
+    p.Ellipse({ 0.39f, 0.45f }, { 0.13f, 0.15f }, light);
+    p.Ellipse({ 0.61f, 0.45f }, { 0.13f, 0.15f }, light);
+    p.Ellipse({ 0.5f, 0.64f }, { 0.22f, 0.15f }, light);
     Face(p, 0.5f, 0.5f, 0.3f, Color::Rgba8(230, 120, 110, 120));
-    p.Circle(0.46f, 0.58f, 0.018f, kInk);
-    p.Circle(0.54f, 0.58f, 0.018f, kInk);
-    return p.Finish("avatar-monkey");
+    p.Circle({ 0.46f, 0.58f }, 0.018f, kInk);
+    p.Circle({ 0.54f, 0.58f }, 0.018f, kInk);
+    return p.ToSprite("avatar-monkey");
 }
 
 engine::Sprite Princess()
 {
-    Painter p(160);
+    VectorPicture p(160, 160);
     const Color hair = Color::Rgba8(250, 200, 70);
-    p.Ellipse(0.5f, 0.55f, 0.4f, 0.4f, hair);
-    p.Rect(0.1f, 0.55f, 0.9f, 0.92f, hair, 0.1f);
-    p.Circle(0.5f, 0.55f, 0.29f, kSkin);
-    p.Ellipse(0.5f, 0.32f, 0.3f, 0.1f, hair);
+    p.Ellipse({ 0.5f, 0.55f }, { 0.4f, 0.4f }, hair);
+    p.RoundRect({ 0.1f, 0.55f }, { 0.9f, 0.92f }, 0.1f, hair);
+    p.Circle({ 0.5f, 0.55f }, 0.29f, kSkin);
+    p.Ellipse({ 0.5f, 0.32f }, { 0.3f, 0.1f }, hair);
     Face(p, 0.5f, 0.56f, 0.29f);
     const Color tiara = Color::Rgba8(240, 110, 180);
     p.Polygon({ { 0.33f, 0.27f },
@@ -298,21 +134,21 @@ engine::Sprite Princess()
                 { 0.62f, 0.14f },
                 { 0.67f, 0.27f } },
               tiara);
-    p.Circle(0.5f, 0.18f, 0.03f, kWhite);
-    return p.Finish("avatar-princess");
+    p.Circle({ 0.5f, 0.18f }, 0.03f, kWhite);
+    return p.ToSprite("avatar-princess");
 }
 
 engine::Sprite PirateDad()
 {
-    Painter p(160);
+    VectorPicture p(160, 160);
     const Color beard = Color::Rgba8(70, 45, 35);
-    p.Ellipse(0.5f, 0.72f, 0.3f, 0.22f, beard);
-    p.Circle(0.5f, 0.56f, 0.28f, kSkin);
-    p.Ellipse(0.5f, 0.76f, 0.16f, 0.07f, beard);
+    p.Ellipse({ 0.5f, 0.72f }, { 0.3f, 0.22f }, beard);
+    p.Circle({ 0.5f, 0.56f }, 0.28f, kSkin);
+    p.Ellipse({ 0.5f, 0.76f }, { 0.16f, 0.07f }, beard);
     Face(p, 0.5f, 0.55f, 0.28f);
     // The patch over the right eye, with its band.
     p.Line({ 0.25f, 0.38f }, { 0.78f, 0.58f }, 0.025f, kInk);
-    p.Ellipse(0.6f, 0.52f, 0.08f, 0.07f, kInk);
+    p.Ellipse({ 0.6f, 0.52f }, { 0.08f, 0.07f }, kInk);
     const Color hat = Color::Rgba8(40, 40, 55);
     p.Polygon({ { 0.12f, 0.36f },
                 { 0.22f, 0.16f },
@@ -321,90 +157,90 @@ engine::Sprite PirateDad()
                 { 0.88f, 0.36f },
                 { 0.5f, 0.3f } },
               hat);
-    p.Circle(0.5f, 0.2f, 0.05f, kWhite);
-    p.Rect(0.47f, 0.22f, 0.53f, 0.27f, kWhite);
-    return p.Finish("avatar-pirate-dad");
+    p.Circle({ 0.5f, 0.2f }, 0.05f, kWhite);
+    p.RoundRect({ 0.47f, 0.22f }, { 0.53f, 0.27f }, 0, kWhite);
+    return p.ToSprite("avatar-pirate-dad");
 }
 
 engine::Sprite Ship()
 {
-    Painter p(200);
+    VectorPicture p(200, 200);
     const Color sea = Color::Rgba8(80, 170, 230);
-    p.Ellipse(0.5f, 0.92f, 0.48f, 0.08f, sea);
+    p.Ellipse({ 0.5f, 0.92f }, { 0.48f, 0.08f }, sea);
     p.Line({ 0.5f, 0.12f }, { 0.5f, 0.72f }, 0.03f, Color::Rgba8(110, 70, 40));
     p.Polygon({ { 0.53f, 0.16f }, { 0.84f, 0.6f }, { 0.53f, 0.6f } }, kWhite);
     p.Polygon({ { 0.47f, 0.24f }, { 0.2f, 0.62f }, { 0.47f, 0.62f } }, Color::Rgba8(245, 240, 225));
     p.Polygon({ { 0.5f, 0.08f }, { 0.66f, 0.12f }, { 0.5f, 0.16f } }, Color::Rgba8(30, 30, 40));
     p.Polygon({ { 0.1f, 0.68f }, { 0.9f, 0.68f }, { 0.76f, 0.88f }, { 0.24f, 0.88f } },
               Color::Rgba8(150, 90, 45));
-    p.Rect(0.12f, 0.68f, 0.88f, 0.72f, Color::Rgba8(110, 60, 30));
+    p.RoundRect({ 0.12f, 0.68f }, { 0.88f, 0.72f }, 0, Color::Rgba8(110, 60, 30));
     for (float x : { 0.35f, 0.5f, 0.65f })
     {
-        p.Circle(x, 0.78f, 0.03f, Color::Rgba8(250, 220, 130));
+        p.Circle({ x, 0.78f }, 0.03f, Color::Rgba8(250, 220, 130));
     }
-    return p.Finish("theme-pirate-ship");
+    return p.ToSprite("theme-pirate-ship");
 }
 
 engine::Sprite Chest()
 {
-    Painter p(200);
+    VectorPicture p(200, 200);
     const Color wood = Color::Rgba8(160, 95, 45);
-    p.Rect(0.15f, 0.45f, 0.85f, 0.85f, wood, 0.04f);
-    p.Ellipse(0.5f, 0.45f, 0.35f, 0.2f, Color::Rgba8(180, 110, 55));
-    p.Rect(0.15f, 0.45f, 0.85f, 0.5f, kGoldDark);
+    p.RoundRect({ 0.15f, 0.45f }, { 0.85f, 0.85f }, 0.04f, wood);
+    p.Ellipse({ 0.5f, 0.45f }, { 0.35f, 0.2f }, Color::Rgba8(180, 110, 55));
+    p.RoundRect({ 0.15f, 0.45f }, { 0.85f, 0.5f }, 0, kGoldDark);
     for (float x : { 0.25f, 0.75f })
     {
-        p.Rect(x - 0.03f, 0.26f, x + 0.03f, 0.85f, kGoldDark);
+        p.RoundRect({ x - 0.03f, 0.26f }, { x + 0.03f, 0.85f }, 0, kGoldDark);
     }
-    p.Rect(0.44f, 0.5f, 0.56f, 0.64f, kGold, 0.02f);
-    p.Circle(0.5f, 0.56f, 0.02f, kInk);
-    for (Point coin : { Point { 0.3f, 0.9f }, Point { 0.7f, 0.91f }, Point { 0.86f, 0.88f } })
+    p.RoundRect({ 0.44f, 0.5f }, { 0.56f, 0.64f }, 0.02f, kGold);
+    p.Circle({ 0.5f, 0.56f }, 0.02f, kInk);
+    for (Vector2 coin : { Vector2 { 0.3f, 0.9f }, Vector2 { 0.7f, 0.91f }, Vector2 { 0.86f, 0.88f } })
     {
-        p.Ellipse(coin.x, coin.y, 0.06f, 0.035f, kGold);
+        p.Ellipse({ coin.x, coin.y }, { 0.06f, 0.035f }, kGold);
     }
-    return p.Finish("theme-pirate-chest");
+    return p.ToSprite("theme-pirate-chest");
 }
 
 engine::Sprite Parrot()
 {
-    Painter p(200);
+    VectorPicture p(200, 200);
     const Color red = Color::Rgba8(225, 45, 45);
     p.Polygon({ { 0.42f, 0.7f }, { 0.3f, 0.97f }, { 0.5f, 0.8f } }, Color::Rgba8(40, 110, 220));
-    p.Ellipse(0.5f, 0.56f, 0.2f, 0.28f, red);
-    p.Ellipse(0.56f, 0.58f, 0.12f, 0.2f, Color::Rgba8(60, 170, 80));
-    p.Circle(0.48f, 0.28f, 0.16f, red);
-    p.Circle(0.44f, 0.24f, 0.06f, kWhite);
-    p.Circle(0.43f, 0.24f, 0.03f, kInk);
+    p.Ellipse({ 0.5f, 0.56f }, { 0.2f, 0.28f }, red);
+    p.Ellipse({ 0.56f, 0.58f }, { 0.12f, 0.2f }, Color::Rgba8(60, 170, 80));
+    p.Circle({ 0.48f, 0.28f }, 0.16f, red);
+    p.Circle({ 0.44f, 0.24f }, 0.06f, kWhite);
+    p.Circle({ 0.43f, 0.24f }, 0.03f, kInk);
     p.Polygon({ { 0.58f, 0.22f }, { 0.76f, 0.3f }, { 0.6f, 0.4f } }, Color::Rgba8(250, 200, 60));
-    p.Rect(0.2f, 0.82f, 0.8f, 0.86f, Color::Rgba8(120, 75, 40), 0.02f);
-    return p.Finish("theme-pirate-parrot");
+    p.RoundRect({ 0.2f, 0.82f }, { 0.8f, 0.86f }, 0.02f, Color::Rgba8(120, 75, 40));
+    return p.ToSprite("theme-pirate-parrot");
 }
 
 engine::Sprite Castle()
 {
-    Painter p(200);
+    VectorPicture p(200, 200);
     const Color stone = Color::Rgba8(170, 175, 195);
     const Color dark = Color::Rgba8(120, 125, 150);
-    p.Rect(0.22f, 0.45f, 0.78f, 0.9f, stone);
+    p.RoundRect({ 0.22f, 0.45f }, { 0.78f, 0.9f }, 0, stone);
     for (float x : { 0.1f, 0.7f })
     {
-        p.Rect(x, 0.3f, x + 0.2f, 0.9f, dark);
+        p.RoundRect({ x, 0.3f }, { x + 0.2f, 0.9f }, 0, dark);
         p.Polygon({ { x - 0.02f, 0.3f }, { x + 0.1f, 0.1f }, { x + 0.22f, 0.3f } },
                   Color::Rgba8(80, 110, 210));
     }
     for (float x = 0.24f; x < 0.7f; x += 0.11f)
     {
-        p.Rect(x, 0.38f, x + 0.07f, 0.46f, stone);
+        p.RoundRect({ x, 0.38f }, { x + 0.07f, 0.46f }, 0, stone);
     }
-    p.Rect(0.42f, 0.65f, 0.58f, 0.9f, Color::Rgba8(110, 70, 40), 0.08f);
+    p.RoundRect({ 0.42f, 0.65f }, { 0.58f, 0.9f }, 0.08f, Color::Rgba8(110, 70, 40));
     p.Line({ 0.5f, 0.2f }, { 0.5f, 0.38f }, 0.015f, kInk);
     p.Polygon({ { 0.5f, 0.2f }, { 0.62f, 0.24f }, { 0.5f, 0.28f } }, Color::Rgba8(230, 60, 80));
-    return p.Finish("theme-kingdom-castle");
+    return p.ToSprite("theme-kingdom-castle");
 }
 
 engine::Sprite Crown()
 {
-    Painter p(200);
+    VectorPicture p(200, 200);
     p.Polygon({ { 0.15f, 0.75f },
                 { 0.12f, 0.3f },
                 { 0.32f, 0.5f },
@@ -413,84 +249,87 @@ engine::Sprite Crown()
                 { 0.88f, 0.3f },
                 { 0.85f, 0.75f } },
               kGold);
-    p.Rect(0.15f, 0.68f, 0.85f, 0.8f, kGoldDark, 0.02f);
-    for (Point gem : { Point { 0.12f, 0.3f }, Point { 0.5f, 0.2f }, Point { 0.88f, 0.3f } })
+    p.RoundRect({ 0.15f, 0.68f }, { 0.85f, 0.8f }, 0.02f, kGoldDark);
+    for (Vector2 gem : { Vector2 { 0.12f, 0.3f }, Vector2 { 0.5f, 0.2f }, Vector2 { 0.88f, 0.3f } })
     {
-        p.Circle(gem.x, gem.y, 0.045f, Color::Rgba8(230, 40, 80));
+        p.Circle({ gem.x, gem.y }, 0.045f, Color::Rgba8(230, 40, 80));
     }
-    p.Circle(0.5f, 0.58f, 0.06f, Color::Rgba8(60, 130, 230));
-    return p.Finish("theme-kingdom-crown");
+    p.Circle({ 0.5f, 0.58f }, 0.06f, Color::Rgba8(60, 130, 230));
+    return p.ToSprite("theme-kingdom-crown");
 }
 
 engine::Sprite Shield()
 {
-    Painter p(200);
+    VectorPicture p(200, 200);
     p.Polygon({ { 0.2f, 0.15f }, { 0.8f, 0.15f }, { 0.8f, 0.5f }, { 0.5f, 0.92f }, { 0.2f, 0.5f } },
               Color::Rgba8(60, 100, 200));
     p.Polygon({ { 0.5f, 0.15f }, { 0.8f, 0.15f }, { 0.8f, 0.5f }, { 0.5f, 0.92f } },
               Color::Rgba8(220, 60, 70));
-    p.Star(0.5f, 0.45f, 0.16f, 0.07f, kGold);
-    return p.Finish("theme-kingdom-shield");
+    p.Star({ 0.5f, 0.45f }, 0.16f, 0.07f, kGold);
+    return p.ToSprite("theme-kingdom-shield");
 }
 
 engine::Sprite Lion()
 {
-    Painter p(200);
+    VectorPicture p(200, 200);
     const Color mane = Color::Rgba8(215, 120, 40);
     for (int i = 0; i < 12; ++i)
     {
         const float a = static_cast<float>(i) * kPi / 6;
-        p.Circle(0.5f + 0.3f * std::cos(a), 0.52f + 0.3f * std::sin(a), 0.14f, mane);
+        p.Circle({ 0.5f + 0.3f * std::cos(a), 0.52f + 0.3f * std::sin(a) }, 0.14f, mane);
     }
-    p.Circle(0.5f, 0.52f, 0.3f, Color::Rgba8(250, 195, 80));
-    p.Circle(0.3f, 0.3f, 0.07f, Color::Rgba8(250, 195, 80));
-    p.Circle(0.7f, 0.3f, 0.07f, Color::Rgba8(250, 195, 80));
+    p.Circle({ 0.5f, 0.52f }, 0.3f, Color::Rgba8(250, 195, 80));
+    p.Circle({ 0.3f, 0.3f }, 0.07f, Color::Rgba8(250, 195, 80));
+    p.Circle({ 0.7f, 0.3f }, 0.07f, Color::Rgba8(250, 195, 80));
     Face(p, 0.5f, 0.5f, 0.3f, Color::Rgba8(240, 140, 90, 140));
     p.Polygon({ { 0.45f, 0.56f }, { 0.55f, 0.56f }, { 0.5f, 0.62f } }, kInk);
-    return p.Finish("theme-animal-lion");
+    return p.ToSprite("theme-animal-lion");
 }
 
 engine::Sprite Paw()
 {
-    Painter p(200);
+    VectorPicture p(200, 200);
     const Color pad = Color::Rgba8(150, 90, 60);
-    p.Ellipse(0.5f, 0.64f, 0.22f, 0.18f, pad);
-    p.Ellipse(0.25f, 0.42f, 0.08f, 0.11f, pad);
-    p.Ellipse(0.41f, 0.3f, 0.08f, 0.11f, pad);
-    p.Ellipse(0.59f, 0.3f, 0.08f, 0.11f, pad);
-    p.Ellipse(0.75f, 0.42f, 0.08f, 0.11f, pad);
-    return p.Finish("theme-animal-paw");
+    p.Ellipse({ 0.5f, 0.64f }, { 0.22f, 0.18f }, pad);
+    p.Ellipse({ 0.25f, 0.42f }, { 0.08f, 0.11f }, pad);
+    p.Ellipse({ 0.41f, 0.3f }, { 0.08f, 0.11f }, pad);
+    p.Ellipse({ 0.59f, 0.3f }, { 0.08f, 0.11f }, pad);
+    p.Ellipse({ 0.75f, 0.42f }, { 0.08f, 0.11f }, pad);
+    return p.ToSprite("theme-animal-paw");
 }
 
 engine::Sprite Butterfly()
 {
-    Painter p(200);
-    p.Ellipse(0.3f, 0.36f, 0.2f, 0.18f, Color::Rgba8(240, 90, 160));
-    p.Ellipse(0.7f, 0.36f, 0.2f, 0.18f, Color::Rgba8(240, 90, 160));
-    p.Ellipse(0.33f, 0.66f, 0.15f, 0.14f, Color::Rgba8(130, 90, 230));
-    p.Ellipse(0.67f, 0.66f, 0.15f, 0.14f, Color::Rgba8(130, 90, 230));
-    p.Circle(0.3f, 0.36f, 0.06f, kGold);
-    p.Circle(0.7f, 0.36f, 0.06f, kGold);
-    p.Ellipse(0.5f, 0.52f, 0.045f, 0.3f, kInk);
+    VectorPicture p(200, 200);
+    p.Ellipse({ 0.3f, 0.36f }, { 0.2f, 0.18f }, Color::Rgba8(240, 90, 160));
+    p.Ellipse({ 0.7f, 0.36f }, { 0.2f, 0.18f }, Color::Rgba8(240, 90, 160));
+    p.Ellipse({ 0.33f, 0.66f }, { 0.15f, 0.14f }, Color::Rgba8(130, 90, 230));
+    p.Ellipse({ 0.67f, 0.66f }, { 0.15f, 0.14f }, Color::Rgba8(130, 90, 230));
+    p.Circle({ 0.3f, 0.36f }, 0.06f, kGold);
+    p.Circle({ 0.7f, 0.36f }, 0.06f, kGold);
+    p.Ellipse({ 0.5f, 0.52f }, { 0.045f, 0.3f }, kInk);
     p.Line({ 0.48f, 0.24f }, { 0.4f, 0.1f }, 0.015f, kInk);
     p.Line({ 0.52f, 0.24f }, { 0.6f, 0.1f }, 0.015f, kInk);
-    return p.Finish("theme-animal-butterfly");
+    return p.ToSprite("theme-animal-butterfly");
 }
 
-engine::Sprite Trophy(Color cup, Color rim, const std::function<void(Painter&)>& emblem, std::string name)
+engine::Sprite Trophy(Color cup, Color rim, const std::function<void(VectorPicture&)>& emblem,
+                      std::string name)
 {
-    Painter p(160);
-    p.Ring(0.22f, 0.36f, 0.14f, 0.09f, rim);
-    p.Ring(0.78f, 0.36f, 0.14f, 0.09f, rim);
-    p.Shape(0.2f, 0.14f, 0.8f, 0.7f, cup, [](float u, float v) {
+    VectorPicture p(160, 160);
+    p.Ring({ 0.22f, 0.36f }, 0.14f, 0.09f, rim);
+    p.Ring({ 0.78f, 0.36f }, 0.14f, 0.09f, rim);
+    p.Shape({ 0.2f, 0.14f }, { 0.8f, 0.7f }, cup, [](Vector2 at) {
+        const float u = at.x;
+        const float v = at.y;
         const float dx = (u - 0.5f) / 0.3f;
         const float dy = (v - 0.14f) / 0.52f;
         return v >= 0.14f && dx * dx + dy * dy <= 1;
     });
-    p.Rect(0.44f, 0.64f, 0.56f, 0.8f, rim);
-    p.Rect(0.3f, 0.8f, 0.7f, 0.9f, rim, 0.02f);
+    p.RoundRect({ 0.44f, 0.64f }, { 0.56f, 0.8f }, 0, rim);
+    p.RoundRect({ 0.3f, 0.8f }, { 0.7f, 0.9f }, 0.02f, rim);
     emblem(p);
-    return p.Finish(std::move(name));
+    return p.ToSprite(std::move(name));
 }
 
 } // namespace
@@ -522,10 +361,10 @@ const std::vector<engine::Sprite>& ThemeIcons(int theme)
 const engine::Sprite& Star()
 {
     static const engine::Sprite star = [] {
-        Painter p(96);
-        p.Star(0.5f, 0.54f, 0.48f, 0.22f, kGoldDark);
-        p.Star(0.5f, 0.54f, 0.4f, 0.18f, kGold);
-        return p.Finish("star");
+        VectorPicture p(96, 96);
+        p.Star({ 0.5f, 0.54f }, 0.48f, 0.22f, kGoldDark);
+        p.Star({ 0.5f, 0.54f }, 0.4f, 0.18f, kGold);
+        return p.ToSprite("star");
     }();
     return star;
 }
@@ -533,10 +372,10 @@ const engine::Sprite& Star()
 const engine::Sprite& EmptyStar()
 {
     static const engine::Sprite star = [] {
-        Painter p(96);
-        p.Star(0.5f, 0.54f, 0.48f, 0.22f, Color::Rgba8(170, 160, 150));
-        p.Star(0.5f, 0.54f, 0.4f, 0.18f, Color::Rgba8(235, 230, 222));
-        return p.Finish("star-empty");
+        VectorPicture p(96, 96);
+        p.Star({ 0.5f, 0.54f }, 0.48f, 0.22f, Color::Rgba8(170, 160, 150));
+        p.Star({ 0.5f, 0.54f }, 0.4f, 0.18f, Color::Rgba8(235, 230, 222));
+        return p.ToSprite("star-empty");
     }();
     return star;
 }
@@ -544,12 +383,12 @@ const engine::Sprite& EmptyStar()
 const engine::Sprite& Lock()
 {
     static const engine::Sprite lock = [] {
-        Painter p(96);
-        p.Ring(0.5f, 0.4f, 0.24f, 0.15f, Color::Rgba8(150, 155, 170));
-        p.Rect(0.2f, 0.42f, 0.8f, 0.9f, Color::Rgba8(245, 180, 40), 0.08f);
-        p.Circle(0.5f, 0.6f, 0.07f, kInk);
-        p.Rect(0.47f, 0.6f, 0.53f, 0.76f, kInk);
-        return p.Finish("lock");
+        VectorPicture p(96, 96);
+        p.Ring({ 0.5f, 0.4f }, 0.24f, 0.15f, Color::Rgba8(150, 155, 170));
+        p.RoundRect({ 0.2f, 0.42f }, { 0.8f, 0.9f }, 0.08f, Color::Rgba8(245, 180, 40));
+        p.Circle({ 0.5f, 0.6f }, 0.07f, kInk);
+        p.RoundRect({ 0.47f, 0.6f }, { 0.53f, 0.76f }, 0, kInk);
+        return p.ToSprite("lock");
     }();
     return lock;
 }
@@ -560,10 +399,14 @@ const std::vector<engine::Sprite>& Trophies()
         const Color ribbon = Color::Rgba8(230, 60, 70);
         std::vector<engine::Sprite> list;
         list.push_back(Trophy(
-            kGold, kGoldDark, [](Painter& p) { p.Circle(0.5f, 0.36f, 0.1f, kWhite); }, "trophy-pirate"));
+            kGold, kGoldDark,
+            [](VectorPicture& p) {
+                p.Circle({ 0.5f, 0.36f }, 0.1f, kWhite);
+            },
+            "trophy-pirate"));
         list.push_back(Trophy(
             kGold, kGoldDark,
-            [](Painter& p) {
+            [](VectorPicture& p) {
                 p.Polygon({ { 0.38f, 0.44f },
                             { 0.37f, 0.28f },
                             { 0.44f, 0.35f },
@@ -576,32 +419,35 @@ const std::vector<engine::Sprite>& Trophies()
             "trophy-kingdom"));
         list.push_back(Trophy(
             kGold, kGoldDark,
-            [](Painter& p) {
-                p.Ellipse(0.5f, 0.42f, 0.08f, 0.06f, kWhite);
+            [](VectorPicture& p) {
+                p.Ellipse({ 0.5f, 0.42f }, { 0.08f, 0.06f }, kWhite);
                 for (float x : { 0.4f, 0.47f, 0.53f, 0.6f })
                 {
-                    p.Circle(x, 0.31f, 0.03f, kWhite);
+                    p.Circle({ x, 0.31f }, 0.03f, kWhite);
                 }
             },
             "trophy-animal"));
         const Color silver = Color::Rgba8(200, 210, 225);
         const Color silverDark = Color::Rgba8(140, 150, 170);
         list.push_back(Trophy(
-            silver, silverDark, [&](Painter& p) { p.Star(0.5f, 0.36f, 0.12f, 0.05f, ribbon); },
+            silver, silverDark,
+            [&](VectorPicture& p) {
+                p.Star({ 0.5f, 0.36f }, 0.12f, 0.05f, ribbon);
+            },
             "trophy-first-lesson"));
         list.push_back(Trophy(
             silver, silverDark,
-            [&](Painter& p) {
-                p.Star(0.42f, 0.36f, 0.09f, 0.04f, ribbon);
-                p.Star(0.58f, 0.36f, 0.09f, 0.04f, ribbon);
+            [&](VectorPicture& p) {
+                p.Star({ 0.42f, 0.36f }, 0.09f, 0.04f, ribbon);
+                p.Star({ 0.58f, 0.36f }, 0.09f, 0.04f, ribbon);
             },
             "trophy-ten-lessons"));
         list.push_back(Trophy(
             kGold, kGoldDark,
-            [&](Painter& p) {
-                p.Star(0.36f, 0.38f, 0.08f, 0.035f, ribbon);
-                p.Star(0.5f, 0.3f, 0.08f, 0.035f, ribbon);
-                p.Star(0.64f, 0.38f, 0.08f, 0.035f, ribbon);
+            [&](VectorPicture& p) {
+                p.Star({ 0.36f, 0.38f }, 0.08f, 0.035f, ribbon);
+                p.Star({ 0.5f, 0.3f }, 0.08f, 0.035f, ribbon);
+                p.Star({ 0.64f, 0.38f }, 0.08f, 0.035f, ribbon);
             },
             "trophy-all-lessons"));
         return list;
@@ -613,18 +459,21 @@ const engine::Sprite& TrophyToWin()
 {
     static const engine::Sprite trophy = Trophy(
         Color::Rgba8(215, 212, 208), Color::Rgba8(175, 170, 165),
-        [](Painter& p) { p.Circle(0.5f, 0.36f, 0.08f, Color::Rgba8(175, 170, 165)); }, "trophy-to-win");
+        [](VectorPicture& p) {
+            p.Circle({ 0.5f, 0.36f }, 0.08f, Color::Rgba8(175, 170, 165));
+        },
+        "trophy-to-win");
     return trophy;
 }
 
 const engine::Sprite& Pencil()
 {
     static const engine::Sprite pencil = [] {
-        Painter p(64);
+        VectorPicture p(64, 64);
         p.Line({ 0.25f, 0.75f }, { 0.75f, 0.25f }, 0.18f, Color::Rgba8(250, 190, 50));
         p.Polygon({ { 0.14f, 0.86f }, { 0.2f, 0.62f }, { 0.38f, 0.8f } }, kInk);
         p.Line({ 0.72f, 0.28f }, { 0.8f, 0.2f }, 0.18f, Color::Rgba8(240, 110, 130));
-        return p.Finish("pencil");
+        return p.ToSprite("pencil");
     }();
     return pencil;
 }
@@ -632,15 +481,15 @@ const engine::Sprite& Pencil()
 const engine::Sprite& Bin()
 {
     static const engine::Sprite bin = [] {
-        Painter p(64);
-        p.Rect(0.25f, 0.32f, 0.75f, 0.88f, Color::Rgba8(230, 80, 80), 0.06f);
-        p.Rect(0.18f, 0.2f, 0.82f, 0.3f, Color::Rgba8(200, 60, 60), 0.03f);
-        p.Rect(0.4f, 0.12f, 0.6f, 0.2f, Color::Rgba8(200, 60, 60), 0.02f);
+        VectorPicture p(64, 64);
+        p.RoundRect({ 0.25f, 0.32f }, { 0.75f, 0.88f }, 0.06f, Color::Rgba8(230, 80, 80));
+        p.RoundRect({ 0.18f, 0.2f }, { 0.82f, 0.3f }, 0.03f, Color::Rgba8(200, 60, 60));
+        p.RoundRect({ 0.4f, 0.12f }, { 0.6f, 0.2f }, 0.02f, Color::Rgba8(200, 60, 60));
         for (float x : { 0.38f, 0.5f, 0.62f })
         {
-            p.Rect(x - 0.025f, 0.42f, x + 0.025f, 0.78f, kWhite);
+            p.RoundRect({ x - 0.025f, 0.42f }, { x + 0.025f, 0.78f }, 0, kWhite);
         }
-        return p.Finish("bin");
+        return p.ToSprite("bin");
     }();
     return bin;
 }
@@ -648,11 +497,11 @@ const engine::Sprite& Bin()
 const engine::Sprite& ArrowLeft()
 {
     static const engine::Sprite arrow = [] {
-        Painter p(64);
+        VectorPicture p(64, 64);
         p.Line({ 0.25f, 0.5f }, { 0.8f, 0.5f }, 0.14f, kWhite);
         p.Line({ 0.25f, 0.5f }, { 0.5f, 0.25f }, 0.14f, kWhite);
         p.Line({ 0.25f, 0.5f }, { 0.5f, 0.75f }, 0.14f, kWhite);
-        return p.Finish("arrow-left");
+        return p.ToSprite("arrow-left");
     }();
     return arrow;
 }
@@ -660,11 +509,11 @@ const engine::Sprite& ArrowLeft()
 const engine::Sprite& ArrowRight()
 {
     static const engine::Sprite arrow = [] {
-        Painter p(64);
+        VectorPicture p(64, 64);
         p.Line({ 0.2f, 0.5f }, { 0.75f, 0.5f }, 0.14f, kWhite);
         p.Line({ 0.75f, 0.5f }, { 0.5f, 0.25f }, 0.14f, kWhite);
         p.Line({ 0.75f, 0.5f }, { 0.5f, 0.75f }, 0.14f, kWhite);
-        return p.Finish("arrow-right");
+        return p.ToSprite("arrow-right");
     }();
     return arrow;
 }
@@ -672,13 +521,13 @@ const engine::Sprite& ArrowRight()
 const engine::Sprite& Door()
 {
     static const engine::Sprite door = [] {
-        Painter p(64);
-        p.Rect(0.22f, 0.12f, 0.62f, 0.9f, Color::Rgba8(150, 95, 55), 0.04f);
-        p.Circle(0.53f, 0.52f, 0.04f, kGold);
+        VectorPicture p(64, 64);
+        p.RoundRect({ 0.22f, 0.12f }, { 0.62f, 0.9f }, 0.04f, Color::Rgba8(150, 95, 55));
+        p.Circle({ 0.53f, 0.52f }, 0.04f, kGold);
         p.Line({ 0.66f, 0.5f }, { 0.92f, 0.5f }, 0.09f, kWhite);
         p.Line({ 0.92f, 0.5f }, { 0.8f, 0.38f }, 0.09f, kWhite);
         p.Line({ 0.92f, 0.5f }, { 0.8f, 0.62f }, 0.09f, kWhite);
-        return p.Finish("door");
+        return p.ToSprite("door");
     }();
     return door;
 }
@@ -686,10 +535,10 @@ const engine::Sprite& Door()
 const engine::Sprite& Spinner()
 {
     static const engine::Sprite spinner = [] {
-        Painter p(96);
-        p.Ring(0.5f, 0.5f, 0.45f, 0.33f, Color::Rgba8(255, 255, 255, 70));
-        p.Arc(0.5f, 0.5f, 0.45f, 0.33f, 0, 1.4f * kPi, kGold);
-        return p.Finish("spinner");
+        VectorPicture p(96, 96);
+        p.Ring({ 0.5f, 0.5f }, 0.45f, 0.33f, Color::Rgba8(255, 255, 255, 70));
+        p.Arc({ 0.5f, 0.5f }, 0.39f, 0, 252, 0.12f, kGold);
+        return p.ToSprite("spinner");
     }();
     return spinner;
 }

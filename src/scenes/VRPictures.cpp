@@ -18,29 +18,11 @@ constexpr int kSide = 128;
 // sampled four times per pixel so that edges are smooth.
 engine::Sprite Paint(const char* name, const std::function<bool(float, float)>& inside)
 {
-    auto texture = std::make_shared<engine::Texture>();
-    texture->name = name;
-    texture->width = texture->height = kSide;
-    texture->pixels.assign(static_cast<size_t>(kSide * kSide * 4), 255);
-    for (int row = 0; row < kSide; ++row)
-    {
-        for (int column = 0; column < kSide; ++column)
-        {
-            int covered = 0;
-            for (int sample = 0; sample < 4; ++sample)
-            {
-                float x =
-                    (static_cast<float>(column) + 0.25f + 0.5f * static_cast<float>(sample % 2)) / kSide * 2 -
-                    1;
-                float y =
-                    1 - (static_cast<float>(row) + 0.25f + 0.5f * static_cast<float>(sample / 2)) / kSide * 2;
-                covered += inside(x, y) ? 1 : 0;
-            }
-            texture->pixels[static_cast<size_t>((row * kSide + column) * 4 + 3)] =
-                static_cast<uint8_t>(covered * 255 / 4);
-        }
-    }
-    return engine::Sprite::Whole(texture);
+    engine::VectorPicture picture(kSide, kSide);
+    picture.Shape(
+        { 0, 0 }, { 1, 1 }, engine::Color::White(),
+        [&inside](engine::Vector2 at) { return inside(at.x * 2 - 1, 1 - at.y * 2); }, 2);
+    return picture.ToSprite(name);
 }
 
 // Whether (x, y) lies left of every edge of a convex polygon given counter-clockwise.

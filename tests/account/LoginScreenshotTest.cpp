@@ -2,7 +2,6 @@
 #include "core/GB.h"
 #include "localisation/LangaugeSelectManager.h"
 #include "platform/testing/Screenshot.h"
-#include "scenes/LoginWidgets.h"
 #include "scenes/UiBuilder.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +55,7 @@ TEST(LoginScreenshots, TheLanguageScreenTheSignInFormAndANotice)
     // The first start: the language screen, English marked in red under its button.
     EXPECT_TRUE(shot->At(X(-300), Y(-20 - 60 + 8)).Near(Pixel::Of(LangaugeSelectManager::kMarkColor), 12));
     EXPECT_FALSE(shot->At(X(0), Y(-20 - 60 + 8)).Near(Pixel::Of(LangaugeSelectManager::kMarkColor), 60));
-    EXPECT_GT(CountNear(*shot, X(-40), Y(-5), X(40), Y(15), LoginWidgets::Colors::kField), 0);
+    EXPECT_GT(CountNear(*shot, X(-40), Y(-5), X(40), Y(15), UiBuilder::Colors::kField), 0);
     Save(*shot, "login-language");
 
     // Continue: the sign-in form, with its accent sign-in button and the black Apple button.
@@ -79,8 +78,7 @@ TEST(LoginScreenshots, TheLanguageScreenTheSignInFormAndANotice)
     const Pixel background = Pixel::Of(UiBuilder::Colors::kBackground);
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (background.r + background.g + background.b) / 2)
         << ToString(dimmed);
-    EXPECT_GT(CountNear(*shot, X(-210), Y(120 - 70), X(210), Y(120 - 22), LoginWidgets::Colors::kAlert, 60),
-              20)
+    EXPECT_GT(CountNear(*shot, X(-210), Y(120 - 70), X(210), Y(120 - 22), UiBuilder::Colors::kAlert, 60), 20)
         << "the error title";
     EXPECT_TRUE(shot->At(X(-200), Y(8)).Near(Pixel::Of(engine::Color::White()), 8))
         << "the box is opaque: the sign-in button below does not show through";
@@ -115,7 +113,7 @@ TEST(LoginScreenshots, AStoredAccountThatCannotBeReachedOffersRetryAndSignOut)
         // Retry in the accent colour right of the centre, sign-out in the light one left of it,
         // both below the card; each with its label drawn.
         EXPECT_GT(CountNear(*shot, X(20), Y(-220), X(240), Y(-160), UiBuilder::Colors::kAccent, 20), 5000);
-        EXPECT_GT(CountNear(*shot, X(-240), Y(-220), X(-20), Y(-160), LoginWidgets::Colors::kSecondary, 20),
+        EXPECT_GT(CountNear(*shot, X(-240), Y(-220), X(-20), Y(-160), UiBuilder::Colors::kSecondary, 20),
                   5000);
         EXPECT_GT(CountNear(*shot, X(40), Y(-210), X(220), Y(-170), UiBuilder::Colors::kButtonText, 60), 20);
         EXPECT_GT(CountNear(*shot, X(-220), Y(-210), X(-40), Y(-170), UiBuilder::Colors::kText, 70), 20);

@@ -29,39 +29,77 @@ VectorPicture::VectorPicture(int width, int height)
       m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4, 0.0f)
 {}
 
+VectorPicture::PixelBox VectorPicture::Pixels(Vector2 boxMin, Vector2 boxMax, float margin) const
+{
+    const float scale = static_cast<float>(m_height);
+    return { std::max(0, static_cast<int>(std::floor((boxMin.x - margin) * scale))),
+             std::max(0, static_cast<int>(std::floor((boxMin.y - margin) * scale))),
+             std::min(m_width - 1, static_cast<int>(std::ceil((boxMax.x + margin) * scale))),
+             std::min(m_height - 1, static_cast<int>(std::ceil((boxMax.y + margin) * scale))) };
+}
+
+void VectorPicture::Blend(int x, int y, Color color, float coverage)
+{
+    float* out =
+        &m_pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4];
+    const float a = color.a * coverage;
+    const float keep = out[3] * (1 - a);
+    const float alpha = a + keep;
+    const float source[3] = { color.r, color.g, color.b };
+    for (int c = 0; c < 3; ++c)
+    {
+        out[c] = alpha > 0 ? (source[c] * a + out[c] * keep) / alpha : 0;
+    }
+    out[3] = alpha;
+}
+
 template <class Distance>
 void VectorPicture::Fill(Vector2 boxMin, Vector2 boxMax, Color color, Distance distance)
 {
     const float scale = static_cast<float>(m_height);
     // One pixel in unit-box units: the width of the smooth edge.
     const float pixel = 1.0f / scale;
-    const int x0 = std::max(0, static_cast<int>(std::floor((boxMin.x - pixel) * scale)));
-    const int y0 = std::max(0, static_cast<int>(std::floor((boxMin.y - pixel) * scale)));
-    const int x1 = std::min(m_width - 1, static_cast<int>(std::ceil((boxMax.x + pixel) * scale)));
-    const int y1 = std::min(m_height - 1, static_cast<int>(std::ceil((boxMax.y + pixel) * scale)));
-    for (int y = y0; y <= y1; ++y)
+    const PixelBox box = Pixels(boxMin, boxMax, pixel);
+    for (int y = box.y0; y <= box.y1; ++y)
     {
-        for (int x = x0; x <= x1; ++x)
+        for (int x = box.x0; x <= box.x1; ++x)
         {
             const Vector2 p { (static_cast<float>(x) + 0.5f) / scale,
                               (static_cast<float>(y) + 0.5f) / scale };
             const float coverage = std::clamp(0.5f - distance(p) / pixel, 0.0f, 1.0f);
-            if (coverage <= 0)
+            if (coverage > 0)
             {
-                continue;
+                Blend(x, y, color, coverage);
             }
-            float* out =
-                &m_pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) *
-                          4];
-            const float a = color.a * coverage;
-            const float keep = out[3] * (1 - a);
-            const float alpha = a + keep;
-            const float source[3] = { color.r, color.g, color.b };
-            for (int c = 0; c < 3; ++c)
+        }
+    }
+}
+
+void VectorPicture::Shape(Vector2 boxMin, Vector2 boxMax, Color color,
+                          const std::function<bool(Vector2)>& inside, int samples)
+{
+    samples = std::max(samples, 1);
+    const float scale = static_cast<float>(m_height);
+    const float step = 1.0f / (scale * static_cast<float>(samples));
+    const PixelBox box = Pixels(boxMin, boxMax, 0);
+    for (int y = box.y0; y <= box.y1; ++y)
+    {
+        for (int x = box.x0; x <= box.x1; ++x)
+        {
+            int hits = 0;
+            for (int sy = 0; sy < samples; ++sy)
             {
-                out[c] = alpha > 0 ? (source[c] * a + out[c] * keep) / alpha : 0;
+                for (int sx = 0; sx < samples; ++sx)
+                {
+                    const Vector2 p { (static_cast<float>(x * samples + sx) + 0.5f) * step,
+                                      (static_cast<float>(y * samples + sy) + 0.5f) * step };
+                    hits += inside(p) ? 1 : 0;
+                }
             }
-            out[3] = alpha;
+            if (hits > 0)
+            {
+                Blend(x, y, color, static_cast<float>(hits) / static_cast<float>(samples * samples));
+            }
         }
     }
 }
@@ -156,6 +194,28 @@ void VectorPicture::Arc(Vector2 centre, float radius, float startDegrees, float 
         const Vector2 b = centre + Vector2 { std::cos(end), std::sin(end) } * radius;
         return std::min((p - a).Length(), (p - b).Length()) - r;
     });
+}
+
+void VectorPicture::Ring(Vector2 centre, float outer, float inner, Color color)
+{
+    const float middle = (outer + inner) / 2;
+    const float half = (outer - inner) / 2;
+    const Vector2 extent { outer, outer };
+    Fill(centre - extent, centre + extent, color,
+         [=](Vector2 p) { return std::abs((p - centre).Length() - middle) - half; });
+}
+
+void VectorPicture::Star(Vector2 centre, float outer, float inner, Color color)
+{
+    std::vector<Vector2> corners;
+    for (int i = 0; i < 10; ++i)
+    {
+        const float r = i % 2 == 0 ? outer : inner;
+        const float angle =
+            -std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
+        corners.push_back(centre + Vector2 { std::cos(angle), std::sin(angle) } * r);
+    }
+    Polygon(std::move(corners), color);
 }
 
 Sprite VectorPicture::ToSprite(std::string name) const

@@ -4,6 +4,7 @@
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Math.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ public:
     // An arc of the circle from `startDegrees` to `endDegrees` (0 = right, clockwise on screen).
     void Arc(Vector2 centre, float radius, float startDegrees, float endDegrees, float thickness,
              Color color);
+    // The band between two circles of one centre.
+    void Ring(Vector2 centre, float outer, float inner, Color color);
+    // A five-pointed star, one point straight up, its points at `outer` and its notches at `inner`.
+    void Star(Vector2 centre, float outer, float inner, Color color);
+    // Paints `color` over the box where `inside` holds, each pixel covered by the share of its
+    // `samples` x `samples` points inside: for a shape easier said as a test than as a distance.
+    void Shape(Vector2 boxMin, Vector2 boxMax, Color color, const std::function<bool(Vector2)>& inside,
+               int samples = 3);
 
     engine::Sprite ToSprite(std::string name) const;
     int Width() const { return m_width; }
@@ -43,6 +52,14 @@ private:
     // Paints `color` where the signed distance (in unit-box units, negative inside) says, over
     // the bounding box given, in unit-box units.
     template <class Distance> void Fill(Vector2 boxMin, Vector2 boxMax, Color color, Distance distance);
+    // The pixels of the box, in pixels, clamped to the picture; `margin` in unit-box units.
+    struct PixelBox
+    {
+        int x0, y0, x1, y1;
+    };
+    PixelBox Pixels(Vector2 boxMin, Vector2 boxMax, float margin) const;
+    // `color` over pixel (x, y) at `coverage` (0..1), straight alpha.
+    void Blend(int x, int y, Color color, float coverage);
 
     int m_width;
     int m_height;
