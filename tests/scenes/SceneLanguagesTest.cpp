@@ -82,10 +82,15 @@ std::set<std::string> TextsOf(const Language& language)
         }
         if (column < cells.size())
         {
-            std::string text = cells[column];
-            for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
+            // Built front to back: GCC 12's -O2 range check trips on replace() here (a false
+            // stringop-overflow).
+            const std::string& cell = cells[column];
+            std::string text;
+            for (size_t at = 0; at < cell.size(); ++at)
             {
-                text.replace(at, 2, "\n");
+                const bool escaped = cell[at] == '\\' && at + 1 < cell.size() && cell[at + 1] == 'n';
+                text += escaped ? '\n' : cell[at];
+                at += escaped ? 1 : 0;
             }
             texts.insert(text);
         }

@@ -242,9 +242,13 @@ TEST(AttemptLimiterTest, FullTablesStillHoldBackANewcomersGuessesAndServeTheOwne
     const int flood = static_cast<int>(limits.maxEntries) + 1000;
     for (int i = 0; i < flood; ++i)
     {
-        const std::string peer = "127." + std::to_string(i >> 16) + "." + std::to_string((i >> 8) & 255) +
-                                 "." + std::to_string(i & 255);
-        const std::string address = "a" + std::to_string(i) + "@example.com";
+        // Built front to back: GCC 12's Release build warns falsely on a literal put before a
+        // temporary string.
+        std::string peer = "127.";
+        peer +=
+            std::to_string(i >> 16) + "." + std::to_string((i >> 8) & 255) + "." + std::to_string(i & 255);
+        std::string address = "a";
+        address += std::to_string(i) + "@example.com";
         limiter.SignInFailed(address, peer);
         static_cast<void>(limiter.Take(PeerAction::Register, peer));
         static_cast<void>(limiter.Take(PeerAction::Reset, peer));
