@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # toolchain and test frameworks
     g++ lld cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+    # the layout checks of the test command and the static analysis (.clang-tidy)
+    clang-format clang-tidy
     # engine facilities
     nlohmann-json3-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
     libcpp-httplib-dev libssl-dev openssl libsndfile1-dev libpng-dev libjpeg-dev

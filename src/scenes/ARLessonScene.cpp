@@ -489,7 +489,8 @@ void Build(engine::Scene& scene, const LessonDescription& lesson, const AddCompl
     Object& eye = AddCamera(scene);
     Object& root = scene.CreateObject("Lesson");
     addCompletion(root);
-    const LanguageType language = LessonCheers::SceneLanguage(root.GetComponent<PanelLessonCompletion>() != nullptr);
+    const LanguageType language =
+        LessonCheers::SceneLanguage(root.GetComponent<PanelLessonCompletion>() != nullptr);
     Object& canvas = AddControls(scene, root);
     AddCharacters(canvas, lesson, language);
     OnScreenBookControls::AddTo(root, canvas, eye, lesson);

@@ -1,8 +1,8 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/physics/PhysicsWorld.h"
 
 #include <array>
 #include <cstring>

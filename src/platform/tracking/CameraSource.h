@@ -29,8 +29,8 @@ public:
     virtual std::string Describe() const = 0;
     // The next frame. A live camera waits for it; the others make it at once, stamped with
     // `nowSeconds`. A failure is final (the camera went away, the video ended, no picture of a
-    // folder is left that can be read): the tracker then changes to the virtual camera. Called from one thread at a
-    // time, not necessarily the main one.
+    // folder is left that can be read): the tracker then changes to the virtual camera. Called from one
+    // thread at a time, not necessarily the main one.
     virtual Result<CameraFrame> Read(double nowSeconds) = 0;
 };
 
