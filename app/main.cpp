@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -230,7 +231,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int Run(int argc, char** argv)
 {
     CommandLine line;
     if (const std::optional<int> exit = ParseCommandLine(argc, argv, line))
@@ -392,4 +393,18 @@ int main(int argc, char** argv)
         return player->ExitCode();
     }
     return 0;
+}
+
+// Whatever escapes the run ends it with one clear line instead of an abort.
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const std::exception& error)
+    {
+        engine::Log::Error(std::string("Stopped: ") + error.what());
+        return 1;
+    }
 }
