@@ -12,12 +12,16 @@
 #include "scenes/BuildOrder.h"
 #include "scenes/FirstScene.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -55,167 +59,241 @@ int SystemLanguageCode()
     return engine::SystemLanguage::kEnglish;
 }
 
-// The options, one line each, as `--help` prints them. The first line is also what an unknown
-// option is answered with.
-constexpr const char* kUsage = "Usage: storyglass [OPTION]...";
-constexpr const char* kOptions[] = {
-    "  --help               print this and exit",
-    "  --headless           draw offscreen even when a display is there",
-    "  --frames N           stop after N frames (CI runs)",
-    "  --frame-seconds S    every frame advances the clock by S seconds (0 < S <= 1), after the "
-    "server's answers and file loads in flight",
-    "  --screenshot FILE    write the last frame (with --frames) or the first one as PNG",
-    "  --data DIR           the data folder (preferences, credentials, log, settings.json)",
-    "  --content DIR        the content folder (resources/ and shipped/)",
-    "  --server-url URL     the account server's base URL (ends in \"Api/\"), over settings.json's",
-    "  --menu M             \"classic\" (the default) or \"panel\", over settings.json's \"Menu\"",
-    "  --ca FILE            a certificate the account server's is checked against, besides the system's",
-    "  --play FILE          play a script of user steps; exit 0 when every step passed, 1 naming the one "
-    "that failed",
-    "  --camera N           the AR lessons watch webcam N (\"virtual\": the book on screen); default: webcam "
-    "0, "
-    "else the book on screen",
-    "  --camera-file PATH   the AR lessons watch a video file, played round and round",
-    "  --camera-folder DIR  the AR lessons watch the pictures of a folder, one per frame",
-    "  --list-scenes        print the build order, one scene name a line, and exit",
-    "  --scene NAME         open that scene right after start-up (nobody signed in: the default profile; "
-    "a lesson opens with its content loaded, as from the menu)",
+// What the command line says, as written; main turns it into the runtime's options.
+struct CommandLine
+{
+    bool headless { false };
+    bool listScenes { false };
+    std::string frames;
+    std::string frameSeconds;
+    std::string screenshot;
+    std::string dataFolder;
+    std::string contentFolder;
+    std::string serverUrl;
+    std::string menu;
+    std::string extraCaFile;
+    std::string scriptPath;
+    std::string camera;
+    std::string cameraFile;
+    std::string cameraFolder;
+    std::string firstScene;
+    // The options that took a value, even an empty one.
+    std::vector<std::string> given;
+
+    bool Given(std::string_view name) const
+    {
+        return std::find(given.begin(), given.end(), name) != given.end();
+    }
 };
+
+// One row an option: the parser (CLI11) is built from it and `--help` prints it, so the two cannot part.
+// A row with `value` takes one (written into `text`); one without is a switch (`flag`).
+struct OptionRow
+{
+    const char* name;
+    const char* value;
+    const char* help;
+    bool CommandLine::*flag;
+    std::string CommandLine::*text;
+};
+
+constexpr OptionRow kOptionRows[] = {
+    { "--help", nullptr, "print this and exit", nullptr, nullptr },
+    { "--headless", nullptr, "draw offscreen even when a display is there", &CommandLine::headless, nullptr },
+    { "--frames", "N", "stop after N frames (CI runs)", nullptr, &CommandLine::frames },
+    { "--frame-seconds", "S",
+      "every frame advances the clock by S seconds (0 < S <= 1), after the server's answers and file loads "
+      "in flight",
+      nullptr, &CommandLine::frameSeconds },
+    { "--screenshot", "FILE", "write the last frame (with --frames) or the first one as PNG", nullptr,
+      &CommandLine::screenshot },
+    { "--data", "DIR", "the data folder (preferences, credentials, log, settings.json)", nullptr,
+      &CommandLine::dataFolder },
+    { "--content", "DIR", "the content folder (resources/ and shipped/)", nullptr,
+      &CommandLine::contentFolder },
+    { "--server-url", "URL", "the account server's base URL (ends in \"Api/\"), over settings.json's",
+      nullptr, &CommandLine::serverUrl },
+    { "--menu", "M", "\"classic\" (the default) or \"panel\", over settings.json's \"Menu\"", nullptr,
+      &CommandLine::menu },
+    { "--ca", "FILE", "a certificate the account server's is checked against, besides the system's", nullptr,
+      &CommandLine::extraCaFile },
+    { "--play", "FILE",
+      "play a script of user steps; exit 0 when every step passed, 1 naming the one that failed", nullptr,
+      &CommandLine::scriptPath },
+    { "--camera", "N",
+      "the AR lessons watch webcam N (\"virtual\": the book on screen); default: webcam 0, else the book on "
+      "screen",
+      nullptr, &CommandLine::camera },
+    { "--camera-file", "PATH", "the AR lessons watch a video file, played round and round", nullptr,
+      &CommandLine::cameraFile },
+    { "--camera-folder", "DIR", "the AR lessons watch the pictures of a folder, one per frame", nullptr,
+      &CommandLine::cameraFolder },
+    { "--list-scenes", nullptr, "print the build order, one scene name a line, and exit",
+      &CommandLine::listScenes, nullptr },
+    { "--scene", "NAME",
+      "open that scene right after start-up (nobody signed in: the default profile; a lesson opens with its "
+      "content loaded, as from the menu)",
+      nullptr, &CommandLine::firstScene },
+};
+
+// The first line of `--help`, also what a refused command line is answered with.
+constexpr const char* kUsage = "Usage: storyglass [OPTION]...";
+
+std::string Spelled(const OptionRow& row)
+{
+    return row.value == nullptr ? row.name : std::string(row.name) + " " + row.value;
+}
 
 void PrintHelp()
 {
-    std::cout << kUsage << '\n';
-    for (const char* line : kOptions)
+    size_t width = 0;
+    for (const OptionRow& row : kOptionRows)
     {
-        std::cout << line << '\n';
+        width = std::max(width, Spelled(row).size());
+    }
+    std::cout << kUsage << '\n';
+    for (const OptionRow& row : kOptionRows)
+    {
+        const std::string spelled = Spelled(row);
+        std::cout << "  " << spelled << std::string(width + 2 - spelled.size(), ' ') << row.help << '\n';
     }
 }
 
-// Options that take a value.
-constexpr std::string_view kWithValue[] = { "--frames", "--frame-seconds", "--screenshot",
-                                            "--data",   "--content",       "--server-url",
-                                            "--play",   "--menu",          "--ca",
-                                            "--camera", "--camera-file",   "--camera-folder",
-                                            "--scene" };
-
-// Two lines on stderr for an option the app does not take, or one without its value.
-int RefuseOption(std::string_view arg)
+// One line on stderr saying what is wrong, then the usage line; exit code 2.
+int Refuse(const std::string& why)
 {
-    const bool known = std::find(std::begin(kWithValue), std::end(kWithValue), arg) != std::end(kWithValue);
-    std::cerr << "storyglass: "
-              << (known ? std::string(arg) + " needs a value" : "unknown option " + std::string(arg))
-              << " (--help lists the options)\n"
-              << kUsage << '\n';
+    std::cerr << "storyglass: " << why << '\n' << kUsage << '\n';
     return 2;
+}
+
+// The parser's own words for a missing value start with the option's name and a colon.
+std::string RefusalOf(const CLI::ParseError& error)
+{
+    const std::string_view said = error.what();
+    for (const OptionRow& row : kOptionRows)
+    {
+        const std::string_view name = row.name;
+        if (row.value != nullptr && said.substr(0, name.size() + 1) == std::string(name) + ":")
+        {
+            return std::string(name) + " needs a value (--help lists the options)";
+        }
+    }
+    return std::string(said) + " (--help lists the options)";
+}
+
+// Reads the command line into `line`: nullopt to go on, else the exit code (0 after --help).
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line)
+{
+    CLI::App parser("", "storyglass");
+    parser.set_help_flag();
+    parser.allow_extras();
+    // Given twice, an option keeps its last value, as a shell user expects.
+    parser.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    for (const OptionRow& row : kOptionRows)
+    {
+        if (row.flag == nullptr && row.text == nullptr)
+        {
+            parser.set_help_flag(row.name, row.help);
+        }
+        else if (row.flag != nullptr)
+        {
+            parser.add_flag(row.name, line.*row.flag, row.help);
+        }
+        else
+        {
+            // Any text, even one that starts with a dash, is the option's value; main checks it.
+            parser.add_option(row.name, line.*row.text, row.help)->allow_extra_args(false);
+        }
+    }
+    try
+    {
+        parser.parse(argc, argv);
+    }
+    catch (const CLI::CallForHelp&)
+    {
+        PrintHelp();
+        return 0;
+    }
+    catch (const CLI::ParseError& error)
+    {
+        return Refuse(RefusalOf(error));
+    }
+    for (const OptionRow& row : kOptionRows)
+    {
+        if (row.text != nullptr && parser.get_option(row.name)->count() > 0)
+        {
+            line.given.push_back(row.name);
+        }
+    }
+    if (!parser.remaining().empty())
+    {
+        return Refuse("unknown option " + parser.remaining().front() + " (--help lists the options)");
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+static int Run(int argc, char** argv)
 {
+    CommandLine line;
+    if (const std::optional<int> exit = ParseCommandLine(argc, argv, line))
+    {
+        return *exit;
+    }
     engine::WindowOptions windowOptions;
     engine::MainLoopOptions loopOptions;
-    std::string dataFolder = DefaultDataFolder();
-    std::filesystem::path contentFolder = DefaultContentFolder();
-    std::string serverUrl;
-    std::string extraCaFile;
-    std::string scriptPath;
-    std::string menu;
-    engine::CameraChoice camera;
-    std::string firstScene;
-    bool listScenes = false;
-    for (int i = 1; i < argc; ++i)
+    if (line.headless)
     {
-        std::string_view arg = argv[i];
-        if (arg == "--help")
+        windowOptions.mode = engine::WindowMode::Headless;
+    }
+    if (!line.frames.empty())
+    {
+        loopOptions.maxFrames = std::strtoull(line.frames.c_str(), nullptr, 10);
+    }
+    if (line.Given("--frame-seconds"))
+    {
+        char* end = nullptr;
+        const float seconds = std::strtof(line.frameSeconds.c_str(), &end);
+        if (end == line.frameSeconds.c_str() || *end != '\0' || !(seconds > 0 && seconds <= 1))
         {
-            PrintHelp();
-            return 0;
+            engine::Log::Error("--frame-seconds takes a number of seconds above 0, at most 1");
+            return 2;
         }
-        if (arg == "--headless")
+        loopOptions.fixedDeltaSeconds = seconds;
+    }
+    windowOptions.capturePath = line.screenshot;
+    const std::string dataFolder = line.dataFolder.empty() ? DefaultDataFolder() : line.dataFolder;
+    const std::filesystem::path contentFolder =
+        line.contentFolder.empty() ? DefaultContentFolder() : std::filesystem::path(line.contentFolder);
+    const std::string& serverUrl = line.serverUrl;
+    const std::string& extraCaFile = line.extraCaFile;
+    const std::string& scriptPath = line.scriptPath;
+    const std::string& menu = line.menu;
+    const std::string& firstScene = line.firstScene;
+    const bool listScenes = line.listScenes;
+    engine::CameraChoice camera;
+    if (line.Given("--camera"))
+    {
+        const std::string_view which = line.camera;
+        const bool number =
+            !which.empty() && which.size() < 6 &&
+            std::all_of(which.begin(), which.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (which != "virtual" && !number)
         {
-            windowOptions.mode = engine::WindowMode::Headless;
+            return Refuse("--camera takes a webcam's number or \"virtual\", not \"" + line.camera + "\"");
         }
-        else if (arg == "--frames" && i + 1 < argc)
-        {
-            loopOptions.maxFrames = std::strtoull(argv[++i], nullptr, 10);
-        }
-        else if (arg == "--frame-seconds" && i + 1 < argc)
-        {
-            char* end = nullptr;
-            const float seconds = std::strtof(argv[++i], &end);
-            if (end == argv[i] || *end != '\0' || !(seconds > 0 && seconds <= 1))
-            {
-                engine::Log::Error("--frame-seconds takes a number of seconds above 0, at most 1");
-                return 2;
-            }
-            loopOptions.fixedDeltaSeconds = seconds;
-        }
-        else if (arg == "--screenshot" && i + 1 < argc)
-        {
-            windowOptions.capturePath = argv[++i];
-        }
-        else if (arg == "--data" && i + 1 < argc)
-        {
-            dataFolder = argv[++i];
-        }
-        else if (arg == "--content" && i + 1 < argc)
-        {
-            contentFolder = argv[++i];
-        }
-        else if (arg == "--server-url" && i + 1 < argc)
-        {
-            serverUrl = argv[++i];
-        }
-        else if (arg == "--play" && i + 1 < argc)
-        {
-            scriptPath = argv[++i];
-        }
-        else if (arg == "--menu" && i + 1 < argc)
-        {
-            menu = argv[++i];
-        }
-        else if (arg == "--ca" && i + 1 < argc)
-        {
-            extraCaFile = argv[++i];
-        }
-        else if (arg == "--camera" && i + 1 < argc)
-        {
-            std::string_view which = argv[++i];
-            const bool number =
-                !which.empty() && which.size() < 6 &&
-                std::all_of(which.begin(), which.end(), [](char c) { return c >= '0' && c <= '9'; });
-            if (which != "virtual" && !number)
-            {
-                std::cerr << "storyglass: --camera takes a webcam's number or \"virtual\", not \"" << which
-                          << "\"\n"
-                          << kUsage << '\n';
-                return 2;
-            }
-            camera.kind =
-                which == "virtual" ? engine::CameraChoice::Kind::Virtual : engine::CameraChoice::Kind::Webcam;
-            camera.webcam = number ? std::atoi(argv[i]) : 0;
-        }
-        else if (arg == "--camera-file" && i + 1 < argc)
-        {
-            camera = { engine::CameraChoice::Kind::VideoFile, 0, argv[++i] };
-        }
-        else if (arg == "--camera-folder" && i + 1 < argc)
-        {
-            camera = { engine::CameraChoice::Kind::ImageFolder, 0, argv[++i] };
-        }
-        else if (arg == "--list-scenes")
-        {
-            listScenes = true;
-        }
-        else if (arg == "--scene" && i + 1 < argc)
-        {
-            firstScene = argv[++i];
-        }
-        else
-        {
-            return RefuseOption(arg);
-        }
+        camera.kind =
+            which == "virtual" ? engine::CameraChoice::Kind::Virtual : engine::CameraChoice::Kind::Webcam;
+        camera.webcam = number ? std::atoi(line.camera.c_str()) : 0;
+    }
+    if (!line.cameraFile.empty())
+    {
+        camera = { engine::CameraChoice::Kind::VideoFile, 0, line.cameraFile };
+    }
+    if (!line.cameraFolder.empty())
+    {
+        camera = { engine::CameraChoice::Kind::ImageFolder, 0, line.cameraFolder };
     }
     windowOptions.captureFrame = loopOptions.maxFrames > 0 ? loopOptions.maxFrames : 1;
 
@@ -318,4 +396,18 @@ int main(int argc, char** argv)
         return player->ExitCode();
     }
     return 0;
+}
+
+// Whatever escapes the run ends it with one clear line instead of an abort.
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const std::exception& error)
+    {
+        engine::Log::Error(std::string("Stopped: ") + error.what());
+        return 1;
+    }
 }

@@ -6,13 +6,15 @@ find_package(CURL REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(nlohmann_json REQUIRED)
+# The app's command line.
+find_package(CLI11 CONFIG REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 # Page recognition and the viewer's QR code: the engine's tracking folder is the only user; the
 # capture module alone takes videoio (webcams, video files). Pictures are read by the engine's
 # own decoders, so the image codecs (a hundred shared objects) are not linked at all.
-find_package(OpenCV REQUIRED COMPONENTS core imgproc features2d flann calib3d video videoio objdetect)
+find_package(OpenCV REQUIRED COMPONENTS core imgproc features2d calib3d video videoio objdetect)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)

@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
     # toolchain and test frameworks
     g++ lld cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+    # the layout checks of the test command and the static analysis (.clang-tidy)
+    clang-format clang-tidy
     # engine facilities
-    nlohmann-json3-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
+    nlohmann-json3-dev libcli11-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
     libcpp-httplib-dev libssl-dev openssl libsndfile1-dev libpng-dev libjpeg-dev
     libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra
     libpcre2-dev

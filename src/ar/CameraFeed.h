@@ -10,5 +10,4 @@ class CameraFeed : public engine::Component
 protected:
     void Start() override;
     void Update() override;
-
 };

@@ -156,8 +156,8 @@ void Celebration::Animate()
         {
             const engine::Vector2 start = m_confettiPlaces[i];
             const float phase = static_cast<float>(i) * 1.7f;
-            piece->SetAnchoredPosition({ start.x + kSwayUnits * std::sin(seconds * 3 + phase),
-                                         start.y - kFallPerSecond * seconds });
+            piece->SetAnchoredPosition(
+                { start.x + kSwayUnits * std::sin(seconds * 3 + phase), start.y - kFallPerSecond * seconds });
         }
     }
 }

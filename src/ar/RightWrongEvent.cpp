@@ -89,7 +89,10 @@ void RightWrongEvent::Answer()
 engine::Object* RightWrongEvent::AnswerAt(int place) const
 {
     // "Yes" and "No" stand in their button's group.
-    const engine::Object* button = (place == 0 ? Button0 : place == 1 ? Button1 : engine::Ref<engine::Object>()).Get();
+    const engine::Object* button = (place == 0   ? Button0
+                                    : place == 1 ? Button1
+                                                 : engine::Ref<engine::Object>())
+                                       .Get();
     return button != nullptr ? button->Parent() : nullptr;
 }
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 namespace engine {
-class AudioClip;
-class Sprite;
+struct AudioClip;
+struct Sprite;
 } // namespace engine
 
 namespace Interactions {

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 } // namespace engine
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 } // namespace engine
 

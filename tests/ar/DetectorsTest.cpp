@@ -28,8 +28,6 @@ using content_test::ContentTree;
 using content_test::WorldOnTree;
 using ::testing::ElementsAre;
 
-constexpr float kFrame = 1.0f / 60;
-
 // A lesson scene "AR110" of page targets over the Pirate Family words, with the page-audio
 // player, the touch dispatcher and a completion object on the last page.
 struct DetectorFixture : ::testing::Test

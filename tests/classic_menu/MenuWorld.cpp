@@ -4,8 +4,8 @@
 #include "core/LessonCatalogue.h"
 #include "localisation/LanguageCtrl.h"
 #include "platform/net/FormRequests.h"
-#include "platform/storage/PreferenceStore.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/storage/PreferenceStore.h"
 #include "scenes/MainScene.h"
 
 #include <stdexcept>

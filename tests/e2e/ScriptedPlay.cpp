@@ -52,7 +52,7 @@ void PlayScript(engine::testing::TestWorld& world, const std::string& scriptName
     auto loaded =
         engine::ScriptPlayer::FromText(runtime, WithShotsInTheBuild(text.Value()), std::move(hooks));
     ASSERT_TRUE(loaded) << loaded.Error();
-    std::shared_ptr<engine::ScriptPlayer> player = loaded.Value();
+    const std::shared_ptr<engine::ScriptPlayer>& player = loaded.Value();
     player->Install(std::shared_ptr<engine::InputSource>(&world.Input(), [](auto*) {}));
     for (int frame = 0; frame < maxFrames && !player->IsFinished(); ++frame)
     {

@@ -212,7 +212,8 @@ TEST(LessonMapTest, TheFirstExerciseShowsTheTutorialWhosePlayButtonLoadsItsScene
         map.panel.Press("Canvas/Tutorials/Card/RightButton");
         map.panel.Press("Canvas/Tutorials/Card/PlayButton");
         EXPECT_TRUE(map.panel.IsShown("Canvas/LoadingPanel"));
-        EXPECT_TRUE(map.panel.PlayUntil([&] { return map.panel.ActiveScene() == code; })) << code;
+        const char* const loaded = code;
+        EXPECT_TRUE(map.panel.PlayUntil([&] { return map.panel.ActiveScene() == loaded; })) << code;
     }
 }
 

@@ -222,7 +222,7 @@ TEST(ProfilePanelsTest, TrophiesAreExplainedWonOrToWinAndRemovalAsksFirst)
     for (const auto& label : { review.TrophyInfoPanelTitle, review.TrophyInfoPanelText,
                                review.NeedInfoPanelTitle, review.NeedInfoPanelText })
     {
-        EXPECT_EQ(label->Text().find("_"), std::string::npos) << label->Text();
+        EXPECT_EQ(label->Text().find('_'), std::string::npos) << label->Text();
     }
 
     // Shown again: nothing open, no trophy flags until it is filled from the profile again.

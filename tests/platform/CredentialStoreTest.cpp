@@ -152,7 +152,12 @@ TEST_F(CredentialStoreTest, DamagedSealedFileReadsEmptyWithAWarningAndIsSetAside
         { "nonce", [](std::string s) { return FlipByte(std::move(s), 8 + 5); }, "authentication failed" },
         { "content", [](std::string s) { return FlipByte(std::move(s), 8 + 24 + 3); },
           "authentication failed" },
-        { "tag", [](std::string s) { return FlipByte(std::move(s), s.size() - 1); },
+        // The last byte's place is taken before the text is moved: the order of arguments is the compiler's.
+        { "tag",
+          [](std::string s) {
+              const size_t last = s.size() - 1;
+              return FlipByte(std::move(s), last);
+          },
           "authentication failed" },
         { "truncated by a byte", [](std::string s) { return s.substr(0, s.size() - 1); },
           "authentication failed" },

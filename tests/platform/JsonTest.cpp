@@ -138,9 +138,7 @@ TEST(JsonTest, ParseFailureDoesNotQuoteTheDocument)
         R"({"email":"a@b.c","pass":"hunter2-secret")",
         R"({"email":"a@b.c","pass":"hunter2-secret",})",
         R"({"email":"a@b.c","pass":hunter2secret})",
-        R"({"pass":"hunter2)"
-        "\xFF"
-        R"("})",
+        std::string(R"({"pass":"hunter2)") + "\xFF" + R"("})",
         "hunter2secret",
         R"({"pass":"hunter2"} trailing-hunter2)",
         "",

@@ -1,8 +1,8 @@
 #include "platform/physics/Physics.h"
 
-#include "platform/runtime/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/testing/TestWorld.h"
 
 #include <functional>

@@ -49,6 +49,8 @@ inline std::string EncodeForm(const Fields& fields)
     return body;
 }
 
+// The moves of nlohmann's values do not throw; the analysis cannot see past their invariant check.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct ApiReply
 {
     // 0 when no HTTP reply came (transportError says why).

@@ -48,7 +48,7 @@ std::string AttemptLimiter::AddressKey(std::string_view address)
 
 std::string AttemptLimiter::PeerKey(std::string_view peer)
 {
-    const std::string text(peer);
+    std::string text(peer);
     unsigned char bytes[16] = {};
     if (text.find(':') == std::string::npos || ::inet_pton(AF_INET6, text.c_str(), bytes) != 1)
     {

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -166,7 +167,7 @@ int Score(const std::filesystem::path& truthFile, const std::filesystem::path& r
 
 } // namespace
 
-int main(int argc, char** argv)
+static int Run(int argc, char** argv)
 {
     if (argc < 2)
     {
@@ -197,4 +198,18 @@ int main(int argc, char** argv)
         return Score(options.at("--truth"), rest[0]);
     }
     return Usage();
+}
+
+// Whatever escapes the run ends it with one clear line instead of an abort.
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "views: stopped: " << error.what() << "\n";
+        return 1;
+    }
 }

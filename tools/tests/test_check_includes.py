@@ -24,6 +24,22 @@ TREE = {
     "account/MenuCtrl.cpp": ['"localisation/LabelFill.h"', '"core/GB.h"'],
 }
 
+# The engine's folder list the checker reads, bottom to top, as the real README lays it out.
+README = """# The engine
+
+## The folders, bottom to top
+| Folder | What it holds |
+|---|---|
+| `runtime/` | the tree |
+| `storage/` | files |
+| `ui/` | controls |
+
+## runtime/
+| File | What it holds |
+|---|---|
+| `media/` | a row of a later table, not of the order |
+"""
+
 # (case, file, include added to it, expected problem text or None when the tree stays in order)
 CASES = [
     ("engine includes system", "platform/runtime/Object.h", "core/GB.h",
@@ -38,6 +54,11 @@ CASES = [
      "closes the cycle platform -> platform/runtime -> platform"),
     ("downward include between system folders", "account/MenuCtrl.cpp", "core/Types.h", None),
     ("engine folder includes a lower one", "platform/ui/Button.h", "platform/runtime/Log.h", None),
+    ("engine folder includes one above it without a cycle", "platform/storage/Prefs.h", "platform/ui/Button.h",
+     "src/platform/storage/Prefs.h:2: platform/storage includes platform/ui, which stands above it"),
+    ("lowest folder includes the engine's root", "platform/runtime/Object.h", "platform/Facilities.h",
+     "src/platform/runtime/Object.h:2: platform/runtime includes platform, which stands above it"),
+    ("engine folder includes a lower listed one", "platform/ui/Button.h", "platform/storage/Prefs.h", None),
     ("header beside the file", "core/GB.h", "Local.h", None),
 ]
 
@@ -47,6 +68,7 @@ def lay_tree(root, extra_file=None, extra_include=None):
     files = dict(TREE)
     # The root-level engine header of one case includes a folder below it.
     files["platform/Facilities.h"] = ['"platform/runtime/Object.h"']
+    files["platform/storage/Prefs.h"] = ['"platform/runtime/Log.h"']
     for relative, includes in files.items():
         lines = ["#pragma once"] + [f"#include {target}" for target in includes]
         if relative == extra_file:
@@ -54,6 +76,7 @@ def lay_tree(root, extra_file=None, extra_include=None):
         path = src / relative
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text("\n".join(lines) + "\n", encoding="utf-8")
+    (src / "platform/README.md").write_text(README, encoding="utf-8")
     return src
 
 
@@ -89,6 +112,23 @@ class CheckIncludesTest(unittest.TestCase):
                           lines)
             self.assertIn("src/core/GB.h:2: core includes the system folder localisation", lines)
             self.assertTrue(any("closes the cycle core -> localisation -> core" in line for line in lines), lines)
+
+    def test_engine_folder_missing_from_the_list(self):
+        with tempfile.TemporaryDirectory() as temp:
+            src = lay_tree(Path(temp))
+            (src / "platform/media").mkdir()
+            (src / "platform/media/Clip.h").write_text('#pragma once\n#include "platform/runtime/Log.h"\n')
+            result = run_checker(src)
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertIn("src/platform/media: not in the folder list of src/platform/README.md", result.stdout)
+
+    def test_engine_without_its_folder_list(self):
+        with tempfile.TemporaryDirectory() as temp:
+            src = lay_tree(Path(temp))
+            (src / "platform/README.md").write_text("# The engine\n\nNo list here.\n")
+            result = run_checker(src)
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertIn("no list under", result.stdout)
 
 
 if __name__ == "__main__":

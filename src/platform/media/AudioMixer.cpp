@@ -54,8 +54,7 @@ std::string DriversWorthTrying()
         const std::string_view name = SDL_GetAudioDriver(i);
         if (name == "disk" || name == "dummy" ||
             (name == "alsa" && !HasEntryStartingWith("/dev/snd", "pcm")) ||
-            (name == "sndio" && !SndioCanPlay()) ||
-            (name == "dsp" && !std::filesystem::exists("/dev/dsp")))
+            (name == "sndio" && !SndioCanPlay()) || (name == "dsp" && !std::filesystem::exists("/dev/dsp")))
         {
             continue;
         }

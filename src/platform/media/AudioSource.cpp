@@ -27,16 +27,16 @@ void AudioSource::Play()
         }
     }
     ForgetEnded();
-    Start(m_clip, PlayKind::Clip);
+    StartVoice(m_clip, PlayKind::Clip);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip)
 {
     ForgetEnded();
-    Start(clip, PlayKind::OneShot);
+    StartVoice(clip, PlayKind::OneShot);
 }
 
-void AudioSource::Start(const std::shared_ptr<const AudioClip>& clip, PlayKind kind)
+void AudioSource::StartVoice(const std::shared_ptr<const AudioClip>& clip, PlayKind kind)
 {
     if (!clip || clip->SampleCount() == 0 || clip->sampleRateHz <= 0)
     {

@@ -50,7 +50,7 @@ private:
         double endSeconds { 0 };
         PlayKind kind { PlayKind::OneShot };
     };
-    void Start(const std::shared_ptr<const AudioClip>& clip, PlayKind kind);
+    void StartVoice(const std::shared_ptr<const AudioClip>& clip, PlayKind kind);
     double Now() const;
     AudioMixer* Mixer() const;
     void ForgetEnded();

@@ -1,8 +1,8 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/physics/PhysicsWorld.h"
 
 #include <array>
 #include <cstring>
@@ -36,9 +36,12 @@ bool Collider::RefreshPose(WorldPose& pose) const
     bool same = m_cacheValid;
     for (; node != nullptr && depth < kCachedDepth; node = node->Parent(), ++depth)
     {
-        // Transform is ten floats without padding: a byte comparison is exact.
+        // Transform is ten floats without padding: a byte comparison is exact, and two equal values
+        // spelled in other bits (0 and -0) only cost a recomputation.
+        // NOLINTBEGIN(bugprone-suspicious-memory-comparison)
         same = same && depth < m_cachedDepth && m_cachedChain[depth] == node &&
                std::memcmp(&m_cachedLocals[depth], &node->LocalTransform(), sizeof(Transform)) == 0;
+        // NOLINTEND(bugprone-suspicious-memory-comparison)
     }
     if (node != nullptr)
     {

@@ -194,7 +194,9 @@ std::shared_ptr<const TargetSet> TargetSet::Load(const std::filesystem::path& fo
 {
     auto pictures = ListPagePictures(folder);
     std::vector<Outcome> outcomes(pictures.size());
-    auto [cacheBase, prefix] = CachePlace(folder, options.cacheFolder);
+    const auto place = CachePlace(folder, options.cacheFolder);
+    const std::filesystem::path& cacheBase = place.first;
+    const std::string& prefix = place.second;
     RunSpread(pictures.size(), std::max(1, options.threads), [&](size_t i) {
         Outcome outcome = TrainOrRead(prefix + pictures[i].first, pictures[i].second, cacheBase);
         outcome.target.name = pictures[i].first;
@@ -238,7 +240,9 @@ Result<int> TargetSet::BuildCache(const std::filesystem::path& folder, const Tar
         return Result<int>::Fail("no cache folder given");
     }
     auto pictures = ListPagePictures(folder);
-    auto [cacheBase, prefix] = CachePlace(folder, options.cacheFolder);
+    const auto place = CachePlace(folder, options.cacheFolder);
+    const std::filesystem::path& cacheBase = place.first;
+    const std::string& prefix = place.second;
     std::atomic<int> trained { 0 };
     std::atomic<int> failed { 0 };
     RunSpread(pictures.size(), std::max(1, options.threads), [&](size_t i) {
