@@ -326,5 +326,4 @@ TEST_F(GazeFixture, TouchButtonOnlyLogs)
     EXPECT_TRUE(vr.World().Log().Contains("Onclick"));
 }
 
-
 } // namespace
