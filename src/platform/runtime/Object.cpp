@@ -79,6 +79,7 @@ void Object::SetParent(Object* parent)
     {
         scene->AdoptRoot(std::move(self));
     }
+    m_runtime->TreeChanged();
     if (scene != m_scene)
     {
         SetSceneOfSubtree(*this, scene, [](Object& o, Scene* s) { o.m_scene = s; });
@@ -106,6 +107,7 @@ Object& Object::CreateChild(std::string name)
     child->m_activeInHierarchy = m_activeInHierarchy;
     Object& result = *child;
     m_children.push_back(std::move(child));
+    m_runtime->TreeChanged();
     return result;
 }
 
