@@ -2,10 +2,12 @@
 // (each one an Argon2id verification at the cost in the arguments) and the latency of
 // "updateProfile" (a committed write, no hashing). Each client keeps its connection alive as the
 // app's transfer library does. The first two benchmarks run the server in-process on SQLite;
-// the "Processes" ones run the real program, one or two processes, on SQLite or on a throw-away
-// PostgreSQL cluster, the clients taking the processes in turn. All report wall time.
+// the "Processes" ones run the real program (or the one SG_BENCH_SERVER_EXE names), one or two
+// processes, on SQLite or on a throw-away PostgreSQL cluster, the clients taking the processes in
+// turn. All report wall time. The last ones time the limiter's calls with its tables full.
 #include "../tests/tools/ServerProcess.h"
 #include "account_server/AccountServer.h"
+#include "account_server/AttemptLimiter.h"
 #include "platform/testing/SelfSignedCertificate.h"
 #include "platform/testing/TempDir.h"
 
@@ -13,9 +15,11 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <httplib.h>
 #include <latch>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 
@@ -78,6 +82,40 @@ template <class Body> double RunClients(const Body& body)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
+// The session header of each client's account: empty from a server that hands out none.
+using Sessions = std::vector<httplib::Headers>;
+
+// Registers kClients accounts, signs each in and adds a profile in slot 0; false on a refusal.
+template <class MakeClient> bool SetUpAccounts(const MakeClient& makeClient, Sessions& sessions)
+{
+    sessions.assign(kClients, {});
+    std::atomic<int> failures { 0 };
+    RunClients([&](int i) {
+        auto client = makeClient(i);
+        const auto made = client->Post("/Api/regUser",
+                                       "fname=C&lname=&email=" + EncodedAddress(i) + "&password=password%20" +
+                                           std::to_string(i),
+                                       "application/x-www-form-urlencoded");
+        const auto signedIn = client->Post("/Api/login", LoginForm(i), "application/x-www-form-urlencoded");
+        if (signedIn)
+        {
+            const nlohmann::json json = nlohmann::json::parse(signedIn->body, nullptr, false);
+            if (json.is_object() && json.contains("info") && json["info"].contains("session_token"))
+            {
+                const std::string token = json["info"]["session_token"];
+                sessions[i] = httplib::Headers { { "Authorization", "Bearer " + token } };
+            }
+        }
+        const auto added = client->Post("/Api/addProfile", sessions[i], UpdateForm(i, 0),
+                                        "application/x-www-form-urlencoded");
+        failures += (!made || made->body.find("\"errcode\":0") == std::string::npos || !added ||
+                     added->body.find("\"errcode\":0") == std::string::npos)
+                        ? 1
+                        : 0;
+    });
+    return failures == 0;
+}
+
 // A server with kClients accounts, each with a profile in slot 0.
 class LoadedServer
 {
@@ -103,24 +141,14 @@ public:
             return;
         }
         m_server = std::move(started).Value();
-        std::atomic<int> failures { 0 };
-        RunClients([&](int i) {
-            auto client = Client();
-            const auto made = client->Post("/Api/regUser",
-                                           "fname=C&lname=&email=" + EncodedAddress(i) +
-                                               "&password=password%20" + std::to_string(i),
-                                           "application/x-www-form-urlencoded");
-            const auto added =
-                client->Post("/Api/addProfile", UpdateForm(i, 0), "application/x-www-form-urlencoded");
-            failures += (!made || made->body.find("\"errcode\":0") == std::string::npos || !added) ? 1 : 0;
-        });
-        if (failures > 0)
+        if (!SetUpAccounts([&](int i) { return Client(i); }, m_sessions))
         {
             m_error = "the accounts could not be set up";
         }
     }
 
     const std::string& Error() const { return m_error; }
+    const Sessions& SessionsOf() const { return m_sessions; }
 
     std::unique_ptr<httplib::Client> Client(int = 0) const
     {
@@ -143,6 +171,7 @@ private:
     std::unique_ptr<engine::testing::SelfSignedCertificate> m_certificate;
     std::unique_ptr<AccountServer> m_server;
     std::string m_error;
+    Sessions m_sessions;
 };
 
 void Describe(benchmark::State& state, HashCost cost, bool https)
@@ -194,8 +223,8 @@ template <class Server> void MeasureUpdates(benchmark::State& state, const Serve
             for (int n = 0; n < perClient; ++n)
             {
                 const auto begin = std::chrono::steady_clock::now();
-                const auto reply = client->Post("/Api/updateProfile", UpdateForm(i, k + n),
-                                                "application/x-www-form-urlencoded");
+                const auto reply = client->Post("/Api/updateProfile", server.SessionsOf()[i],
+                                                UpdateForm(i, k + n), "application/x-www-form-urlencoded");
                 latencies[i].push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
                         .count());
@@ -335,7 +364,8 @@ private:
 class ServerFarm
 {
 public:
-    ServerFarm(bool postgres, int processes)
+    // `cost` is what --argon2-ops and --argon2-mem take.
+    ServerFarm(bool postgres, int processes, const std::string& cost = "min")
     {
         std::string database;
         if (postgres)
@@ -351,38 +381,31 @@ public:
         {
             std::vector<std::string> arguments {
                 "--data", m_dir.File("data"), "--port", "0",       "--argon2-ops",
-                "min",    "--argon2-mem",     "min",    "--quiet", "--registrations-per-hour",
+                cost,     "--argon2-mem",     cost,     "--quiet", "--registrations-per-hour",
                 "0"
             };
             if (!database.empty())
             {
                 arguments.insert(arguments.end(), { "--database", database });
             }
-            m_processes.push_back(std::make_unique<account_server::testing::ServerProcess>(arguments));
+            // SG_BENCH_SERVER_EXE names another build of the program to compare with.
+            const char* other = std::getenv("SG_BENCH_SERVER_EXE");
+            m_processes.push_back(std::make_unique<account_server::testing::ServerProcess>(
+                arguments, other != nullptr && *other != '\0' ? other : SG_ACCOUNT_SERVER_EXE));
             if (m_processes.back()->Port() <= 0)
             {
                 m_error = "a server did not start: " + m_processes.back()->FirstLine();
                 return;
             }
         }
-        std::atomic<int> failures { 0 };
-        RunClients([&](int i) {
-            auto client = Client(i);
-            const auto made = client->Post("/Api/regUser",
-                                           "fname=C&lname=&email=" + EncodedAddress(i) +
-                                               "&password=password%20" + std::to_string(i),
-                                           "application/x-www-form-urlencoded");
-            const auto added =
-                client->Post("/Api/addProfile", UpdateForm(i, 0), "application/x-www-form-urlencoded");
-            failures += (!made || made->body.find("\"errcode\":0") == std::string::npos || !added) ? 1 : 0;
-        });
-        if (failures > 0)
+        if (!SetUpAccounts([&](int i) { return Client(i); }, m_sessions))
         {
             m_error = "the accounts could not be set up";
         }
     }
 
     const std::string& Error() const { return m_error; }
+    const Sessions& SessionsOf() const { return m_sessions; }
 
     // Client i talks to process i modulo the number of processes.
     std::unique_ptr<httplib::Client> Client(int i) const
@@ -398,6 +421,7 @@ private:
     engine::testing::TempDir m_dir { "account-bench-farm" };
     std::vector<std::unique_ptr<account_server::testing::ServerProcess>> m_processes;
     std::string m_error;
+    Sessions m_sessions;
 };
 
 void DescribeFarm(benchmark::State& state, bool postgres, int processes)
@@ -443,6 +467,85 @@ BENCHMARK(BM_UpdateProfileUnder50ClientsProcesses)
     ->ArgsProduct({ { 0, 1 }, { 1, 2 } })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// One client signing in again and again on a kept-alive connection: the time of one sign-in, as
+// a person waits for it. Arguments: cost (0 min, 1 interactive), store (0 SQLite, 1 PostgreSQL).
+// With SG_BENCH_SERVER_EXE naming a build without sessions, the same figure without them.
+void BM_SignInTimeOfOneClientProcess(benchmark::State& state)
+{
+    const bool postgres = state.range(1) != 0;
+    ServerFarm farm(postgres, 1, state.range(0) == 0 ? "min" : "interactive");
+    if (!farm.Error().empty())
+    {
+        state.SkipWithError(farm.Error().c_str());
+        return;
+    }
+    auto client = farm.Client(0);
+    std::vector<double> times;
+    for (auto _ : state)
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        const auto reply = client->Post("/Api/login", LoginForm(0), "application/x-www-form-urlencoded");
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000);
+        if (!reply || reply->body.find("\"errcode\":0") == std::string::npos)
+        {
+            state.SkipWithError("a sign-in failed");
+            break;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty())
+    {
+        state.counters["p50_ms"] = times[times.size() / 2];
+        state.counters["p90_ms"] = times[times.size() * 9 / 10];
+    }
+    state.SetLabel(std::string(postgres ? "PostgreSQL" : "SQLite") + ", http, Argon2id " +
+                   (state.range(0) == 0 ? "min" : "interactive"));
+}
+BENCHMARK(BM_SignInTimeOfOneClientProcess)
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The limiter's calls for one failed sign-in (the wait asked, the failure counted) with a new
+// address from a new peer each time, as in a flood. Argument: 1 with every table filled to its
+// size first (each call then also makes room), 0 with empty tables.
+void BM_LimiterFailedSignInWithTablesFull(benchmark::State& state)
+{
+    using account_server::AttemptLimiter;
+    account_server::LimiterClock::time_point now {};
+    const account_server::AttemptLimits limits;
+    AttemptLimiter limiter(limits, [&] { return now; });
+    const auto peer = [](int i) {
+        return std::to_string(10 + (i >> 16)) + "." + std::to_string((i >> 8) & 255) + "." +
+               std::to_string(i & 255) + ".1";
+    };
+    int next = 0;
+    if (state.range(0) != 0)
+    {
+        for (; next < static_cast<int>(limits.maxEntries); ++next)
+        {
+            const std::string address = "a" + std::to_string(next) + "@example.com";
+            limiter.SignInFailed(address, peer(next));
+            static_cast<void>(limiter.Take(account_server::PeerAction::Register, peer(next)));
+            static_cast<void>(limiter.Take(account_server::PeerAction::Reset, peer(next)));
+            static_cast<void>(limiter.TakeAccountReset(address, peer(next)));
+        }
+    }
+    for (auto _ : state)
+    {
+        const std::string address = "a" + std::to_string(next) + "@example.com";
+        const std::string from = peer(next++);
+        benchmark::DoNotOptimize(limiter.SignInWait(address, from));
+        limiter.SignInFailed(address, from);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(state.range(0) != 0 ? "every table full (100,000 entries each)" : "empty tables");
+}
+BENCHMARK(BM_LimiterFailedSignInWithTablesFull)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

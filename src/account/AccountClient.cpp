@@ -19,14 +19,30 @@ using engine::FormFields;
 using engine::FormRequest;
 using engine::Json;
 
-std::shared_ptr<FormRequest> Post(std::string_view action, const FormFields& fields)
+// The server's refusal of a session: the client signs in again once.
+constexpr long kSessionRefused = 401;
+
+std::shared_ptr<FormRequest> Post(std::string_view action, const FormFields& fields, const std::string& token)
 {
     auto* forms = engine::Runtime::Current().GetFacility<engine::FormRequests>();
     if (forms == nullptr)
     {
         throw std::logic_error("the runtime has no form requests");
     }
-    return forms->Post(GB::G_BasicURL + std::string(action), fields);
+    engine::HeaderLines headers;
+    if (!token.empty())
+    {
+        headers.push_back("Authorization: Bearer " + token);
+    }
+    return forms->Post(GB::G_BasicURL + std::string(action), fields, headers);
+}
+
+// Requests that must finish though nobody waits for them (the sign-out), until they do.
+std::vector<std::shared_ptr<FormRequest>>& Detached()
+{
+    static std::vector<std::shared_ptr<FormRequest>> requests;
+    std::erase_if(requests, [](const auto& request) { return request->IsDone(); });
+    return requests;
 }
 
 std::string Decimal(int32_t value)
@@ -84,15 +100,66 @@ template <class Read> bool ReadReply(std::string_view action, ActionOutcome& out
 // How an action writes a transport failure to the log, given the failure's text; nothing when null.
 using FailureLine = void (*)(const std::string& error);
 
+// How an action is sent with respect to the session.
+enum class Session
+{
+    // The sign-in actions, which open one.
+    None,
+    // With the stored session; a refused one is renewed by signing in again, once.
+    Stored,
+    // With the session the caller gave, which is not renewed.
+    Given,
+};
+
+// Signs in as the account was signed in (with the stored password, or socially with the name the
+// provider gave) and stores the new session; true when one came.
+engine::Routine RenewSession(bool& renewed)
+{
+    SignInOutcome outcome;
+    if (GB::isSocialLogin)
+    {
+        co_await AccountClient::SocialLogin(GB::G_AppleName, AccountClient::AccountEmail(), outcome);
+    }
+    else
+    {
+        co_await AccountClient::Login(AccountClient::AccountEmail(), GB::Credentials().Get(GB::G_Password),
+                                      outcome);
+    }
+    renewed = outcome.IsSuccess() && !outcome.info.session_token.empty();
+    if (renewed)
+    {
+        if (engine::Status stored = GB::Credentials().Set(GB::G_SessionToken, outcome.info.session_token);
+            !stored)
+        {
+            engine::Log::Error(stored.Error());
+        }
+    }
+}
+
 // The plumbing every action shares: posts the form and waits, then hands the reply text to `take`;
 // on a transport failure records it in `outcome`, writes the action's failure line, and takes
 // nothing. A reply `take` cannot read is judged Unreadable (see ReadReply).
 template <class Take>
 engine::Routine Request(std::string action, FormFields fields, ActionOutcome& outcome, FailureLine logFailure,
-                        Take take)
+                        Take take, Session session = Session::None, std::string token = {})
 {
-    auto request = Post(action, fields);
+    if (session == Session::Stored)
+    {
+        token = AccountClient::SessionToken();
+    }
+    auto request = Post(action, fields, token);
     co_await engine::WaitFor(request);
+    if (session == Session::Stored && request->Status() == kSessionRefused)
+    {
+        engine::Log::Info(action + ": the session was refused, signing in again");
+        bool renewed = false;
+        co_await RenewSession(renewed);
+        if (renewed)
+        {
+            request = Post(action, fields, AccountClient::SessionToken());
+            co_await engine::WaitFor(request);
+        }
+    }
     if (!request->Error().empty())
     {
         outcome.error = request->Error();
@@ -144,6 +211,10 @@ void JudgeSignIn(std::string_view text, SignInOutcome& outcome)
     SignInInfo read;
     read.email = Bounded(info.Member("email"), AccountClient::kMaxEmailBytes);
     read.pass = Bounded(info.Member("pass"), AccountClient::kMaxPasswordBytes);
+    if (info.HasMember("session_token"))
+    {
+        read.session_token = Bounded(info.Member("session_token"), AccountClient::kMaxSessionTokenBytes);
+    }
     read.fname = AccountClient::CutName(info.Member("fname"), AccountClient::kMaxNameBytes);
     read.lname = AccountClient::CutName(info.Member("lname"), AccountClient::kMaxNameBytes);
     read.Theme = info.Member("Theme").Text();
@@ -194,10 +265,13 @@ auto JudgeByErrcode(ActionOutcome& outcome, const char* tag, const char* prefix)
 // The actions whose replies are only logged: any reply that arrives is a success.
 engine::Routine PostAndLogReply(std::string action, FormFields fields, ActionOutcome& outcome)
 {
-    return Request(action, std::move(fields), outcome, nullptr, [&outcome, action](const std::string& reply) {
-        engine::Log::Info(action + " reply: " + ReplySummary(reply));
-        Conclude(outcome, reply, true);
-    });
+    return Request(
+        action, std::move(fields), outcome, nullptr,
+        [&outcome, action](const std::string& reply) {
+            engine::Log::Info(action + " reply: " + ReplySummary(reply));
+            Conclude(outcome, reply, true);
+        },
+        Session::Stored);
 }
 
 } // namespace
@@ -247,19 +321,22 @@ engine::Routine AccountClient::ForgetPWD(std::string email, ActionOutcome& outco
 engine::Routine AccountClient::GetProgress(std::string email, ProgressOutcome& outcome)
 {
     FormFields fields { { "email", email } };
-    return Request("get_progress", std::move(fields), outcome, nullptr, [&outcome](const std::string& reply) {
-        engine::Log::Info("get_progress reply: " + ReplySummary(reply));
-        const Json info = Json::Parse(reply).Member("info");
-        ServerProgress read;
-        read.pirate_chapter = info.Member("pirate_chapter").Int();
-        read.pirate_lesson = info.Member("pirate_lesson").Int();
-        read.royaute_chapter = info.Member("royaute_chapter").Int();
-        read.royaute_lesson = info.Member("royaute_lesson").Int();
-        read.animals_chapter = info.Member("animals_chapter").Int();
-        read.animals_lesson = info.Member("animals_lesson").Int();
-        outcome.info = read;
-        Conclude(outcome, reply, true);
-    });
+    return Request(
+        "get_progress", std::move(fields), outcome, nullptr,
+        [&outcome](const std::string& reply) {
+            engine::Log::Info("get_progress reply: " + ReplySummary(reply));
+            const Json info = Json::Parse(reply).Member("info");
+            ServerProgress read;
+            read.pirate_chapter = info.Member("pirate_chapter").Int();
+            read.pirate_lesson = info.Member("pirate_lesson").Int();
+            read.royaute_chapter = info.Member("royaute_chapter").Int();
+            read.royaute_lesson = info.Member("royaute_lesson").Int();
+            read.animals_chapter = info.Member("animals_chapter").Int();
+            read.animals_lesson = info.Member("animals_lesson").Int();
+            outcome.info = read;
+            Conclude(outcome, reply, true);
+        },
+        Session::Stored);
 }
 
 engine::Routine AccountClient::GetProfiles(std::string email, ProfileListOutcome& outcome)
@@ -272,7 +349,8 @@ engine::Routine AccountClient::GetProfiles(std::string email, ProfileListOutcome
             engine::Log::Info("get_profiles reply: " + ReplySummary(reply));
             outcome.info = ReadProfileList(reply, &outcome.listed);
             Conclude(outcome, reply, true);
-        });
+        },
+        Session::Stored);
 }
 
 engine::Routine AccountClient::ProgressUpdateAdd(Profile profile, ActionOutcome& outcome)
@@ -298,12 +376,30 @@ engine::Routine AccountClient::DelProfile(Profile_Character slot, ActionOutcome&
     co_await PostAndLogReply("del_profile", std::move(fields), outcome);
 }
 
-engine::Routine AccountClient::DelUser(std::string email, ActionOutcome& outcome)
+engine::Routine AccountClient::DelUser(std::string email, ActionOutcome& outcome, std::string token)
 {
     FormFields fields { { "email", email } };
-    return Request("delUser", std::move(fields), outcome, nullptr, [&outcome](const std::string& reply) {
-        Conclude(outcome, reply, Json::Parse(reply).Member("errmsg").Text() == "ok");
-    });
+    return Request(
+        "delUser", std::move(fields), outcome, nullptr,
+        [&outcome](const std::string& reply) {
+            Conclude(outcome, reply, Json::Parse(reply).Member("errmsg").Text() == "ok");
+        },
+        Session::Given, std::move(token));
+}
+
+void AccountClient::SignOut()
+{
+    const std::string token = SessionToken();
+    if (!token.empty())
+    {
+        Detached().push_back(Post("logout", { { "email", AccountEmail() } }, token));
+    }
+    ForgetStoredAccount();
+}
+
+std::string AccountClient::SessionToken()
+{
+    return GB::Credentials().Get(GB::G_SessionToken);
 }
 
 std::string AccountClient::AccountEmail()
@@ -315,6 +411,8 @@ void AccountClient::StoreSignInInfo(const SignInInfo& info)
 {
     for (const engine::Status& stored :
          { GB::Prefs().SetText(GB::G_Email, info.email), GB::Credentials().Set(GB::G_Password, info.pass),
+           info.session_token.empty() ? GB::Credentials().Delete(GB::G_SessionToken)
+                                      : GB::Credentials().Set(GB::G_SessionToken, info.session_token),
            GB::Prefs().SetText(GB::G_fname, info.fname), GB::Prefs().SetText(GB::G_lastname, info.lname) })
     {
         if (!stored)
@@ -328,7 +426,8 @@ void AccountClient::ForgetStoredAccount()
 {
     for (const engine::Status& removed :
          { GB::Prefs().DeleteKey(GB::G_Email), GB::Credentials().Delete(GB::G_Password),
-           GB::Prefs().DeleteKey(GB::G_fname), GB::Prefs().DeleteKey(GB::G_lastname) })
+           GB::Credentials().Delete(GB::G_SessionToken), GB::Prefs().DeleteKey(GB::G_fname),
+           GB::Prefs().DeleteKey(GB::G_lastname) })
     {
         if (!removed)
         {

@@ -55,6 +55,9 @@ struct SignInInfo
     std::string email;
     // The account's password: for the credential storage only, never for a log line.
     std::string pass;
+    // The session the sign-in opened, empty from a server that has none: for the credential
+    // storage only, like the password.
+    std::string session_token;
     std::string fname;
     std::string lname;
     std::string Theme;
@@ -96,7 +99,7 @@ struct ProfileListOutcome : ActionOutcome
     std::size_t listed { 0 };
 };
 
-// The app's side of the account server's eleven actions. Each operation is a routine that a
+// The app's side of the account server's actions. Each operation is a routine that a
 // flow awaits inside a routine of its own component, which therefore owns the request:
 //
 //   engine::Routine UIManager::SignInUser(std::string email, std::string pass)
@@ -124,8 +127,14 @@ struct ProfileListOutcome : ActionOutcome
 // first (its component destroyed, its scene unloaded), the request is cancelled and its reply
 // never handled.
 //
-// The transport bounds a reply's size and a stalled transfer (engine::FormRequests); no retry.
-// Main thread only; any number of requests may be in flight.
+// Every action on the account's data is sent with "Authorization: Bearer <token>" of the stored
+// session when there is one. When the server refuses the session (HTTP 401), the client signs in
+// once with the stored e-mail and password (a social account: "socialLogin" with the stored
+// e-mail and GB::G_AppleName), stores the new session and sends the action again;
+// a second refusal is the action's transport failure.
+//
+// The transport bounds a reply's size and a stalled transfer (engine::FormRequests); no other
+// retry. Main thread only; any number of requests may be in flight.
 class AccountClient
 {
 public:
@@ -136,6 +145,7 @@ public:
     static constexpr std::size_t kMaxEmailBytes = 254;
     static constexpr std::size_t kMaxPasswordBytes = 1024;
     static constexpr std::size_t kMaxNameBytes = 256;
+    static constexpr std::size_t kMaxSessionTokenBytes = 256;
 
     // --- Sign-in, registration, password reset
     // "login" with the e-mail and the password typed or stored; on transport failure logs
@@ -169,18 +179,26 @@ public:
     static engine::Routine UpdateProfile(Profile profile, ActionOutcome& outcome);
     // "del_profile" with the account e-mail and the slot's number; logs the reply on success.
     static engine::Routine DelProfile(Profile_Character slot, ActionOutcome& outcome);
-    // "delUser" with the e-mail the caller read before removing the account keys; Success only
-    // when "errmsg" is exactly "ok". Logs nothing.
-    static engine::Routine DelUser(std::string email, ActionOutcome& outcome);
+    // "delUser" with the e-mail and the session the caller read before removing the account keys
+    // (the stored session by default); Success only when "errmsg" is exactly "ok". Logs nothing.
+    static engine::Routine DelUser(std::string email, ActionOutcome& outcome,
+                                   std::string token = SessionToken());
+    // Ends the account's sessions on the server ("logout", sent on its own: it outlives the
+    // screen that signs out) when a session is stored, then forgets the stored account.
+    static void SignOut();
 
     // --- Helpers for the flows
     // The account's e-mail: the preference value under the key named by GB::G_Email, "" if none.
     static std::string AccountEmail();
+    // The stored session token, "" if none.
+    static std::string SessionToken();
     // Stores an accepted sign-in: "email" under GB::G_Email, "pass" in the credential storage under
-    // GB::G_Password, "fname" under GB::G_fname, "lname" under GB::G_lastname. A store that fails
+    // GB::G_Password and "session_token" under GB::G_SessionToken (removed when the reply had none),
+    // "fname" under GB::G_fname, "lname" under GB::G_lastname. A store that fails
     // logs its error (which never holds the value) and the others are still written.
     static void StoreSignInInfo(const SignInInfo& info);
-    // Removes what StoreSignInInfo stored (the key named by GB::G_Email, the password, both names);
+    // Removes what StoreSignInInfo stored (the key named by GB::G_Email, the password, the session,
+    // both names);
     // a removal that fails is logged and the others still happen.
     static void ForgetStoredAccount();
     // Reads the profile list of a "get_profiles" reply: "profile_isadded" exactly 1 is added, the

@@ -69,7 +69,7 @@ void UIManager::RetryStoredSignIn()
 
 void UIManager::SignOutStoredAccount()
 {
-    AccountClient::ForgetStoredAccount();
+    AccountClient::SignOut();
     GB::G_Profiles.clear();
     EmailandPassInit();
     SetShown(Screen().LoginErrorMsg, false);

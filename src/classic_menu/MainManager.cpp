@@ -318,7 +318,7 @@ void MainManager::Logout()
         GB::G_Profiles.clear();
         // The next account must not play on with this one's child.
         GB::G_SelectedProfile = Profile(Profile_Character::None, 0, "", false, 1, 1, 1, 1, 1, 1);
-        AccountClient::ForgetStoredAccount();
+        AccountClient::SignOut();
         menu->GetRuntime().Scenes().LoadScene(SceneNames::kLogin);
     });
 }
@@ -332,15 +332,16 @@ void MainManager::DelUserAccount()
             return;
         }
         const std::string email = AccountClient::AccountEmail();
+        const std::string token = AccountClient::SessionToken();
         AccountClient::ForgetStoredAccount();
-        menu->StartRoutine(menu->DelAccount(email));
+        menu->StartRoutine(menu->DelAccount(email, token));
     });
 }
 
-engine::Routine MainManager::DelAccount(std::string email)
+engine::Routine MainManager::DelAccount(std::string email, std::string token)
 {
     ActionOutcome outcome;
-    co_await AccountClient::DelUser(email, outcome);
+    co_await AccountClient::DelUser(email, outcome, token);
     if (outcome.IsSuccess())
     {
         GB::G_Profiles.clear();

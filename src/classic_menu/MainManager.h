@@ -65,7 +65,7 @@ public:
     // Loads SceneName in the background, activation held until it is ready; m_loadingBar shows
     // the progress.
     engine::Routine StartLoader();
-    engine::Routine DelAccount(std::string email);
+    engine::Routine DelAccount(std::string email, std::string token);
     // Raises the listed profiles (and the selected one) to the progress that earlier lessons kept
     // on the device for this account; returns those that had a record.
     static std::vector<Profile> TakeKeptProgress();

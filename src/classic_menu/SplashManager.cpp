@@ -20,6 +20,7 @@ void SplashManager::OnCredentialsRevoked(const std::string& text)
     report(prefs.DeleteKey(GB::AppleUserIdKey));
     report(prefs.DeleteKey(GB::G_Email));
     report(GB::Credentials().Delete(GB::G_Password));
+    report(GB::Credentials().Delete(GB::G_SessionToken));
     report(prefs.DeleteKey(GB::G_fname));
     report(prefs.DeleteKey(GB::G_lastname));
 }

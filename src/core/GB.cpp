@@ -44,6 +44,7 @@ void GB::ResetForNewRun()
     G_lastname = "LastName";
     G_Email = "Email";
     G_Password = "Password";
+    G_SessionToken = "SessionToken";
     AppleUserIdKey = "AppleUserId";
     G_AppleEmail = "AppleEmail";
     G_AppleName = "AppleName";
@@ -222,4 +223,5 @@ void GB::ProfileInit()
     Report(Prefs().DeleteAll());
     // The password is an account key too, kept apart from the store.
     Report(Credentials().Delete(G_Password));
+    Report(Credentials().Delete(G_SessionToken));
 }

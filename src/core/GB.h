@@ -39,6 +39,8 @@ public:
     static inline std::string G_Email { "Email" };
     // Kept in the credential storage under this name, never in the preference store.
     static inline std::string G_Password { "Password" };
+    // The session token of the last sign-in, kept beside the password.
+    static inline std::string G_SessionToken { "SessionToken" };
     static inline std::string AppleUserIdKey { "AppleUserId" };
     static inline std::string G_AppleEmail { "AppleEmail" };
     static inline std::string G_AppleName { "AppleName" };

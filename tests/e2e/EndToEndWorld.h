@@ -16,6 +16,7 @@
 #include "platform/testing/TestWorld.h"
 #include "scenes/LoginScene.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -69,6 +70,9 @@ protected:
         settings.keyFile = certificate->KeyFile();
         settings.hashCost = account_server::MinHashCost();
         settings.threads = 4;
+        settings.sessionClock = [offset = sessionAge] {
+            return account_server::SessionClock::now() + offset->load();
+        };
         server = account_server::AccountServer::Start(settings).Value();
         GB::G_BasicURL = "https://127.0.0.1:" + std::to_string(server->Port()) + "/Api/";
     }
@@ -128,6 +132,10 @@ protected:
     }
 
     engine::testing::TempFolder serverData { "reference-server" };
+    // How far the server's sessions are moved ahead of the clock.
+    std::shared_ptr<std::atomic<account_server::SessionClock::duration>> sessionAge =
+        std::make_shared<std::atomic<account_server::SessionClock::duration>>(
+            account_server::SessionClock::duration::zero());
     std::unique_ptr<engine::testing::SelfSignedCertificate> certificate;
     std::unique_ptr<account_server::AccountServer> server;
     std::unique_ptr<engine::testing::TestWorld> world;

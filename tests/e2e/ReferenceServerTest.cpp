@@ -1,6 +1,7 @@
 // The sign-in road of the app against the reference account server, over HTTPS on loopback:
 // registration, sign-in, automatic sign-in, the first-sign-in upload of local profiles, a second
-// sign-in, password reset, account deletion, and the server going away mid-synchronisation.
+// sign-in, password reset, account deletion, sessions that end, and the server going away
+// mid-synchronisation.
 #include "EndToEndWorld.h"
 #include "account/AccountClient.h"
 #include "account/MenuCtrl.h"
@@ -112,6 +113,57 @@ TEST_F(EndToEnd, APasswordResetGivesANewPasswordThatSignsIn)
 engine::Routine DeleteAccount(std::string email, ActionOutcome* outcome)
 {
     co_await AccountClient::DelUser(email, *outcome);
+}
+
+engine::Routine ListProfiles(ProfileListOutcome* outcome)
+{
+    co_await AccountClient::GetProfiles(AccountClient::AccountEmail(), *outcome);
+}
+
+TEST_F(EndToEnd, AnEndedSessionIsRenewedWithoutTheChildNoticing)
+{
+    Register();
+    GB::SaveProfile(Profile(Profile_Character::King, 2, "Léo", true, 3, 1, 2, 2, 1, 4));
+    SignIn(kEmail, kPassword);
+    ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
+    const std::string first = AccountClient::SessionToken();
+    ASSERT_EQ(first.size(), 64u);
+
+    sessionAge->store(std::chrono::hours(24 * 31));
+    ProfileListOutcome listed;
+    world->GetRuntime().FindFirstObjectOfType<Caller>()->StartRoutine(ListProfiles(&listed));
+    ASSERT_TRUE(PlayUntil([&] { return listed.judgement != ReplyJudgement::Pending; }));
+    EXPECT_EQ(listed.judgement, ReplyJudgement::Success) << listed.error;
+    ASSERT_EQ(listed.info.size(), 2u);
+    EXPECT_EQ(listed.info[1].profile_name, "Léo");
+    const std::string renewed = AccountClient::SessionToken();
+    EXPECT_EQ(renewed.size(), 64u);
+    EXPECT_NE(renewed, first);
+}
+
+TEST_F(EndToEnd, SigningOutEndsTheSessionOnTheServer)
+{
+    Register();
+    SignIn(kEmail, kPassword);
+    ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
+    const std::string token = AccountClient::SessionToken();
+    AccountClient::SignOut();
+    ASSERT_TRUE(PlayUntil(
+        [&] { return world->GetRuntime().GetFacility<engine::FormRequests>()->InFlightCount() == 0; }));
+
+    // Whoever kept the token cannot delete the account with it.
+    ActionOutcome deleted;
+    world->GetRuntime().FindFirstObjectOfType<Caller>()->StartRoutine(
+        [](ActionOutcome* outcome, std::string kept) -> engine::Routine {
+            co_await AccountClient::DelUser(kEmail, *outcome, kept);
+        }(&deleted, token));
+    ASSERT_TRUE(PlayUntil([&] { return deleted.judgement != ReplyJudgement::Pending; }));
+    EXPECT_EQ(deleted.judgement, ReplyJudgement::TransportFailure);
+    EXPECT_NE(deleted.error.find("401"), std::string::npos) << deleted.error;
+
+    EnterLogin();
+    SignIn(kEmail, kPassword);
+    ASSERT_TRUE(PlayUntil([&] { return ActiveScene() == "03-Main"; }));
 }
 
 TEST_F(EndToEnd, ADeletedAccountNoLongerSignsIn)

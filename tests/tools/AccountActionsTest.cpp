@@ -1,4 +1,4 @@
-// The eleven actions against a live server on loopback: main paths and refusals.
+// The actions against a live server on loopback: main paths and refusals.
 #include "ServerFixture.h"
 #include "account_server/AccountStore.h"
 #include "account_server/PasswordHasher.h"
@@ -64,7 +64,12 @@ TEST_F(ActionsTest, SignInReplyCarriesTheAccountAndThePasswordJustProved)
         EXPECT_TRUE(info[text].is_string()) << text;
     }
     EXPECT_EQ(info["profile_max_count"], 6);
-    EXPECT_EQ(info.size(), 8u);
+    // A new session with every sign-in: 256 bits in hexadecimal.
+    const std::string token = reply.Token();
+    EXPECT_EQ(token.size(), 64u);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
+    EXPECT_NE(Login(kEmail, kPassword).Token(), token);
+    EXPECT_EQ(info.size(), 9u);
 }
 
 TEST_F(ActionsTest, SignInRefusals)
@@ -215,7 +220,8 @@ TEST_F(ActionsTest, PasswordResetMailsANewPasswordAndKeepsTheOldOneUntilEitherIs
     EXPECT_EQ(Login(kEmail, kPassword).Errcode(), 1);
     EXPECT_EQ(Login(kEmail, second).Errcode(), 0);
 
-    EXPECT_EQ(Post("forgetPWD", { { "email", "nobody@example.com" } }).Errcode(), 3);
+    // An address without an account is answered as one with an account, and nothing is mailed.
+    EXPECT_EQ(Post("forgetPWD", { { "email", "nobody@example.com" } }).Errcode(), 0);
     // The log says that mail went out, never to whom.
     EXPECT_EQ(capture->Count("reset mail written to " + outbox), 2u);
     for (const std::string& line : capture->Texts())
@@ -227,9 +233,44 @@ TEST_F(ActionsTest, PasswordResetMailsANewPasswordAndKeepsTheOldOneUntilEitherIs
     }
 }
 
-TEST_F(ActionsTest, ProfilesAreAddedListedInSlotOrderUpdatedAndDeleted)
+// A reset password is drawn at random, so it is kept under a fast salted hash that adds nothing
+// noticeable to a sign-in's time; one that an older server kept under Argon2id still works.
+TEST_F(ActionsTest, ResetPasswordsAreKeptUnderAFastHashAndOlderOnesStillWork)
 {
     ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);
+    ASSERT_EQ(Post("forgetPWD", { { "email", kEmail } }).Errcode(), 0);
+    const std::string mailed = MailedPassword(m_dir.File("data/outbox.txt"));
+    {
+        const auto store = OpenStore();
+        ASSERT_TRUE(store);
+        const auto account = store->FindAccount(kEmail);
+        ASSERT_TRUE(account.IsOk() && account.Value() && account.Value()->resetHash);
+        const std::string& reset = *account.Value()->resetHash;
+        EXPECT_EQ(reset.rfind("$sg-blake2b$", 0), 0u) << reset;
+        EXPECT_EQ(reset.find(mailed), std::string::npos);
+        const auto hasher = PasswordHasher::Create(MinHashCost());
+        ASSERT_TRUE(hasher.IsOk());
+        EXPECT_TRUE(hasher.Value().VerifySecret(reset, mailed));
+        EXPECT_FALSE(hasher.Value().VerifySecret(reset, mailed + "x"));
+        EXPECT_FALSE(hasher.Value().VerifySecret(reset.substr(0, reset.size() - 1), mailed));
+        // As an older server left it.
+        ASSERT_TRUE(store->SetResetHash(kEmail, hasher.Value().Hash("older reset 1").Value()).IsOk());
+    }
+    const ApiReply signedIn = Login(kEmail, "older reset 1");
+    ASSERT_EQ(signedIn.Errcode(), 0) << signedIn.body;
+    // The password it became is kept as every password is.
+    const auto store = OpenStore();
+    ASSERT_TRUE(store);
+    const auto account = store->FindAccount(kEmail);
+    ASSERT_TRUE(account.IsOk() && account.Value() && account.Value()->passwordHash);
+    EXPECT_EQ(account.Value()->passwordHash->rfind("$argon2id$", 0), 0u);
+    EXPECT_FALSE(account.Value()->resetHash);
+    EXPECT_EQ(Login(kEmail, kPassword).Errcode(), 1);
+}
+
+TEST_F(ActionsTest, ProfilesAreAddedListedInSlotOrderUpdatedAndDeleted)
+{
+    ASSERT_EQ(RegisterAndLogin(kEmail, kPassword).Errcode(), 0);
     EXPECT_EQ(Profiles(kEmail), nlohmann::json::array());
 
     const ProfileRecord king = Child(2, "Zoë", Progress { 2, 3, 1, 4, 1, 0 });
@@ -259,7 +300,7 @@ TEST_F(ActionsTest, ProfilesAreAddedListedInSlotOrderUpdatedAndDeleted)
 
 TEST_F(ActionsTest, AccountProgressIsThatOfTheFirstSlot)
 {
-    ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);
+    ASSERT_EQ(RegisterAndLogin(kEmail, kPassword).Errcode(), 0);
     const auto progress = [&] {
         const ApiReply reply = Post("get_progress", { { "email", kEmail } });
         EXPECT_EQ(reply.Errcode(), 0);
@@ -279,7 +320,7 @@ TEST_F(ActionsTest, AccountProgressIsThatOfTheFirstSlot)
 
 TEST_F(ActionsTest, UploadsNeedTheAccountPasswordAndReplaceTheSlot)
 {
-    ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);
+    ASSERT_EQ(RegisterAndLogin(kEmail, kPassword).Errcode(), 0);
     const ProfileRecord princess = Child(4, "Princess", Progress { 1, 2, 1, 1, 1, 1 });
     EXPECT_EQ(Post("progressUpdateAdd", ProfileForm(kEmail, princess, "wrong")).Errcode(), 1);
     EXPECT_EQ(Post("progressUpdateAdd", ProfileForm(kEmail, princess, "")).Errcode(), 1);
@@ -294,7 +335,7 @@ TEST_F(ActionsTest, UploadsNeedTheAccountPasswordAndReplaceTheSlot)
 
 TEST_F(ActionsTest, ValuesOutsideTheRecordAreRefusedAndNotStored)
 {
-    ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);
+    ASSERT_EQ(RegisterAndLogin(kEmail, kPassword).Errcode(), 0);
     std::vector<ProfileRecord> refused;
     for (const int slot : { -1, 6, 100 })
     {
@@ -315,41 +356,61 @@ TEST_F(ActionsTest, ValuesOutsideTheRecordAreRefusedAndNotStored)
     EXPECT_EQ(Profiles(kEmail), nlohmann::json::array());
 }
 
-TEST_F(ActionsTest, ActionsOnAnUnknownAccountAreRefused)
+// Every action that names an account answers an address without one exactly as an address with
+// one whose session or password is missing: same status, same body.
+TEST_F(ActionsTest, AnUnknownAddressIsAnsweredAsAKnownOneWithoutItsSession)
 {
-    const std::string nobody = "nobody@example.com";
-    const std::pair<std::string, Fields> cases[] = {
-        { "get_progress", { { "email", nobody } } },
-        { "get_profiles", { { "email", nobody } } },
-        { "addProfile", ProfileForm(nobody, Child(1, "A")) },
-        { "updateProfile", ProfileForm(nobody, Child(1, "A")) },
-        { "progressUpdateAdd", ProfileForm(nobody, Child(1, "A"), kPassword) },
-        { "del_profile", { { "email", nobody }, { "profile_num", "1" } } },
-        { "delUser", { { "email", nobody } } },
+    // Both are counted as failed sign-ins; here they must not be held back.
+    ServerSettings settings = TestSettings(DataFolder());
+    settings.attemptLimits = Unlimited();
+    Restart(settings);
+    ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);
+    const auto cases = [](const std::string& email) {
+        return std::vector<std::pair<std::string, Fields>> {
+            { "get_progress", { { "email", email } } },
+            { "get_profiles", { { "email", email } } },
+            { "addProfile", ProfileForm(email, Child(1, "A")) },
+            { "updateProfile", ProfileForm(email, Child(1, "A")) },
+            { "progressUpdateAdd", ProfileForm(email, Child(1, "A"), kPassword) },
+            { "del_profile", { { "email", email }, { "profile_num", "1" } } },
+            { "delUser", { { "email", email } } },
+            { "logout", { { "email", email } } },
+            { "forgetPWD", { { "email", email } } },
+            { "login", { { "email", email }, { "password", "not the password" } } },
+        };
     };
-    for (const auto& [action, fields] : cases)
+    const auto known = cases(kEmail);
+    const auto unknown = cases("nobody@example.com");
+    for (std::size_t i = 0; i < known.size(); ++i)
     {
-        SCOPED_TRACE(action);
-        const ApiReply reply = Post(action, fields);
-        EXPECT_EQ(reply.status, 200);
-        EXPECT_EQ(reply.Errcode(), 3);
-        EXPECT_NE(reply.json["errmsg"], "ok");
+        SCOPED_TRACE(known[i].first);
+        const ApiReply a = Post(known[i].first, known[i].second);
+        const ApiReply b = Post(unknown[i].first, unknown[i].second);
+        EXPECT_EQ(a.status, b.status);
+        EXPECT_EQ(a.body, b.body);
+        EXPECT_EQ(a.Errcode(), known[i].first == "forgetPWD" ? 0 : 1) << a.body;
+        EXPECT_EQ(a.status, known[i].first == "forgetPWD" || known[i].first == "login" ? 200 : 401);
     }
+    // Nothing was changed on the way.
+    EXPECT_EQ(Login(kEmail, kPassword).Errcode(), 0);
+    EXPECT_EQ(Profiles(kEmail), nlohmann::json::array());
 }
 
 TEST_F(ActionsTest, DeletingTheAccountTakesItsProfilesWithIt)
 {
-    ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);
+    ASSERT_EQ(RegisterAndLogin(kEmail, kPassword).Errcode(), 0);
     ASSERT_EQ(Post("addProfile", ProfileForm(kEmail, Child(1, "Baby"))).Errcode(), 0);
 
     const ApiReply deleted = Post("delUser", { { "email", kEmail } });
     EXPECT_EQ(deleted.Errcode(), 0);
     EXPECT_EQ(deleted.json["errmsg"], "ok");
     EXPECT_EQ(Login(kEmail, kPassword).Errcode(), 1);
-    EXPECT_EQ(Post("get_profiles", { { "email", kEmail } }).Errcode(), 3);
+    EXPECT_EQ(Post("get_profiles", { { "email", kEmail } }).Errcode(), 1);
 
-    // A new account under the same address starts empty.
+    // A new account under the same address starts empty, and the old session opens nothing.
     ASSERT_EQ(Register(kEmail, "a new password").Errcode(), 0);
+    EXPECT_EQ(Post("get_profiles", { { "email", kEmail } }).status, 401);
+    ASSERT_EQ(Login(kEmail, "a new password").Errcode(), 0);
     EXPECT_EQ(Profiles(kEmail), nlohmann::json::array());
 }
 
@@ -358,7 +419,7 @@ TEST_F(ActionsTest, SocialSignInIsRefusedUnlessTurnedOn)
     const ApiReply reply = Post("socialLogin", { { "name", "Lopez" }, { "email", "apple@example.com" } });
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.Errcode(), 6);
-    EXPECT_EQ(Post("get_profiles", { { "email", "apple@example.com" } }).Errcode(), 3);
+    EXPECT_EQ(Post("get_profiles", { { "email", "apple@example.com" } }).Errcode(), 1);
 }
 
 TEST_F(ActionsTest, SocialSignInMakesPasswordlessAccountsAndNeverOpensAPasswordOne)
@@ -383,7 +444,8 @@ TEST_F(ActionsTest, SocialSignInMakesPasswordlessAccountsAndNeverOpensAPasswordO
     EXPECT_EQ(Post("progressUpdateAdd", ProfileForm(apple, Child(0, "L"), "x")).Errcode(), 1);
     EXPECT_EQ(Post("progressUpdateAdd", ProfileForm(apple, Child(0, "L"), "")).Errcode(), 0);
     EXPECT_EQ(Login(apple, "anything").Errcode(), 1);
-    EXPECT_EQ(Post("forgetPWD", { { "email", apple } }).Errcode(), 7);
+    // Answered as for any address: no mail, and nothing tells that the account has no password.
+    EXPECT_EQ(Post("forgetPWD", { { "email", apple } }).Errcode(), 0);
     EXPECT_EQ(Register(apple, kPassword).Errcode(), 2);
 
     ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);

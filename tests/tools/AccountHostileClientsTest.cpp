@@ -82,7 +82,7 @@ protected:
         // server has cut them off; a cut-off client is what these tests expect, not a crash.
         std::signal(SIGPIPE, SIG_IGN);
         ServerTest::SetUp();
-        ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);
+        ASSERT_EQ(RegisterAndLogin(kEmail, kPassword).Errcode(), 0);
         m_peakBefore = PeakResidentBytes();
     }
 
@@ -244,8 +244,10 @@ TEST_F(HostileClientsTest, SlowAndSilentClientsNeitherHoldTheServerNorStayConnec
     constexpr auto kDeadline = std::chrono::milliseconds(4000);
     settings.limits.requestDeadline = kDeadline;
     settings.limits.handshakeDeadline = kDeadline;
-    // Fifty clients from one address: the limits on guessing are not what this is about.
+    // Fifty clients from one address: the limits on guessing and the cap of connections per
+    // address are not what this is about.
     settings.attemptLimits = Unlimited();
+    settings.limits.maxConnectionsPerAddress = 0;
     Restart(settings);
 
     // 100 clients that start a request and then send one byte at a time, never finishing it,
@@ -372,6 +374,11 @@ TEST_F(HostileClientsTest, FiveHundredKeptAliveClientsAreAllServed)
 {
     constexpr int kClients = 500;
     ASSERT_TRUE(AllowOpenFiles(2 * kClients + 200)) << "needs " << 2 * kClients + 200 << " open files";
+    // All from one address, which is not capped here.
+    ServerSettings settings = TestSettings(DataFolder());
+    settings.limits.maxConnectionsPerAddress = 0;
+    Restart(settings);
+    ASSERT_EQ(Login(kEmail, kPassword).Errcode(), 0);
     std::vector<RawSocket> clients;
     for (int i = 0; i < kClients; ++i)
     {
@@ -379,7 +386,8 @@ TEST_F(HostileClientsTest, FiveHundredKeptAliveClientsAreAllServed)
         ASSERT_TRUE(clients.back().IsOpen()) << i;
     }
     // Two rounds: every connection is answered, and is still there for its second request.
-    const std::string request = FormRequest("get_progress", EncodeForm({ { "email", kEmail } }));
+    const std::string request = FormRequest("get_progress", EncodeForm({ { "email", kEmail } }),
+                                            "Authorization: Bearer " + TokenOf(kEmail) + "\r\n");
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE(round);

@@ -31,7 +31,9 @@ TEST_F(LoadTest, TwoHundredConcurrentSignInsAreAllAnsweredAndNoneWrongly)
     Restart([&] {
         ServerSettings settings = TestSettings(DataFolder());
         settings.threads = 8;
+        // Two hundred clients from one address at once.
         settings.attemptLimits = Unlimited();
+        settings.limits.maxConnectionsPerAddress = 0;
         return settings;
     }());
     std::vector<ApiReply> registered(kClients);
@@ -74,8 +76,9 @@ public:
     static constexpr int kWriters = 12;
     static constexpr int kWritesEach = 40;
 
-    // Registers the writers' accounts with their first profile; false on any refusal.
-    static bool Seed(const std::string& origin)
+    // Registers the writers' accounts, signs each in and adds its first profile; false on any
+    // refusal.
+    bool Seed(const std::string& origin)
     {
         ApiClient client(origin);
         for (int w = 0; w < kWriters; ++w)
@@ -84,7 +87,9 @@ public:
                                                            { "lname", "" },
                                                            { "email", Address(w) },
                                                            { "password", PasswordOf(w) } });
-            const ApiReply added = client.Post("addProfile", ProfileForm(Address(w), Record(0)));
+            m_tokens[w] =
+                client.Post("login", { { "email", Address(w) }, { "password", PasswordOf(w) } }).Token();
+            const ApiReply added = client.Post("addProfile", ProfileForm(Address(w), Record(0)), m_tokens[w]);
             if (made.Errcode() != 0 || added.Errcode() != 0)
             {
                 return false;
@@ -103,8 +108,8 @@ public:
             for (int k = 1; k <= kWritesEach; ++k)
             {
                 // The upload form, password included, so the hash is part of the load.
-                const ApiReply reply =
-                    client.Post("progressUpdateAdd", ProfileForm(Address(w), Record(k), PasswordOf(w)));
+                const ApiReply reply = client.Post(
+                    "progressUpdateAdd", ProfileForm(Address(w), Record(k), PasswordOf(w)), m_tokens[w]);
                 if (reply.Errcode() == 0)
                 {
                     std::lock_guard lock(m_mutex);
@@ -159,12 +164,13 @@ private:
     mutable std::mutex m_mutex;
     int m_acknowledged { 0 };
     int m_lastAcknowledged[kWriters] = {};
+    std::string m_tokens[kWriters];
 };
 
 TEST_F(LoadTest, StoppedInTheMiddleOfWritesLeavesEveryAnsweredWriteAndNoTornOne)
 {
-    ASSERT_TRUE(Writers::Seed(Origin()));
     Writers writers;
+    ASSERT_TRUE(writers.Seed(Origin()));
     writers.Run(Origin(), [&] { m_server->Stop(); });
     EXPECT_LT(writers.Acknowledged(), Writers::kWriters * Writers::kWritesEach);
     m_server.reset();
@@ -188,9 +194,9 @@ TEST_F(LoadTest, KilledInTheMiddleOfWritesLeavesEveryAnsweredWriteAndNoTornOne)
     ServerProcess process(arguments);
     ASSERT_GT(process.Port(), 0) << process.FirstLine();
     const std::string origin = "http://127.0.0.1:" + std::to_string(process.Port());
-    ASSERT_TRUE(Writers::Seed(origin));
-
     Writers writers;
+    ASSERT_TRUE(writers.Seed(origin));
+
     writers.Run(origin, [&] { process.Signal(SIGKILL); });
     EXPECT_EQ(process.Wait(), 128 + SIGKILL);
     EXPECT_LT(writers.Acknowledged(), Writers::kWriters * Writers::kWritesEach);

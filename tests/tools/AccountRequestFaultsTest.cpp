@@ -89,7 +89,7 @@ protected:
         ServerSettings settings = TestSettings(DataFolder());
         settings.allowSocialLogin = true;
         Restart(settings);
-        ASSERT_EQ(Register(kEmail, kPassword).Errcode(), 0);
+        ASSERT_EQ(RegisterAndLogin(kEmail, kPassword).Errcode(), 0);
         ASSERT_EQ(
             Post("addProfile", ProfileForm(kEmail, ProfileRecord { 1, 0, "Baby", 1, Progress {} })).Errcode(),
             0);

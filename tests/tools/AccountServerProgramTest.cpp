@@ -81,11 +81,31 @@ TEST(AccountServerProgramTest, CommandLineOptions)
     EXPECT_EQ(s.threads, 8);
     EXPECT_TRUE(s.logRequests);
     EXPECT_FALSE(s.allowSocialLogin);
+    EXPECT_FALSE(s.allowUnauthenticated);
+    EXPECT_EQ(s.limits.maxConnectionsPerAddress, 64u);
     EXPECT_TRUE(s.certificateFile.empty() && s.keyFile.empty());
 
-    const auto given = ParseCommandLine({ "--data", "d", "--host", "::1", "--port", "0", "--cert", "c",
-                                          "--key", "k", "--argon2-ops", "min", "--argon2-mem", "65536",
-                                          "--threads", "3", "--allow-social-login", "--quiet" });
+    const auto given = ParseCommandLine({ "--data",
+                                          "d",
+                                          "--host",
+                                          "::1",
+                                          "--port",
+                                          "0",
+                                          "--cert",
+                                          "c",
+                                          "--key",
+                                          "k",
+                                          "--argon2-ops",
+                                          "min",
+                                          "--argon2-mem",
+                                          "65536",
+                                          "--threads",
+                                          "3",
+                                          "--allow-social-login",
+                                          "--quiet",
+                                          "--allow-unauthenticated",
+                                          "--max-connections-per-address",
+                                          "8" });
     ASSERT_TRUE(given.IsOk()) << given.Error();
     const ServerSettings& g = given.Value().settings;
     EXPECT_EQ(g.host, "::1");
@@ -96,6 +116,8 @@ TEST(AccountServerProgramTest, CommandLineOptions)
     EXPECT_EQ(g.threads, 3);
     EXPECT_TRUE(g.allowSocialLogin);
     EXPECT_FALSE(g.logRequests);
+    EXPECT_TRUE(g.allowUnauthenticated);
+    EXPECT_EQ(g.limits.maxConnectionsPerAddress, 8u);
 
     const std::pair<std::vector<std::string>, std::string> faults[] = {
         { {}, "--data is required" },
@@ -104,6 +126,8 @@ TEST(AccountServerProgramTest, CommandLineOptions)
         { { "--data", "d", "--argon2-ops", "fast" },
           "--argon2-ops takes a number or min, interactive, moderate, not fast" },
         { { "--data", "d", "--verbose" }, "unknown option --verbose" },
+        { { "--data", "d", "--max-connections-per-address", "-1" },
+          "--max-connections-per-address takes a number, not -1" },
         { { "--data", "d", "extra" }, "unknown option extra" },
     };
     for (const auto& [arguments, error] : faults)

@@ -145,13 +145,16 @@ TEST(TwoServersTest, ShareOnePostgresDatabaseBehindALoadBalancer)
     RunTogether(2 * kRaces, [&](int i) {
         const ProfileRecord profile { 0, i % 2, "from " + std::to_string(i % 2), 1,
                                       Progress { i, 1, 1, 1, 1, 1 } };
-        slots[i] = ApiClient(origins[i % 2]).Post("addProfile", ProfileForm(Address(i / 2), profile));
+        // A session opened through the balancer holds on either server.
+        slots[i] = ApiClient(origins[i % 2])
+                       .Post("addProfile", ProfileForm(Address(i / 2), profile), signedIn[i / 2].Token());
     });
     std::vector<ApiReply> updates(2 * kRaces);
     RunTogether(2 * kRaces, [&](int i) {
         const ProfileRecord profile { 1 + i % 5, 0, "slot", 1, Progress { 2, 2, 2, 2, 2, i } };
-        updates[i] =
-            ApiClient(origins[i % 2]).Post("progressUpdateAdd", ProfileForm(Address(100), profile, "pw 100"));
+        updates[i] = ApiClient(origins[i % 2])
+                         .Post("progressUpdateAdd", ProfileForm(Address(100), profile, "pw 100"),
+                               signedIn[100].Token());
     });
     for (int race = 0; race < kRaces; ++race)
     {

@@ -59,6 +59,14 @@ struct ApiReply
     nlohmann::json json;
     // The Retry-After header, or empty.
     std::string retryAfter;
+    // The session token of a sign-in reply, or empty.
+    std::string Token() const
+    {
+        return json.is_object() && json.contains("info") && json["info"].is_object() &&
+                       json["info"].contains("session_token") && json["info"]["session_token"].is_string()
+                   ? json["info"]["session_token"].get<std::string>()
+                   : std::string();
+    }
 
     bool Answered() const { return status != 0; }
     // The reply's "errcode", or -1 when it has none.
@@ -83,10 +91,10 @@ public:
         }
     }
 
-    ApiReply Post(std::string_view action, const Fields& fields)
+    // `token`, when not empty, is sent as "Authorization: Bearer <token>".
+    ApiReply Post(std::string_view action, const Fields& fields, const std::string& token = {})
     {
-        return PostRaw("/Api/" + std::string(action), EncodeForm(fields),
-                       "application/x-www-form-urlencoded");
+        return Send(action, fields, token, {});
     }
 
     ApiReply PostRaw(const std::string& path, const std::string& body, const std::string& contentType)
@@ -95,16 +103,26 @@ public:
     }
 
     // As Post, through a proxy that says the request came from `client`.
-    ApiReply PostFrom(const std::string& client, std::string_view action, const Fields& fields)
+    ApiReply PostFrom(const std::string& client, std::string_view action, const Fields& fields,
+                      const std::string& token = {})
     {
-        const httplib::Headers headers { { "X-Forwarded-For", client } };
-        return Read(m_client.Post(("/Api/" + std::string(action)).c_str(), headers, EncodeForm(fields),
-                                  "application/x-www-form-urlencoded"));
+        return Send(action, fields, token, { { "X-Forwarded-For", client } });
     }
 
     ApiReply Get(const std::string& path) { return Read(m_client.Get(path.c_str())); }
 
 private:
+    ApiReply Send(std::string_view action, const Fields& fields, const std::string& token,
+                  httplib::Headers headers)
+    {
+        if (!token.empty())
+        {
+            headers.emplace("Authorization", "Bearer " + token);
+        }
+        return Read(m_client.Post(("/Api/" + std::string(action)).c_str(), headers, EncodeForm(fields),
+                                  "application/x-www-form-urlencoded"));
+    }
+
     static ApiReply Read(const httplib::Result& result)
     {
         ApiReply reply;

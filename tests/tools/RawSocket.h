@@ -42,9 +42,22 @@ struct RawReply
 class RawSocket
 {
 public:
-    explicit RawSocket(int port)
+    // Connects to 127.0.0.1; from `from`, another loopback address, when given, so that one test
+    // can be several clients.
+    explicit RawSocket(int port, const char* from = nullptr)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd >= 0 && from != nullptr)
+        {
+            sockaddr_in source {};
+            source.sin_family = AF_INET;
+            if (::inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+                ::bind(m_fd, reinterpret_cast<const sockaddr*>(&source), sizeof(source)) != 0)
+            {
+                ::close(m_fd);
+                m_fd = -1;
+            }
+        }
         sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));

@@ -122,7 +122,7 @@ TEST_F(RecogniseToolTest, AnUnreadableImageIsSaidSoAndFailsTheRunAndASequenceFol
 {
     std::filesystem::path missing = folder.Path() / "no such picture.png";
     ToolRun run = RunTool("--sequence --threads 2 --targets " + Quote(targets) + " " + Quote(page) + " " +
-                      Quote(page) + " " + Quote(missing));
+                          Quote(page) + " " + Quote(missing));
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.lines.size(), 3u);
     for (int frame : { 0, 1 })

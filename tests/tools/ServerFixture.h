@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <latch>
 #include <limits>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -54,8 +56,10 @@ inline AttemptLimits Unlimited()
     AttemptLimits limits;
     limits.freeAddressFailures = std::numeric_limits<int>::max();
     limits.freePeerFailures = std::numeric_limits<int>::max();
+    limits.freeNetworkFailures = std::numeric_limits<int>::max();
     limits.registrationsPerHour = 0;
     limits.resetsPerHour = 0;
+    limits.resetsPerAccountPerHour = 0;
     return limits;
 }
 
@@ -113,9 +117,44 @@ protected:
         return store ? std::move(store).Value() : nullptr;
     }
     std::string Origin() const { return "http://127.0.0.1:" + std::to_string(m_server->Port()); }
+    // Sent with the session of the last sign-in to the account its "email" field names, if any; a
+    // sign-in's session is kept for the later requests.
     ApiReply Post(std::string_view action, const Fields& fields)
     {
-        return ApiClient(Origin()).Post(action, fields);
+        std::string token;
+        for (const auto& [name, value] : fields)
+        {
+            if (name == "email")
+            {
+                token = TokenOf(value);
+                break;
+            }
+        }
+        ApiReply reply = ApiClient(Origin()).Post(action, fields, token);
+        for (const auto& [name, value] : fields)
+        {
+            if (name == "email" && !reply.Token().empty())
+            {
+                std::lock_guard lock(m_tokensMutex);
+                m_tokens[Lower(value)] = reply.Token();
+            }
+        }
+        return reply;
+    }
+    // The session token of the last sign-in to `email` through Login, or empty.
+    std::string TokenOf(const std::string& email) const
+    {
+        std::lock_guard lock(m_tokensMutex);
+        const auto found = m_tokens.find(Lower(email));
+        return found == m_tokens.end() ? std::string() : found->second;
+    }
+    static std::string Lower(std::string text)
+    {
+        for (char& c : text)
+        {
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        return text;
     }
 
     ApiReply Register(const std::string& email, const std::string& password, const std::string& fname = "Ana")
@@ -123,9 +162,17 @@ protected:
         return Post("regUser",
                     { { "fname", fname }, { "lname", "" }, { "email", email }, { "password", password } });
     }
+    // Post keeps the session it opens for its later requests.
     ApiReply Login(const std::string& email, const std::string& password)
     {
         return Post("login", { { "email", email }, { "password", password } });
+    }
+    // Registers and signs in.
+    ApiReply RegisterAndLogin(const std::string& email, const std::string& password,
+                              const std::string& fname = "Ana")
+    {
+        const ApiReply registered = Register(email, password, fname);
+        return registered.Errcode() == 0 ? Login(email, password) : registered;
     }
     // The "info" array of get_profiles, or null.
     nlohmann::json Profiles(const std::string& email)
@@ -136,6 +183,9 @@ protected:
 
     engine::testing::TempDir m_dir { "account-server" };
     std::unique_ptr<AccountServer> m_server;
+    // Tests send from many threads at once.
+    mutable std::mutex m_tokensMutex;
+    std::map<std::string, std::string> m_tokens;
 };
 
 } // namespace account_server::testing

@@ -18,9 +18,10 @@ namespace account_server::testing {
 class ServerProcess
 {
 public:
-    // Starts SG_ACCOUNT_SERVER_EXE with `arguments` and reads its first line of output (empty
-    // when the program ended without writing one).
-    explicit ServerProcess(const std::vector<std::string>& arguments)
+    // Starts `program` (the server built beside the tests by default) with `arguments` and reads
+    // its first line of output (empty when the program ended without writing one).
+    explicit ServerProcess(const std::vector<std::string>& arguments,
+                           const std::string& program = SG_ACCOUNT_SERVER_EXE)
     {
         int out[2] = { -1, -1 };
         int err[2] = { -1, -1 };
@@ -32,7 +33,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-        std::vector<std::string> texts { SG_ACCOUNT_SERVER_EXE };
+        std::vector<std::string> texts { program };
         texts.insert(texts.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& text : texts)
@@ -40,7 +41,7 @@ public:
             argv.push_back(text.data());
         }
         argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, SG_ACCOUNT_SERVER_EXE, &actions, nullptr, argv.data(), environ) != 0)
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         {
             m_pid = -1;
         }

@@ -4,6 +4,7 @@
 #   pg-cluster.sh start ENVFILE   initdb + pg_ctl in a fresh temp folder, listening only on a unix
 #                                 socket there; writes dir=, host=, port= and user= lines to
 #                                 ENVFILE, or one unavailable= line saying why there is none
+#   pg-cluster.sh restart ENVFILE stops it and starts it again with the same settings
 #   pg-cluster.sh stop ENVFILE    stops it and removes the folder
 #
 # initdb refuses to run as root, so under root the cluster belongs to "nobody".
@@ -36,6 +37,14 @@ start)
         start || { cat "$dir/server.log"; rm -rf "$dir"; exit 1; }
     printf 'dir=%s\nhost=%s\nport=5432\nuser=%s\n' "$dir" "$dir" "$user" > "$envfile"
     ;;
+restart)
+    dir=$(sed -n 's/^dir=//p' "$envfile")
+    [ -n "$dir" ] || { echo "no cluster in $envfile" >&2; exit 1; }
+    bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
+    run=()
+    if [ "$(id -u)" = 0 ]; then run=(runuser -u nobody --); fi
+    "${run[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m fast -w -s restart
+    ;;
 stop)
     [ -f "$envfile" ] || exit 0
     dir=$(sed -n 's/^dir=//p' "$envfile")
@@ -48,7 +57,7 @@ stop)
     rm -rf "$dir"
     ;;
 *)
-    echo "usage: $0 start|stop ENVFILE" >&2
+    echo "usage: $0 start|restart|stop ENVFILE" >&2
     exit 2
     ;;
 esac

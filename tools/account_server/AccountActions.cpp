@@ -81,18 +81,13 @@ Json ProgressJson(const Progress& progress)
     };
 }
 
-// The app reads "Theme", "chapter" and "section" as texts and does nothing with them; these
-// fixed values only keep the members present.
-Reply SignedIn(const Account& account, const std::string& provedPassword)
+// What every request on an account's data gets without a session of that account, and what an
+// address without an account gets wherever a password or a session was asked for.
+constexpr std::string_view kNoAccess = "wrong e-mail or password";
+
+Reply NoAccess()
 {
-    return Success(Json { { "email", account.email },
-                          { "pass", provedPassword },
-                          { "fname", account.fname },
-                          { "lname", account.lname },
-                          { "Theme", "0" },
-                          { "chapter", "1" },
-                          { "section", "1" },
-                          { "profile_max_count", kProfileSlots } });
+    return Refusal(ErrorCode::WrongCredentials, kNoAccess);
 }
 
 std::string NewResetPassword()
@@ -113,7 +108,9 @@ struct AccountActions::Action
 {
     std::string_view name;
     std::span<const std::string_view> fields;
-    Reply (AccountActions::*run)(const Values&, std::string_view);
+    Reply (AccountActions::*run)(const Values&, const Caller&);
+    // Acts on the data of the account its first field names: a session of it is needed.
+    bool ownData { false };
 };
 
 const std::vector<AccountActions::Action>& AccountActions::Actions()
@@ -123,20 +120,23 @@ const std::vector<AccountActions::Action>& AccountActions::Actions()
         { "socialLogin", forms::kSocialLogin, &AccountActions::SocialLogin },
         { "regUser", forms::kRegUser, &AccountActions::RegUser },
         { "forgetPWD", forms::kEmailOnly, &AccountActions::ForgetPwd },
-        { "get_progress", forms::kEmailOnly, &AccountActions::GetProgress },
-        { "get_profiles", forms::kEmailOnly, &AccountActions::GetProfiles },
-        { "progressUpdateAdd", forms::kUpload, &AccountActions::ProgressUpdateAdd },
-        { "addProfile", forms::kProfile, &AccountActions::AddProfile },
-        { "updateProfile", forms::kProfile, &AccountActions::UpdateProfile },
-        { "del_profile", forms::kDelProfile, &AccountActions::DelProfile },
-        { "delUser", forms::kEmailOnly, &AccountActions::DelUser },
+        { "get_progress", forms::kEmailOnly, &AccountActions::GetProgress, true },
+        { "get_profiles", forms::kEmailOnly, &AccountActions::GetProfiles, true },
+        { "progressUpdateAdd", forms::kUpload, &AccountActions::ProgressUpdateAdd, true },
+        { "addProfile", forms::kProfile, &AccountActions::AddProfile, true },
+        { "updateProfile", forms::kProfile, &AccountActions::UpdateProfile, true },
+        { "del_profile", forms::kDelProfile, &AccountActions::DelProfile, true },
+        { "delUser", forms::kEmailOnly, &AccountActions::DelUser, true },
+        { "logout", forms::kEmailOnly, &AccountActions::Logout, true },
     };
     return actions;
 }
 
 AccountActions::AccountActions(AccountStore& store, const PasswordHasher& hasher, AttemptLimiter& limiter,
                                ActionSettings settings)
-    : m_store(store), m_hasher(hasher), m_limiter(limiter), m_settings(std::move(settings))
+    : m_store(store), m_hasher(hasher), m_limiter(limiter), m_settings(std::move(settings)),
+      m_sessions(
+          store, m_settings.sessionClock ? m_settings.sessionClock : [] { return SessionClock::now(); })
 {}
 
 bool AccountActions::Hashes(std::string_view action)
@@ -175,7 +175,7 @@ Reply AccountActions::ErrorReply(int status, ErrorCode code, std::string_view me
 }
 
 Reply AccountActions::Handle(std::string_view action, std::string_view contentType, std::string_view body,
-                             std::string_view peer)
+                             std::string_view peer, std::string_view authorization)
 {
     const auto& actions = Actions();
     const auto found =
@@ -202,7 +202,65 @@ Reply AccountActions::Handle(std::string_view action, std::string_view contentTy
     {
         return Malformed(values.Error());
     }
-    return (this->*found->run)(values.Value(), peer);
+    Caller caller { .peer = peer };
+    if (found->ownData)
+    {
+        if (auto refused = Authorise(values.Value()[0], authorization, peer, caller.session))
+        {
+            return *refused;
+        }
+    }
+    return (this->*found->run)(values.Value(), caller);
+}
+
+std::optional<Reply> AccountActions::Authorise(std::string_view email, std::string_view authorization,
+                                               std::string_view peer, std::optional<SessionRecord>& session)
+{
+    if (authorization.empty() && m_settings.allowUnauthenticated)
+    {
+        return std::nullopt;
+    }
+    // Looked up by the token alone: whether the address has an account changes nothing here.
+    const std::string token = SessionTokens::BearerToken(authorization);
+    if (!token.empty())
+    {
+        auto checked = m_sessions.Check(token, email);
+        if (!checked)
+        {
+            return StorageFault(checked.Error());
+        }
+        if (checked.Value())
+        {
+            session = std::move(checked).Value();
+            return std::nullopt;
+        }
+    }
+    if (auto held = HeldBack(email, peer))
+    {
+        return *held;
+    }
+    Counted(false, email, peer);
+    return ErrorReply(401, ErrorCode::WrongCredentials, kNoAccess);
+}
+
+Reply AccountActions::SignedIn(const Account& account, const std::string& provedPassword)
+{
+    auto token = m_sessions.Begin(account.id);
+    if (!token)
+    {
+        return StorageFault(token.Error());
+    }
+    // The app reads "Theme", "chapter" and "section" as texts and does nothing with them; these
+    // fixed values only keep the members present.
+    return Success(Json { { "email", account.email },
+                          { "pass", provedPassword },
+                          { "fname", account.fname },
+                          { "lname", account.lname },
+                          { "Theme", "0" },
+                          { "chapter", "1" },
+                          { "section", "1" },
+                          { "profile_max_count", kProfileSlots },
+                          { "session_token", token.Value() } });
 }
 
 bool AccountActions::ProvesPassword(const Account& account, std::string_view password) const
@@ -210,14 +268,22 @@ bool AccountActions::ProvesPassword(const Account& account, std::string_view pas
     if (!account.passwordHash)
     {
         // A social account has no password; its sign-in reply handed out the empty one.
+        ProveNothing(password);
         return password.empty();
     }
-    return m_hasher.Verify(*account.passwordHash, password) ||
-           (account.resetHash && m_hasher.Verify(*account.resetHash, password));
+    const bool current = m_hasher.Verify(*account.passwordHash, password);
+    const bool reset = account.resetHash && m_hasher.VerifySecret(*account.resetHash, password);
+    return current || reset;
 }
 
-Reply AccountActions::Login(const Values& values, std::string_view peer)
+void AccountActions::ProveNothing(std::string_view password) const
 {
+    m_hasher.VerifyAgainstNothing(password.substr(0, kMaxPasswordBytes));
+}
+
+Reply AccountActions::Login(const Values& values, const Caller& caller)
+{
+    const std::string_view peer = caller.peer;
     const std::string& email = values[0];
     const std::string& password = values[1];
     // Checked before anything else, so that a guess made while waiting costs no hash and
@@ -235,22 +301,31 @@ Reply AccountActions::Login(const Values& values, std::string_view peer)
     const std::optional<Account>& account = found.Value();
     if (!account || !account->passwordHash || !IsAcceptablePassword(password))
     {
-        m_hasher.VerifyAgainstNothing(password.substr(0, kMaxPasswordBytes));
+        ProveNothing(password);
         Counted(false, email, peer);
-        return Refusal(ErrorCode::WrongCredentials, "wrong e-mail or password");
+        return NoAccess();
     }
+    // Both are always checked; the reset password's check is a fast hash, so how long a sign-in
+    // takes does not tell whether a reset is pending.
     const bool current = m_hasher.Verify(*account->passwordHash, password);
-    const bool reset = !current && account->resetHash && m_hasher.Verify(*account->resetHash, password);
+    const bool resetMatches = account->resetHash && m_hasher.VerifySecret(*account->resetHash, password);
+    const bool reset = resetMatches && !current;
     Counted(current || reset, email, peer);
     if (!current && !reset)
     {
-        return Refusal(ErrorCode::WrongCredentials, "wrong e-mail or password");
+        return NoAccess();
     }
     // Using either password settles a pending reset: the one used is the password from now on.
     std::optional<std::string> settled;
     if (reset)
     {
-        settled = account->resetHash;
+        // The reset password becomes the password, kept as every password is.
+        auto hashed = m_hasher.Hash(password);
+        if (!hashed)
+        {
+            return StorageFault(hashed.Error());
+        }
+        settled = std::move(hashed).Value();
     }
     else if (account->resetHash)
     {
@@ -273,11 +348,19 @@ Reply AccountActions::Login(const Values& values, std::string_view peer)
         {
             return StorageFault(written.Error());
         }
+        // A completed reset changed the password: whoever signed in with the old one is out.
+        if (reset && written.Value() == StoreOutcome::Done)
+        {
+            if (auto ended = m_sessions.EndAll(account->id); !ended)
+            {
+                return StorageFault(ended.Error());
+            }
+        }
     }
     return SignedIn(*account, password);
 }
 
-Reply AccountActions::SocialLogin(const Values& values, std::string_view)
+Reply AccountActions::SocialLogin(const Values& values, const Caller&)
 {
     const std::string& name = values[0];
     const std::string& email = values[1];
@@ -313,8 +396,9 @@ Reply AccountActions::SocialLogin(const Values& values, std::string_view)
     return SignedIn(account, "");
 }
 
-Reply AccountActions::RegUser(const Values& values, std::string_view peer)
+Reply AccountActions::RegUser(const Values& values, const Caller& caller)
 {
+    const std::string_view peer = caller.peer;
     const std::string& fname = values[0];
     const std::string& lname = values[1];
     const std::string& email = values[2];
@@ -357,10 +441,17 @@ Reply AccountActions::RegUser(const Values& values, std::string_view peer)
     return Success();
 }
 
-Reply AccountActions::ForgetPwd(const Values& values, std::string_view peer)
+Reply AccountActions::ForgetPwd(const Values& values, const Caller& caller)
 {
     const std::string& email = values[0];
-    if (auto held = HeldBack(PeerAction::Reset, peer))
+    if (auto held = HeldBack(PeerAction::Reset, caller.peer))
+    {
+        return *held;
+    }
+    // Rationed per account too, so that no flood from many addresses can mail one owner for ever,
+    // while a device that signed in to the account before keeps its own ration.
+    if (auto held = TooMany(m_limiter.TakeAccountReset(email, caller.peer),
+                            "too many password resets asked for this address"))
     {
         return *held;
     }
@@ -370,30 +461,25 @@ Reply AccountActions::ForgetPwd(const Values& values, std::string_view peer)
     {
         return StorageFault(found.Error());
     }
-    if (!found.Value())
+    // The new password is drawn and hashed whether or not there is an account to reset: an
+    // address without an account (or without a password) is answered as any other, after the
+    // same work.
+    const std::string password = NewResetPassword();
+    const std::string hash = PasswordHasher::HashSecret(password);
+    if (!found.Value() || !found.Value()->passwordHash)
     {
-        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
-    }
-    if (!found.Value()->passwordHash)
-    {
-        return Refusal(ErrorCode::NoPasswordToReset, "this account signs in without a password");
+        return Success();
     }
     // The old password keeps working beside the new one until either is used, so that someone
     // who only knows the address cannot lock its owner out.
-    const std::string password = NewResetPassword();
-    auto hash = m_hasher.Hash(password);
-    if (!hash)
-    {
-        return StorageFault(hash.Error());
-    }
-    const auto written = m_store.SetResetHash(email, hash.Value());
+    const auto written = m_store.SetResetHash(email, hash);
     if (!written)
     {
         return StorageFault(written.Error());
     }
     if (written.Value() != StoreOutcome::Done)
     {
-        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+        return Success();
     }
     const auto sent = SendResetMail(found.Value()->email, password);
     if (!sent)
@@ -428,7 +514,7 @@ engine::Status AccountActions::SendResetMail(const std::string& email, const std
     return engine::Status::Ok();
 }
 
-Reply AccountActions::GetProgress(const Values& values, std::string_view)
+Reply AccountActions::GetProgress(const Values& values, const Caller&)
 {
     const auto progress = m_store.AccountProgress(values[0]);
     if (!progress)
@@ -437,12 +523,12 @@ Reply AccountActions::GetProgress(const Values& values, std::string_view)
     }
     if (!progress.Value())
     {
-        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+        return NoAccess();
     }
     return Success(ProgressJson(*progress.Value()));
 }
 
-Reply AccountActions::GetProfiles(const Values& values, std::string_view)
+Reply AccountActions::GetProfiles(const Values& values, const Caller&)
 {
     const auto profiles = m_store.Profiles(values[0]);
     if (!profiles)
@@ -451,7 +537,7 @@ Reply AccountActions::GetProfiles(const Values& values, std::string_view)
     }
     if (!profiles.Value())
     {
-        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+        return NoAccess();
     }
     Json list = Json::array();
     for (const ProfileRecord& profile : *profiles.Value())
@@ -484,7 +570,7 @@ Reply AccountActions::WriteProfile(const Values& values, std::size_t first, Prof
     case StoreOutcome::Done:
         return Success();
     case StoreOutcome::NoSuchAccount:
-        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+        return NoAccess();
     case StoreOutcome::SlotTaken:
         return Refusal(ErrorCode::SlotTaken, "this profile slot is in use");
     default:
@@ -492,8 +578,9 @@ Reply AccountActions::WriteProfile(const Values& values, std::size_t first, Prof
     }
 }
 
-Reply AccountActions::ProgressUpdateAdd(const Values& values, std::string_view peer)
+Reply AccountActions::ProgressUpdateAdd(const Values& values, const Caller& caller)
 {
+    const std::string_view peer = caller.peer;
     // The record is checked before the password, so a malformed upload costs no hash.
     const ProfileParse parsed = ParseProfileRecord(values, 2);
     if (!parsed.profile)
@@ -509,31 +596,33 @@ Reply AccountActions::ProgressUpdateAdd(const Values& values, std::string_view p
     {
         return StorageFault(found.Error());
     }
-    if (!found.Value())
+    if (!found.Value() || values[1].size() > kMaxPasswordBytes)
     {
-        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+        ProveNothing(values[1]);
+        Counted(false, values[0], peer);
+        return NoAccess();
     }
-    const bool proved = values[1].size() <= kMaxPasswordBytes && ProvesPassword(*found.Value(), values[1]);
+    const bool proved = ProvesPassword(*found.Value(), values[1]);
     // The upload checks a password as a sign-in does, so it is counted as one.
     Counted(proved, values[0], peer);
     if (!proved)
     {
-        return Refusal(ErrorCode::WrongCredentials, "wrong e-mail or password");
+        return NoAccess();
     }
     return WriteProfile(values, 2, ProfileWrite::Upsert);
 }
 
-Reply AccountActions::AddProfile(const Values& values, std::string_view)
+Reply AccountActions::AddProfile(const Values& values, const Caller&)
 {
     return WriteProfile(values, 1, ProfileWrite::Insert);
 }
 
-Reply AccountActions::UpdateProfile(const Values& values, std::string_view)
+Reply AccountActions::UpdateProfile(const Values& values, const Caller&)
 {
     return WriteProfile(values, 1, ProfileWrite::Update);
 }
 
-Reply AccountActions::DelProfile(const Values& values, std::string_view)
+Reply AccountActions::DelProfile(const Values& values, const Caller&)
 {
     const auto slot = ParseInt32(values[1]);
     if (!slot)
@@ -551,24 +640,51 @@ Reply AccountActions::DelProfile(const Values& values, std::string_view)
     }
     if (removed.Value() == StoreOutcome::NoSuchAccount)
     {
-        return Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+        return NoAccess();
     }
     return removed.Value() == StoreOutcome::Done
                ? Success()
                : Refusal(ErrorCode::NoSuchProfile, "this profile slot is empty");
 }
 
-Reply AccountActions::DelUser(const Values& values, std::string_view)
+Reply AccountActions::DelUser(const Values& values, const Caller&)
 {
+    // The account's sessions go with it, through the foreign key's cascade.
     const auto removed = m_store.DeleteAccount(values[0]);
     if (!removed)
     {
         return StorageFault(removed.Error());
     }
     // The app takes the exact "errmsg" "ok" of Success as the confirmation.
-    return removed.Value() == StoreOutcome::Done
-               ? Success()
-               : Refusal(ErrorCode::NoSuchAccount, "no account has this e-mail");
+    return removed.Value() == StoreOutcome::Done ? Success() : NoAccess();
+}
+
+Reply AccountActions::Logout(const Values& values, const Caller& caller)
+{
+    std::int64_t accountId = 0;
+    if (caller.session)
+    {
+        accountId = caller.session->accountId;
+    }
+    else
+    {
+        // Served without a session only where unauthenticated requests are allowed.
+        const auto found = m_store.FindAccount(values[0]);
+        if (!found)
+        {
+            return StorageFault(found.Error());
+        }
+        if (!found.Value())
+        {
+            return NoAccess();
+        }
+        accountId = found.Value()->id;
+    }
+    if (auto ended = m_sessions.EndAll(accountId); !ended)
+    {
+        return StorageFault(ended.Error());
+    }
+    return Success();
 }
 
 } // namespace account_server

@@ -3,7 +3,9 @@
 #include "account_server/AccountStore.h"
 #include "account_server/AttemptLimiter.h"
 #include "account_server/PasswordHasher.h"
+#include "account_server/SessionTokens.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -51,10 +53,29 @@ struct ActionSettings
     bool allowSocialLogin { false };
     // Where "forgetPWD" appends the mail it would send; the file is made owner-only.
     std::string outboxFile;
+    // Serve a request that carries no "Authorization" header as the bare protocol did, by its
+    // e-mail alone, for clients that know nothing of sessions. A header that is sent is checked.
+    bool allowUnauthenticated { false };
+    // The clock that sessions end by; the system clock when empty.
+    std::function<SessionClock::time_point()> sessionClock;
 };
 
-// The eleven actions of the account protocol, each reading its form, checking it and answering;
-// a refused or malformed request changes nothing. Safe to call from many threads at once.
+// Who sent a request: the client's address, and the session its token proved, if any.
+struct Caller
+{
+    std::string_view peer;
+    std::optional<SessionRecord> session;
+};
+
+// The actions of the account protocol, each reading its form, checking it and answering; a
+// refused or malformed request changes nothing. Safe to call from many threads at once.
+//
+// A sign-in answers with a session token; every action on an account's data ("get_progress",
+// "get_profiles", "progressUpdateAdd", "addProfile", "updateProfile", "del_profile", "delUser" and
+// "logout", which ends the account's sessions) needs "Authorization: Bearer <token>" of a session
+// of the account its form names, and is refused with HTTP 401 and errcode 1 otherwise. An address
+// without an account is answered exactly as a wrong password or a missing token, after the same
+// work, and counted against the limits alike.
 //
 //   account_server::AccountActions actions(*store, hasher, limiter, { .outboxFile = folder + "/outbox.txt"
 //   }); account_server::Reply reply = actions.Handle("login", "application/x-www-form-urlencoded",
@@ -68,8 +89,9 @@ public:
 
     // Answers one POST to the action named `action` (the last part of its path) from `peer`,
     // the client's address, which the limits on guessing count by.
+    // `authorization` is the request's "Authorization" header, empty when it had none.
     Reply Handle(std::string_view action, std::string_view contentType, std::string_view body,
-                 std::string_view peer);
+                 std::string_view peer, std::string_view authorization = {});
 
     // True for the actions that hash or verify a password.
     static bool Hashes(std::string_view action);
@@ -78,20 +100,31 @@ public:
     static Reply ErrorReply(int status, ErrorCode code, std::string_view message);
 
 private:
-    Reply Login(const std::vector<std::string>& values, std::string_view peer);
-    Reply SocialLogin(const std::vector<std::string>& values, std::string_view peer);
-    Reply RegUser(const std::vector<std::string>& values, std::string_view peer);
-    Reply ForgetPwd(const std::vector<std::string>& values, std::string_view peer);
-    Reply GetProgress(const std::vector<std::string>& values, std::string_view peer);
-    Reply GetProfiles(const std::vector<std::string>& values, std::string_view peer);
-    Reply ProgressUpdateAdd(const std::vector<std::string>& values, std::string_view peer);
-    Reply AddProfile(const std::vector<std::string>& values, std::string_view peer);
-    Reply UpdateProfile(const std::vector<std::string>& values, std::string_view peer);
-    Reply DelProfile(const std::vector<std::string>& values, std::string_view peer);
-    Reply DelUser(const std::vector<std::string>& values, std::string_view peer);
+    Reply Login(const std::vector<std::string>& values, const Caller& caller);
+    Reply SocialLogin(const std::vector<std::string>& values, const Caller& caller);
+    Reply RegUser(const std::vector<std::string>& values, const Caller& caller);
+    Reply ForgetPwd(const std::vector<std::string>& values, const Caller& caller);
+    Reply GetProgress(const std::vector<std::string>& values, const Caller& caller);
+    Reply GetProfiles(const std::vector<std::string>& values, const Caller& caller);
+    Reply ProgressUpdateAdd(const std::vector<std::string>& values, const Caller& caller);
+    Reply AddProfile(const std::vector<std::string>& values, const Caller& caller);
+    Reply UpdateProfile(const std::vector<std::string>& values, const Caller& caller);
+    Reply DelProfile(const std::vector<std::string>& values, const Caller& caller);
+    Reply DelUser(const std::vector<std::string>& values, const Caller& caller);
+    Reply Logout(const std::vector<std::string>& values, const Caller& caller);
 
     Reply WriteProfile(const std::vector<std::string>& values, std::size_t first, ProfileWrite mode);
+    // Whether `password` is the account's password or its pending reset password; both are
+    // always checked, so that the time taken does not tell whether a reset is pending.
     bool ProvesPassword(const Account& account, std::string_view password) const;
+    // Spends the time of ProvesPassword for an address that has no account.
+    void ProveNothing(std::string_view password) const;
+    // The refusal of a request on an account's data without a session of that account, or empty
+    // when it may go on (`session` then holds the session, if one was shown).
+    std::optional<Reply> Authorise(std::string_view email, std::string_view authorization,
+                                   std::string_view peer, std::optional<SessionRecord>& session);
+    // A sign-in's reply, with a new session of the account.
+    Reply SignedIn(const Account& account, const std::string& provedPassword);
     // A refusal when the peer or the address has to wait before another sign-in.
     std::optional<Reply> HeldBack(std::string_view email, std::string_view peer) const;
     std::optional<Reply> HeldBack(PeerAction action, std::string_view peer) const;
@@ -106,6 +139,7 @@ private:
     const PasswordHasher& m_hasher;
     AttemptLimiter& m_limiter;
     ActionSettings m_settings;
+    SessionTokens m_sessions;
 
     std::mutex m_outboxMutex;
 };

@@ -113,9 +113,17 @@ Started AccountServer::Start(ServerSettings settings)
     auto clock = s.clock ? s.clock : [] { return LimiterClock::now(); };
     made->m_limiter = std::make_unique<AttemptLimiter>(s.attemptLimits, std::move(clock));
     const std::string outbox = (std::filesystem::path(s.dataFolder) / "outbox.txt").string();
-    made->m_actions = std::make_unique<AccountActions>(
-        *made->m_store, *made->m_hasher, *made->m_limiter,
-        ActionSettings { .allowSocialLogin = s.allowSocialLogin, .outboxFile = outbox });
+    made->m_actions =
+        std::make_unique<AccountActions>(*made->m_store, *made->m_hasher, *made->m_limiter,
+                                         ActionSettings { .allowSocialLogin = s.allowSocialLogin,
+                                                          .outboxFile = outbox,
+                                                          .allowUnauthenticated = s.allowUnauthenticated,
+                                                          .sessionClock = s.sessionClock });
+    if (s.allowUnauthenticated)
+    {
+        engine::Log::Warning("requests without a session token are served: anyone who knows an e-mail "
+                             "address can read, change and delete its account's data");
+    }
 
     AccountServer* server = made.get();
     FrontHandlers handlers {
@@ -173,7 +181,8 @@ HttpReply AccountServer::Answer(const HttpRequest& request)
     {
         return Refuse(request, 404, kNoRoute);
     }
-    const Reply reply = m_actions->Handle(*action, request.contentType, request.body, request.peer);
+    const Reply reply =
+        m_actions->Handle(*action, request.contentType, request.body, request.peer, request.authorization);
     if (m_settings.logRequests)
     {
         engine::Log::Info(request.peer + " " + *action + " -> " + std::to_string(reply.status) +

@@ -41,6 +41,10 @@ struct ServerSettings
     // Load balancers whose X-Forwarded-For names the client, by IP address.
     std::vector<std::string> trustedProxies;
     bool allowSocialLogin { false };
+    // Serve requests without a session token by their e-mail alone, as the bare protocol did.
+    bool allowUnauthenticated { false };
+    // The clock sessions end by; the system clock when empty.
+    std::function<SessionClock::time_point()> sessionClock;
     // One line per request to the log: peer, action, status, "errcode". Never a field value.
     bool logRequests { false };
 };

@@ -52,6 +52,16 @@ struct Account
     std::optional<std::string> resetHash;
 };
 
+// A signed-in session as stored: only the hash of its token is kept, never the token.
+struct SessionRecord
+{
+    std::int64_t accountId { 0 };
+    // The account's address as registered.
+    std::string email;
+    // Seconds since the epoch; the session holds while the clock is before it.
+    std::int64_t expiresAt { 0 };
+};
+
 // What a write found, when it did not fail outright.
 enum class StoreOutcome
 {
@@ -106,8 +116,22 @@ public:
     // what the caller read (Changed otherwise), so a sign-in never undoes a newer reset.
     virtual engine::Result<StoreOutcome> SettlePassword(const Account& asRead,
                                                         const std::string& newPasswordHash) = 0;
-    // Removes the account and all its profiles.
+    // Removes the account, all its profiles and all its sessions.
     virtual engine::Result<StoreOutcome> DeleteAccount(std::string_view email) = 0;
+
+    // Sessions
+    // Records a session of the account under the hash of its token, valid until `expiresAt`
+    // (seconds since the epoch); the account's sessions that ended by `now` are dropped, and all
+    // but its newest 19 before this one.
+    virtual engine::Status AddSession(std::int64_t accountId, const std::string& tokenHash,
+                                      std::int64_t expiresAt, std::int64_t now) = 0;
+    // The session under this hash when it exists and has not ended at `now`.
+    virtual engine::Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash,
+                                                                     std::int64_t now) = 0;
+    // Moves the end of a session that still exists.
+    virtual engine::Status ExtendSession(const std::string& tokenHash, std::int64_t expiresAt) = 0;
+    // Ends every session of the account.
+    virtual engine::Status EndSessions(std::int64_t accountId) = 0;
 
     // Profiles
     // The account's profiles in slot order; empty when there is no such account.
@@ -115,6 +139,9 @@ public:
     // The account-level progress: that of the profile in slot 0, the account's own profile,
     // or the starting progress while it has none; empty when there is no such account.
     engine::Result<std::optional<Progress>> AccountProgress(std::string_view email);
+    // Writes the record into its slot. Over a profile already there, each theme keeps the further
+    // of the stored and the written progress (chapter first, then lesson): a late or replayed
+    // upload never takes a child back.
     virtual engine::Result<StoreOutcome> WriteProfile(std::string_view email, const ProfileRecord& profile,
                                                       ProfileWrite mode) = 0;
     virtual engine::Result<StoreOutcome> DeleteProfile(std::string_view email, std::int32_t profileNum) = 0;

@@ -4,15 +4,25 @@
 #include <arpa/inet.h>
 #include <cmath>
 #include <cstdio>
+#include <sodium.h>
 
 namespace account_server {
 
 namespace {
 
-constexpr std::size_t kPruneEvery = 1024;
+// Expired entries forgotten per call and table: more than one, so that the tables shrink while
+// they are in use.
+constexpr std::size_t kPrunePerCall = 2;
 // A few devices per family are plenty; the oldest is forgotten first.
 constexpr std::size_t kKnownPeersPerAddress = 8;
 constexpr int kMaxDoublings = 20;
+
+// The tables key their hashes with libsodium's random bytes, which want it started first.
+std::size_t StartedSodium(std::size_t entries)
+{
+    static_cast<void>(sodium_init() < 0);
+    return entries;
+}
 
 std::chrono::seconds CeilSeconds(LimiterClock::duration duration)
 {
@@ -22,7 +32,9 @@ std::chrono::seconds CeilSeconds(LimiterClock::duration duration)
 } // namespace
 
 AttemptLimiter::AttemptLimiter(AttemptLimits limits, std::function<LimiterClock::time_point()> now)
-    : m_limits(limits), m_now(std::move(now))
+    : m_limits(limits), m_now(std::move(now)), m_addresses(StartedSodium(limits.maxEntries)),
+      m_peers(limits.maxEntries), m_networks(limits.maxEntries), m_registrations(limits.maxEntries),
+      m_resets(limits.maxEntries), m_accountResets(limits.maxEntries)
 {}
 
 std::string AttemptLimiter::AddressKey(std::string_view address)
@@ -46,6 +58,25 @@ std::string AttemptLimiter::PeerKey(std::string_view peer)
     std::snprintf(key, sizeof(key), "%02x%02x:%02x%02x:%02x%02x:%02x%02x::/64", bytes[0], bytes[1], bytes[2],
                   bytes[3], bytes[4], bytes[5], bytes[6], bytes[7]);
     return key;
+}
+
+std::string AttemptLimiter::NetworkKey(std::string_view peer)
+{
+    const std::string text(peer);
+    unsigned char bytes[16] = {};
+    char key[48];
+    if (::inet_pton(AF_INET, text.c_str(), bytes) == 1)
+    {
+        std::snprintf(key, sizeof(key), "%u.%u.%u.0/24", bytes[0], bytes[1], bytes[2]);
+        return key;
+    }
+    if (::inet_pton(AF_INET6, text.c_str(), bytes) == 1)
+    {
+        std::snprintf(key, sizeof(key), "%02x%02x:%02x%02x:%02x%02x::/48", bytes[0], bytes[1], bytes[2],
+                      bytes[3], bytes[4], bytes[5]);
+        return key;
+    }
+    return text;
 }
 
 void AttemptLimiter::Fail(Failures& failures, int free, std::chrono::seconds maxWait,
@@ -74,26 +105,32 @@ std::chrono::seconds AttemptLimiter::Left(const Failures& failures, LimiterClock
     return CeilSeconds(failures.waitUntil - now);
 }
 
+bool AttemptLimiter::IsKnown(const Address& address, const std::string& peerKey,
+                             LimiterClock::time_point now) const
+{
+    return std::any_of(address.knownPeers.begin(), address.knownPeers.end(),
+                       [&](const auto& entry) { return entry.first == peerKey && entry.second > now; });
+}
+
 std::chrono::seconds AttemptLimiter::SignInWait(std::string_view address, std::string_view peer)
 {
     const auto now = m_now();
     const std::string peerKey = PeerKey(peer);
+    const std::string networkKey = NetworkKey(peer);
+    const std::string addressKey = AddressKey(address);
     std::lock_guard lock(m_mutex);
     std::chrono::seconds wait(0);
-    if (const auto found = m_peers.find(peerKey); found != m_peers.end())
+    if (const Failures* found = m_peers.Find(peerKey))
     {
-        wait = Left(found->second, now);
+        wait = Left(*found, now);
     }
-    if (const auto found = m_addresses.find(AddressKey(address)); found != m_addresses.end())
+    if (const Failures* found = m_networks.Find(networkKey))
     {
-        const auto& known = found->second.knownPeers;
-        const bool isKnown = std::any_of(known.begin(), known.end(), [&](const auto& entry) {
-            return entry.first == peerKey && entry.second > now;
-        });
-        if (!isKnown)
-        {
-            wait = std::max(wait, Left(found->second.failures, now));
-        }
+        wait = std::max(wait, Left(*found, now));
+    }
+    if (const Address* found = m_addresses.Find(addressKey); found && !IsKnown(*found, peerKey, now))
+    {
+        wait = std::max(wait, Left(found->failures, now));
     }
     return wait;
 }
@@ -102,46 +139,26 @@ void AttemptLimiter::SignInFailed(std::string_view address, std::string_view pee
 {
     const auto now = m_now();
     const std::string peerKey = PeerKey(peer);
-    std::string addressKey = AddressKey(address);
+    const std::string networkKey = NetworkKey(peer);
+    const std::string addressKey = AddressKey(address);
     std::lock_guard lock(m_mutex);
     Prune(now);
-    auto peerEntry = m_peers.find(peerKey);
-    if (peerEntry == m_peers.end() && m_peers.size() < m_limits.maxEntries)
+    Fail(m_peers.Touch(peerKey), m_limits.freePeerFailures, m_limits.maxPeerWait, now);
+    if (networkKey != peerKey)
     {
-        peerEntry = m_peers.emplace(peerKey, Failures {}).first;
+        Fail(m_networks.Touch(networkKey), m_limits.freeNetworkFailures, m_limits.maxNetworkWait, now);
     }
-    if (peerEntry != m_peers.end())
-    {
-        Fail(peerEntry->second, m_limits.freePeerFailures, m_limits.maxPeerWait, now);
-    }
-    auto addressEntry = m_addresses.find(addressKey);
-    if (addressEntry == m_addresses.end() && m_addresses.size() < m_limits.maxEntries)
-    {
-        addressEntry = m_addresses.emplace(std::move(addressKey), Address {}).first;
-    }
-    if (addressEntry != m_addresses.end())
-    {
-        Fail(addressEntry->second.failures, m_limits.freeAddressFailures, m_limits.maxAddressWait, now);
-    }
+    Fail(m_addresses.Touch(addressKey).failures, m_limits.freeAddressFailures, m_limits.maxAddressWait, now);
 }
 
 void AttemptLimiter::SignedIn(std::string_view address, std::string_view peer)
 {
     const auto now = m_now();
     std::string peerKey = PeerKey(peer);
-    std::string addressKey = AddressKey(address);
+    const std::string addressKey = AddressKey(address);
     std::lock_guard lock(m_mutex);
     Prune(now);
-    auto entry = m_addresses.find(addressKey);
-    if (entry == m_addresses.end())
-    {
-        if (m_addresses.size() >= m_limits.maxEntries)
-        {
-            return;
-        }
-        entry = m_addresses.emplace(std::move(addressKey), Address {}).first;
-    }
-    Address& stored = entry->second;
+    Address& stored = m_addresses.Touch(addressKey);
     stored.failures = Failures {};
     auto& known = stored.knownPeers;
     const auto until = now + m_limits.knownPeerFor;
@@ -160,30 +177,16 @@ void AttemptLimiter::SignedIn(std::string_view address, std::string_view peer)
     known.emplace_back(std::move(peerKey), until);
 }
 
-std::chrono::seconds AttemptLimiter::Take(PeerAction action, std::string_view peer)
+std::chrono::seconds AttemptLimiter::TakeFrom(LruTable<Bucket>& buckets, const std::string& key, int perHour,
+                                              LimiterClock::time_point now)
 {
-    const int perHour =
-        action == PeerAction::Register ? m_limits.registrationsPerHour : m_limits.resetsPerHour;
     if (perHour <= 0)
     {
         return std::chrono::seconds(0);
     }
-    const auto now = m_now();
-    const std::string peerKey = PeerKey(peer);
-    auto& buckets = action == PeerAction::Register ? m_registrations : m_resets;
-    std::lock_guard lock(m_mutex);
-    Prune(now);
-    auto entry = buckets.find(peerKey);
-    if (entry == buckets.end())
-    {
-        if (buckets.size() >= m_limits.maxEntries)
-        {
-            // Untracked peers get nothing rather than everything while the table is full.
-            return std::chrono::seconds(1);
-        }
-        entry = buckets.emplace(peerKey, Bucket { static_cast<double>(perHour), now }).first;
-    }
-    Bucket& bucket = entry->second;
+    Bucket* found = buckets.Find(key);
+    Bucket& bucket =
+        found ? buckets.Touch(key) : buckets.Touch(key, Bucket { static_cast<double>(perHour), now });
     const double perSecond = perHour / 3600.0;
     const double elapsed = std::chrono::duration<double>(now - bucket.filled).count();
     bucket.tokens = std::min<double>(perHour, bucket.tokens + elapsed * perSecond);
@@ -196,30 +199,48 @@ std::chrono::seconds AttemptLimiter::Take(PeerAction action, std::string_view pe
     return std::chrono::seconds(static_cast<long long>(std::ceil((1.0 - bucket.tokens) / perSecond)));
 }
 
+std::chrono::seconds AttemptLimiter::Take(PeerAction action, std::string_view peer)
+{
+    const int perHour =
+        action == PeerAction::Register ? m_limits.registrationsPerHour : m_limits.resetsPerHour;
+    const auto now = m_now();
+    const std::string peerKey = PeerKey(peer);
+    std::lock_guard lock(m_mutex);
+    Prune(now);
+    return TakeFrom(action == PeerAction::Register ? m_registrations : m_resets, peerKey, perHour, now);
+}
+
+std::chrono::seconds AttemptLimiter::TakeAccountReset(std::string_view address, std::string_view peer)
+{
+    const auto now = m_now();
+    const std::string peerKey = PeerKey(peer);
+    const std::string addressKey = AddressKey(address);
+    std::lock_guard lock(m_mutex);
+    Prune(now);
+    if (const Address* found = m_addresses.Find(addressKey); found && IsKnown(*found, peerKey, now))
+    {
+        return std::chrono::seconds(0);
+    }
+    return TakeFrom(m_accountResets, addressKey, m_limits.resetsPerAccountPerHour, now);
+}
+
 void AttemptLimiter::Prune(LimiterClock::time_point now)
 {
-    const bool full = m_addresses.size() >= m_limits.maxEntries || m_peers.size() >= m_limits.maxEntries ||
-                      m_registrations.size() >= m_limits.maxEntries || m_resets.size() >= m_limits.maxEntries;
-    if (++m_callsSincePrune < kPruneEvery && !full)
-    {
-        return;
-    }
-    m_callsSincePrune = 0;
     const auto forgotten = [&](const Failures& f) { return now - f.last > m_limits.forgetAfter; };
-    std::erase_if(m_peers, [&](const auto& entry) { return forgotten(entry.second); });
-    for (auto entry = m_addresses.begin(); entry != m_addresses.end();)
-    {
-        auto& known = entry->second.knownPeers;
-        std::erase_if(known, [&](const auto& peer) { return peer.second <= now; });
-        entry =
-            known.empty() && forgotten(entry->second.failures) ? m_addresses.erase(entry) : std::next(entry);
-    }
+    m_peers.DropOldestWhile(forgotten, kPrunePerCall);
+    m_networks.DropOldestWhile(forgotten, kPrunePerCall);
+    m_addresses.DropOldestWhile(
+        [&](const Address& address) {
+            return forgotten(address.failures) &&
+                   std::none_of(address.knownPeers.begin(), address.knownPeers.end(),
+                                [&](const auto& peer) { return peer.second > now; });
+        },
+        kPrunePerCall);
     // A bucket untouched for an hour is full again, as a new one would be.
-    const auto refilled = [&](const auto& entry) {
-        return now - entry.second.filled >= std::chrono::hours(1);
-    };
-    std::erase_if(m_registrations, refilled);
-    std::erase_if(m_resets, refilled);
+    const auto refilled = [&](const Bucket& bucket) { return now - bucket.filled >= std::chrono::hours(1); };
+    m_registrations.DropOldestWhile(refilled, kPrunePerCall);
+    m_resets.DropOldestWhile(refilled, kPrunePerCall);
+    m_accountResets.DropOldestWhile(refilled, kPrunePerCall);
 }
 
 } // namespace account_server

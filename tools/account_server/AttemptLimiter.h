@@ -1,12 +1,13 @@
 #pragma once
 
+#include "account_server/LruTable.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace account_server {
@@ -25,6 +26,10 @@ struct AttemptLimits
     // Failed sign-ins from one peer (an IPv4 address, or an IPv6 /64), to any address.
     int freePeerFailures { 20 };
     std::chrono::seconds maxPeerWait { 300 };
+    // Failed sign-ins from one network (an IPv4 /24, an IPv6 /48), to any address: whoever holds
+    // many addresses of one network counts as one guesser, though many households may share it.
+    int freeNetworkFailures { 100 };
+    std::chrono::seconds maxNetworkWait { 300 };
     // Failures are forgotten after this long without a new one.
     std::chrono::seconds forgetAfter { 15 * 60 };
     // How long a peer that signed in to an address stays exempt from that address's back-off.
@@ -32,7 +37,10 @@ struct AttemptLimits
     // Accounts made and resets asked for, per peer and hour (a token bucket of that size).
     int registrationsPerHour { 20 };
     int resetsPerHour { 10 };
-    // Entries kept per table; beyond it new keys are not tracked until old ones expire.
+    // Resets asked for one address per hour, from peers that never signed in to it.
+    int resetsPerAccountPerHour { 5 };
+    // Entries kept per table; a new key in a full table takes the place of the one used longest
+    // ago, so that a full table never lets a newcomer go uncounted.
     std::size_t maxEntries { 100000 };
 };
 
@@ -42,9 +50,10 @@ enum class PeerAction
     Reset,
 };
 
-// Counts failed sign-ins per address and per peer, and registrations and resets per peer, and
-// says how long a request has to wait. Safe to call from many threads; the clock is given so
-// that tests can move time by hand.
+// Counts failed sign-ins per address, per peer and per network, registrations and resets per
+// peer and resets per address, and says how long a request has to wait. Every call costs O(1),
+// full tables or not. Safe to call from many threads; the clock is given so that tests can move
+// time by hand.
 //
 //   AttemptLimiter limiter(AttemptLimits {}, [] { return LimiterClock::now(); });
 //   if (limiter.SignInWait(email, peer).count() > 0) { /* refuse, ask to wait */ }
@@ -62,10 +71,16 @@ public:
     // Takes one of the peer's requests of this kind: zero when granted, else the time until
     // the next one would be.
     std::chrono::seconds Take(PeerAction action, std::string_view peer);
+    // Takes one of the address's resets: zero when granted, else the time until the next one
+    // would be. A peer that signed in to the address before is not rationed by it.
+    std::chrono::seconds TakeAccountReset(std::string_view address, std::string_view peer);
 
     // The key a peer's address is counted under: IPv6 addresses by their /64, as one host
     // usually holds a whole /64.
     static std::string PeerKey(std::string_view peer);
+    // The key of the peer's network: an IPv4 /24 or an IPv6 /48; the peer's own key for
+    // anything else.
+    static std::string NetworkKey(std::string_view peer);
 
 private:
     struct Failures
@@ -89,16 +104,21 @@ private:
     static std::string AddressKey(std::string_view address);
     void Fail(Failures& failures, int free, std::chrono::seconds maxWait, LimiterClock::time_point now) const;
     std::chrono::seconds Left(const Failures& failures, LimiterClock::time_point now) const;
+    bool IsKnown(const Address& address, const std::string& peerKey, LimiterClock::time_point now) const;
+    std::chrono::seconds TakeFrom(LruTable<Bucket>& buckets, const std::string& key, int perHour,
+                                  LimiterClock::time_point now);
+    // Forgets a few expired entries at the old end of each table: O(1) a call.
     void Prune(LimiterClock::time_point now);
 
     AttemptLimits m_limits;
     std::function<LimiterClock::time_point()> m_now;
     std::mutex m_mutex;
-    std::unordered_map<std::string, Address> m_addresses;
-    std::unordered_map<std::string, Failures> m_peers;
-    std::unordered_map<std::string, Bucket> m_registrations;
-    std::unordered_map<std::string, Bucket> m_resets;
-    std::size_t m_callsSincePrune { 0 };
+    LruTable<Address> m_addresses;
+    LruTable<Failures> m_peers;
+    LruTable<Failures> m_networks;
+    LruTable<Bucket> m_registrations;
+    LruTable<Bucket> m_resets;
+    LruTable<Bucket> m_accountResets;
 };
 
 } // namespace account_server

@@ -60,7 +60,12 @@ std::string Usage()
            "limit)\n"
            "  --resets-per-hour N    password resets asked per client address and hour (default 10, 0: no\n"
            "                         limit)\n"
+           "  --max-connections-per-address N  connections open at once from one client address\n"
+           "                         (default 64, 0: no cap; a trusted proxy is not capped)\n"
            "  --allow-social-login   answer socialLogin, which proves nothing about the address it names\n"
+           "  --allow-unauthenticated  serve requests that carry no session token by their e-mail\n"
+           "                         alone: anyone who knows an address can then read, change and\n"
+           "                         delete its account's data\n"
            "  --quiet                no line per request\n"
            "  --help                 this text\n"
            "\n"
@@ -85,6 +90,11 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments)
             line.settings.allowSocialLogin = true;
             continue;
         }
+        if (option == "--allow-unauthenticated")
+        {
+            line.settings.allowUnauthenticated = true;
+            continue;
+        }
         if (option == "--quiet")
         {
             line.settings.logRequests = false;
@@ -101,7 +111,8 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments)
                                                             "--argon2-mem",
                                                             "--trusted-proxy",
                                                             "--registrations-per-hour",
-                                                            "--resets-per-hour" };
+                                                            "--resets-per-hour",
+                                                            "--max-connections-per-address" };
         if (std::find(std::begin(kTakesValue), std::end(kTakesValue), option) == std::end(kTakesValue))
         {
             return Parsed::Fail("unknown option " + option);
@@ -135,6 +146,15 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments)
         else if (option == "--key")
         {
             s.keyFile = value;
+        }
+        else if (option == "--max-connections-per-address")
+        {
+            const auto number = ParseNumber<std::size_t>(value);
+            if (!number)
+            {
+                return Parsed::Fail(option + " takes a number, not " + value);
+            }
+            s.limits.maxConnectionsPerAddress = *number;
         }
         else if (option == "--port" || option == "--threads" || option == "--registrations-per-hour" ||
                  option == "--resets-per-hour")

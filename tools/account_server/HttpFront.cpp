@@ -18,7 +18,9 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <optional>
+#include <sys/resource.h>
 #include <thread>
+#include <unordered_map>
 
 namespace account_server {
 
@@ -36,6 +38,29 @@ constexpr std::size_t kMaxDrainBytes = 256 * 1024;
 constexpr auto kMaxDrainTime = std::chrono::seconds(2);
 // How long to wait before accepting again when the process is out of descriptors.
 constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
+// Descriptors kept for everything but connections: the database, the log, the outbox.
+constexpr std::size_t kFilesBesideConnections = 256;
+
+// Raises the soft open-file limit to the hard one; the limit now in force.
+std::size_t RaiseOpenFileLimit()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+    {
+        return 1024;
+    }
+    if (limit.rlim_cur < limit.rlim_max)
+    {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+        {
+            limit = raised;
+        }
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? std::size_t { 1 } << 20
+                                           : static_cast<std::size_t>(limit.rlim_cur);
+}
 
 std::string OpenSslError()
 {
@@ -45,6 +70,11 @@ std::string OpenSslError()
     ERR_clear_error();
     return code != 0 ? std::string(text) : std::string("unknown error");
 }
+
+constexpr const char* kTls12Suites = "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+                                     "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+                                     "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305:"
+                                     "DHE-RSA-AES128-GCM-SHA256:DHE-RSA-AES256-GCM-SHA384";
 
 // Loads the pair into the context; TLS 1.2 at least, no compression, no renegotiation.
 engine::Status SetUpTls(asio::ssl::context& context, const FrontSettings& settings)
@@ -64,7 +94,14 @@ engine::Status SetUpTls(asio::ssl::context& context, const FrontSettings& settin
         return engine::Status::Fail("the key " + settings.keyFile + " does not belong to the certificate");
     }
     SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION);
-    SSL_CTX_set_options(native, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+    SSL_CTX_set_options(native,
+                        SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE);
+    // TLS 1.2 with forward-secret AEAD suites only: no CBC, no SHA-1 MAC, no static RSA key
+    // exchange. TLS 1.3 has nothing else.
+    if (SSL_CTX_set_cipher_list(native, kTls12Suites) != 1)
+    {
+        return engine::Status::Fail("cannot set the TLS 1.2 cipher suites: " + OpenSslError());
+    }
     return engine::Status::Ok();
 }
 
@@ -105,11 +142,18 @@ struct HttpFront::Impl
 
     void Accept();
     void Accepted(tcp::socket socket);
+    // Counts a connection from `address` in, unless the address is at its cap or the room left
+    // is kept for others; the key to give back to Release, or empty when refused.
+    std::optional<std::string> Admit(const tcp::socket& socket);
+    void Release(const std::string& key);
     std::string PeerOf(const tcp::socket& socket, const http::request<http::string_body>& request) const;
 
     // Declared first so that they outlive the connections the I/O context destroys last.
     std::atomic<std::size_t> connections { 0 };
     std::atomic<bool> stopping { false };
+    std::mutex addressesMutex;
+    // Open connections by client address; trusted proxies are not counted.
+    std::unordered_map<std::string, std::size_t> perAddress;
     FrontSettings settings;
     FrontHandlers handlers;
     std::vector<asio::ip::address> trustedProxies;
@@ -135,14 +179,19 @@ template <class Stream> class Connection : public std::enable_shared_from_this<C
 public:
     static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
 
+    // `address` is the key Admit counted the connection under.
     template <class... StreamArgs>
-    Connection(HttpFront::Impl& front, StreamArgs&&... streamArgs)
-        : m_front(front), m_stream(std::forward<StreamArgs>(streamArgs)...),
+    Connection(HttpFront::Impl& front, std::string address, StreamArgs&&... streamArgs)
+        : m_front(front), m_address(std::move(address)), m_stream(std::forward<StreamArgs>(streamArgs)...),
           m_buffer(front.settings.limits.maxHeaderBytes + front.settings.limits.maxBodyBytes)
     {
         ++m_front.connections;
     }
-    ~Connection() { --m_front.connections; }
+    ~Connection()
+    {
+        --m_front.connections;
+        m_front.Release(m_address);
+    }
 
     void Start()
     {
@@ -305,6 +354,7 @@ private:
         m_peer = m_front.PeerOf(Socket().socket(), request);
         HttpRequest described = Described();
         described.contentType = std::string(request[http::field::content_type]);
+        described.authorization = std::string(request[http::field::authorization]);
         described.body = std::move(request.body());
         m_keepAlive = request.keep_alive();
         const Lane lane = m_front.handlers.lane(described);
@@ -344,6 +394,10 @@ private:
         if (reply.retryAfterSeconds > 0)
         {
             m_reply->set(http::field::retry_after, std::to_string(reply.retryAfterSeconds));
+        }
+        if (reply.status == 401)
+        {
+            m_reply->set(http::field::www_authenticate, "Bearer");
         }
         m_reply->keep_alive(keepAlive);
         m_reply->body() = std::move(reply.body);
@@ -402,6 +456,7 @@ private:
     }
 
     HttpFront::Impl& m_front;
+    std::string m_address;
     Stream m_stream;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
@@ -467,10 +522,60 @@ void HttpFront::Impl::Accept()
     });
 }
 
+std::optional<std::string> HttpFront::Impl::Admit(const tcp::socket& socket)
+{
+    ErrorCode error;
+    const auto endpoint = socket.remote_endpoint(error);
+    if (error)
+    {
+        return std::nullopt;
+    }
+    const asio::ip::address address = Plain(endpoint.address());
+    const std::size_t cap = settings.limits.maxConnectionsPerAddress;
+    if (cap == 0 || std::find(trustedProxies.begin(), trustedProxies.end(), address) != trustedProxies.end())
+    {
+        return std::string();
+    }
+    std::string key = address.to_string();
+    std::lock_guard lock(addressesMutex);
+    std::size_t& open = perAddress[key];
+    const std::size_t kept = settings.limits.maxConnections - settings.limits.maxConnections / 10;
+    if (open >= cap || (open > 0 && connections >= kept))
+    {
+        if (open == 0)
+        {
+            perAddress.erase(key);
+        }
+        return std::nullopt;
+    }
+    ++open;
+    return key;
+}
+
+void HttpFront::Impl::Release(const std::string& key)
+{
+    if (key.empty())
+    {
+        return;
+    }
+    std::lock_guard lock(addressesMutex);
+    const auto found = perAddress.find(key);
+    if (found != perAddress.end() && --found->second == 0)
+    {
+        perAddress.erase(found);
+    }
+}
+
 void HttpFront::Impl::Accepted(tcp::socket socket)
 {
     if (connections >= settings.limits.maxConnections || stopping)
     {
+        return;
+    }
+    std::optional<std::string> admitted = Admit(socket);
+    if (!admitted)
+    {
+        // Closed at once: one address cannot take the connections everyone else needs.
         return;
     }
     ErrorCode ignored;
@@ -478,12 +583,14 @@ void HttpFront::Impl::Accepted(tcp::socket socket)
     socket.set_option(tcp::no_delay(true), ignored);
     if (tls)
     {
-        std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(*this, std::move(socket), *tls)
+        std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(*this, std::move(*admitted),
+                                                                           std::move(socket), *tls)
             ->Start();
     }
     else
     {
-        std::make_shared<Connection<beast::tcp_stream>>(*this, std::move(socket))->Start();
+        std::make_shared<Connection<beast::tcp_stream>>(*this, std::move(*admitted), std::move(socket))
+            ->Start();
     }
 }
 
@@ -497,6 +604,16 @@ HttpFront::~HttpFront()
 engine::Result<std::unique_ptr<HttpFront>> HttpFront::Start(FrontSettings settings, FrontHandlers handlers)
 {
     using Started = engine::Result<std::unique_ptr<HttpFront>>;
+    // Every connection is a descriptor: the soft limit (often 1024) would cap the server far
+    // below its own limits, so it is raised to the hard one, and the connections kept within it.
+    const std::size_t files = RaiseOpenFileLimit();
+    if (files < settings.limits.maxConnections + kFilesBesideConnections)
+    {
+        settings.limits.maxConnections =
+            files > 2 * kFilesBesideConnections ? files - kFilesBesideConnections : files / 2;
+        engine::Log::Warning("the open-file limit of " + std::to_string(files) + " allows " +
+                             std::to_string(settings.limits.maxConnections) + " connections at once");
+    }
     auto impl = std::make_unique<Impl>(std::move(settings), std::move(handlers));
     const FrontSettings& s = impl->settings;
     for (const std::string& proxy : s.trustedProxies)

@@ -17,6 +17,8 @@ struct HttpRequest
     std::string method;
     std::string target;
     std::string contentType;
+    // The "Authorization" header, empty when there was none.
+    std::string authorization;
     std::string body;
     // The client's address: the socket's peer, or the address a trusted proxy forwarded.
     std::string peer;
@@ -46,8 +48,13 @@ struct FrontLimits
     std::size_t maxHeaderBytes { 8 * 1024 };
     std::size_t maxHeaderFields { 64 };
     std::size_t maxBodyBytes { 16 * 1024 };
-    // Connections beyond this are closed as soon as they are accepted.
+    // Connections beyond this are closed as soon as they are accepted. It is lowered to what the
+    // open-file limit leaves room for.
     std::size_t maxConnections { 10000 };
+    // Connections open at once from one client address (the socket's: a trusted proxy has none);
+    // 0 for no cap. And an address that has any open may not take the last tenth of
+    // maxConnections, which is kept for addresses that have none.
+    std::size_t maxConnectionsPerAddress { 64 };
 };
 
 // Where a request is answered: work that hashes a password waits in its own queue, so that a

@@ -73,6 +73,54 @@ bool PasswordHasher::Verify(const std::string& hash, std::string_view password) 
     return crypto_pwhash_str_verify(stored, password.data(), password.size()) == 0;
 }
 
+namespace {
+
+constexpr std::string_view kSecretPrefix = "$sg-blake2b$";
+constexpr std::size_t kSaltBytes = 16;
+
+std::string SecretDigest(const unsigned char* salt, std::string_view secret)
+{
+    unsigned char digest[crypto_generichash_BYTES] = {};
+    crypto_generichash(digest, sizeof(digest), reinterpret_cast<const unsigned char*>(secret.data()),
+                       secret.size(), salt, kSaltBytes);
+    char hex[2 * crypto_generichash_BYTES + 1] = {};
+    sodium_bin2hex(hex, sizeof(hex), digest, sizeof(digest));
+    return hex;
+}
+
+} // namespace
+
+std::string PasswordHasher::HashSecret(std::string_view secret)
+{
+    unsigned char salt[kSaltBytes] = {};
+    randombytes_buf(salt, sizeof(salt));
+    char hex[2 * kSaltBytes + 1] = {};
+    sodium_bin2hex(hex, sizeof(hex), salt, sizeof(salt));
+    return std::string(kSecretPrefix) + hex + "$" + SecretDigest(salt, secret);
+}
+
+bool PasswordHasher::VerifySecret(const std::string& hash, std::string_view secret) const
+{
+    if (!hash.starts_with(kSecretPrefix))
+    {
+        return Verify(hash, secret);
+    }
+    const std::string_view rest = std::string_view(hash).substr(kSecretPrefix.size());
+    const std::size_t dollar = rest.find('$');
+    unsigned char salt[kSaltBytes] = {};
+    std::size_t saltLength = 0;
+    if (dollar != 2 * kSaltBytes ||
+        sodium_hex2bin(salt, sizeof(salt), rest.data(), dollar, nullptr, &saltLength, nullptr) != 0 ||
+        saltLength != kSaltBytes)
+    {
+        return false;
+    }
+    const std::string expected = SecretDigest(salt, secret);
+    const std::string_view stored = rest.substr(dollar + 1);
+    return stored.size() == expected.size() &&
+           sodium_memcmp(stored.data(), expected.data(), expected.size()) == 0;
+}
+
 bool PasswordHasher::NeedsRehash(const std::string& hash) const
 {
     if (hash.size() >= crypto_pwhash_STRBYTES)

@@ -43,6 +43,14 @@ public:
     // wrong password and the timing does not tell which it was.
     void VerifyAgainstNothing(std::string_view password) const;
 
+    // A salted BLAKE2b hash of a secret the server drew at random (a reset password, about 69
+    // bits): no list of guesses reaches such a secret, so a fast hash keeps it as well as
+    // Argon2id would, and checking it beside the password adds no time worth telling.
+    static std::string HashSecret(std::string_view secret);
+    // True when `secret` is the one HashSecret made `hash` from; an Argon2id hash (what older
+    // servers stored for a reset) is verified as a password.
+    bool VerifySecret(const std::string& hash, std::string_view secret) const;
+
     HashCost Cost() const { return m_cost; }
 
 private:

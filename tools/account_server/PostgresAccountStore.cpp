@@ -11,7 +11,7 @@ namespace account_server {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // Any fixed number: it only keeps two servers that start at once from creating the tables twice.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(4711200512)";
 
@@ -29,6 +29,10 @@ CREATE TABLE IF NOT EXISTS accounts (
 CREATE TABLE IF NOT EXISTS profiles (
     account_id BIGINT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
 )sql" SG_PROFILE_COLUMNS R"sql();
+CREATE TABLE IF NOT EXISTS sessions (
+    account_id BIGINT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+)sql" SG_SESSION_COLUMNS R"sql();
+CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions (account_id);
 CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL);
 )sql";
 
@@ -225,8 +229,9 @@ private:
 namespace {
 
 // Runs `operation` on a pooled connection. A connection that broke (the database restarted, or
-// a proxy dropped it) is replaced and the operation tried once more on the new one; every
-// operation is one transaction, so a try that failed changed nothing.
+// a proxy dropped it) is dropped, and with it every idle one, which the same restart broke too;
+// the operation is then tried once more on a connection made for it. Every operation is one
+// transaction, so a try that failed changed nothing.
 template <class T>
 engine::Result<T> OnConnection(PostgresAccountStore& store,
                                const std::function<engine::Result<T>(PGconn*)>& operation)
@@ -243,6 +248,7 @@ engine::Result<T> OnConnection(PostgresAccountStore& store,
         {
             return result;
         }
+        store.DropIdle();
     }
 }
 
@@ -280,10 +286,13 @@ engine::Result<std::unique_ptr<AccountStore>> PostgresAccountStore::Open(const s
             return engine::Result<bool>::Fail("the database was written by a newer server (schema " +
                                               version.Text(0, 0) + ")");
         }
-        if (version.IsNull(0, 0))
+        if (version.IsNull(0, 0) || version.Int(0, 0) < kSchemaVersion)
         {
-            Rows recorded(connection, "INSERT INTO schema_version (version) VALUES ($1)",
-                          { std::to_string(kSchemaVersion) });
+            // An older schema differs only by the tables made above.
+            const std::string record =
+                "DELETE FROM schema_version; INSERT INTO schema_version (version) VALUES (" +
+                std::to_string(kSchemaVersion) + ")";
+            Rows recorded(connection, record.c_str());
             if (!recorded.Ok())
             {
                 return Failed<bool>("record the schema version", recorded);
@@ -341,6 +350,21 @@ engine::Result<pg_conn*> PostgresAccountStore::Acquire()
         return engine::Result<pg_conn*>::Fail("cannot connect to the PostgreSQL database: " + error);
     }
     return engine::Result<pg_conn*>::Ok(connection);
+}
+
+void PostgresAccountStore::DropIdle()
+{
+    std::vector<PGconn*> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        dropped.swap(m_idle);
+        m_open -= static_cast<int>(dropped.size());
+    }
+    for (PGconn* connection : dropped)
+    {
+        PQfinish(connection);
+    }
+    m_released.notify_all();
 }
 
 void PostgresAccountStore::Release(pg_conn* connection)
@@ -438,6 +462,68 @@ Outcome PostgresAccountStore::DeleteAccount(std::string_view email)
         }
         return Outcome::Ok(rows.Changed() == 1 ? StoreOutcome::Done : StoreOutcome::NoSuchAccount);
     });
+}
+
+namespace {
+
+// Runs one statement that changes rows, on a pooled connection.
+engine::Status Change(PostgresAccountStore& store, const std::string& what, const char* sql,
+                      const std::vector<Param>& params)
+{
+    const auto changed = OnConnection<bool>(store, [&](PGconn* connection) -> engine::Result<bool> {
+        Rows rows(connection, sql, params);
+        return rows.Ok() ? engine::Result<bool>::Ok(true) : Failed<bool>(what, rows);
+    });
+    return changed ? engine::Status::Ok() : engine::Status::Fail(changed.Error());
+}
+
+} // namespace
+
+engine::Status PostgresAccountStore::AddSession(std::int64_t accountId, const std::string& tokenHash,
+                                                std::int64_t expiresAt, std::int64_t now)
+{
+    // One statement, so one round trip: ended sessions and all but the newest few go, as every
+    // start of the app signs in anew.
+    return Change(
+        *this, "record a session",
+        "WITH ended AS (DELETE FROM sessions WHERE account_id = $1 AND (expires_at <= $2 OR token_hash IN "
+        "(SELECT token_hash FROM sessions WHERE account_id = $1 ORDER BY expires_at DESC "
+        "OFFSET " SG_SESSIONS_KEPT
+        "))) INSERT INTO sessions (account_id, token_hash, expires_at) VALUES ($1, $3, $4)",
+        { std::to_string(accountId), std::to_string(now), tokenHash, std::to_string(expiresAt) });
+}
+
+engine::Result<std::optional<SessionRecord>> PostgresAccountStore::FindSession(const std::string& tokenHash,
+                                                                               std::int64_t now)
+{
+    using Found = engine::Result<std::optional<SessionRecord>>;
+    return OnConnection<std::optional<SessionRecord>>(*this, [&](PGconn* connection) -> Found {
+        Rows rows(connection,
+                  "SELECT s.account_id, a.email, s.expires_at FROM sessions s JOIN accounts a ON a.id = "
+                  "s.account_id WHERE s.token_hash = $1 AND s.expires_at > $2",
+                  { tokenHash, std::to_string(now) });
+        if (!rows.Ok())
+        {
+            return Failed<std::optional<SessionRecord>>("read a session", rows);
+        }
+        if (rows.Count() == 0)
+        {
+            return Found::Ok(std::nullopt);
+        }
+        return Found::Ok(SessionRecord { rows.Int(0, 0), rows.Text(0, 1), rows.Int(0, 2) });
+    });
+}
+
+engine::Status PostgresAccountStore::ExtendSession(const std::string& tokenHash, std::int64_t expiresAt)
+{
+    return Change(*this, "extend a session", "UPDATE sessions SET expires_at = $1 WHERE token_hash = $2",
+                  { std::to_string(expiresAt), tokenHash });
+}
+
+engine::Status PostgresAccountStore::EndSessions(std::int64_t accountId)
+{
+    return Change(*this, "end sessions", "DELETE FROM sessions WHERE account_id = $1",
+                  { std::to_string(accountId) });
 }
 
 engine::Result<std::optional<std::vector<ProfileRecord>>>

@@ -16,10 +16,11 @@ namespace account_server {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 constexpr int kBusyTimeoutMs = 5000;
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kSchema =
+    R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
     id INTEGER PRIMARY KEY,
     email TEXT NOT NULL UNIQUE COLLATE NOCASE,
@@ -30,7 +31,10 @@ CREATE TABLE IF NOT EXISTS accounts (
 );
 CREATE TABLE IF NOT EXISTS profiles (
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
-)sql" SG_PROFILE_COLUMNS ") WITHOUT ROWID;\n";
+)sql" SG_PROFILE_COLUMNS ") WITHOUT ROWID;\n"
+    "CREATE TABLE IF NOT EXISTS sessions (\n"
+    "    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,\n" SG_SESSION_COLUMNS ");\n"
+    "CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions (account_id);\n";
 
 namespace sqlite = engine::sqlite;
 
@@ -128,6 +132,24 @@ Outcome WriteForAccount(sqlite3* db, std::string_view email, const std::string& 
     return Judge(what, changed, unchanged);
 }
 
+// Commits without waiting for the disk while it lives. For the session writes only: a session
+// lost to a power cut costs one more sign-in, and waiting for the disk at every sign-in would
+// cost every sign-in. Later synced commits still keep the order of everything before them.
+class UnsyncedCommits
+{
+public:
+    explicit UnsyncedCommits(sqlite3* db) : m_db(db)
+    {
+        static_cast<void>(sqlite::Exec(m_db, "PRAGMA synchronous=NORMAL"));
+    }
+    ~UnsyncedCommits() { static_cast<void>(sqlite::Exec(m_db, "PRAGMA synchronous=FULL")); }
+    UnsyncedCommits(const UnsyncedCommits&) = delete;
+    UnsyncedCommits& operator=(const UnsyncedCommits&) = delete;
+
+private:
+    sqlite3* m_db;
+};
+
 } // namespace
 
 engine::Result<std::unique_ptr<AccountStore>> SqliteAccountStore::Open(const std::string& folder)
@@ -178,7 +200,7 @@ engine::Result<std::unique_ptr<AccountStore>> SqliteAccountStore::Open(const std
         return Opened::Fail(path + " was written by a newer server (schema " +
                             std::to_string(version.Int(0)) + ")");
     }
-    for (const char* sql : { kSchema, "PRAGMA user_version=1" })
+    for (const char* sql : { kSchema, "PRAGMA user_version=2" })
     {
         if (engine::Status created = sqlite::Exec(db, sql); !created)
         {
@@ -253,6 +275,72 @@ Outcome SqliteAccountStore::DeleteAccount(std::string_view email)
     sqlite::Statement remove(m_db, "DELETE FROM accounts WHERE email = ?");
     remove.Bind(1, email);
     return Judge("delete an account", Changed(remove), StoreOutcome::NoSuchAccount);
+}
+
+engine::Status SqliteAccountStore::AddSession(std::int64_t accountId, const std::string& tokenHash,
+                                              std::int64_t expiresAt, std::int64_t now)
+{
+    std::lock_guard lock(m_mutex);
+    const UnsyncedCommits unsynced(m_db);
+    sqlite::Transaction transaction(m_db, sqlite::Lock::Write);
+    // Ended ones, and all but the newest few: every start of the app signs in anew.
+    sqlite::Statement ended(
+        m_db, "DELETE FROM sessions WHERE account_id = ?1 AND (expires_at <= ?2 OR token_hash IN "
+              "(SELECT token_hash FROM sessions WHERE account_id = ?1 ORDER BY expires_at DESC "
+              "LIMIT -1 OFFSET " SG_SESSIONS_KEPT "))");
+    sqlite::Statement insert(m_db,
+                             "INSERT INTO sessions (account_id, token_hash, expires_at) VALUES (?, ?, ?)");
+    insert.Bind(1, accountId).Bind(2, tokenHash).Bind(3, expiresAt);
+    if (!transaction.IsOpen() || !ended.Bind(1, accountId).Bind(2, now).Run() || !insert.Run() ||
+        !transaction.Commit())
+    {
+        return engine::Status::Fail("cannot record a session: " + ended.Error() + insert.Error() +
+                                    transaction.Error());
+    }
+    return engine::Status::Ok();
+}
+
+engine::Result<std::optional<SessionRecord>> SqliteAccountStore::FindSession(const std::string& tokenHash,
+                                                                             std::int64_t now)
+{
+    using Found = engine::Result<std::optional<SessionRecord>>;
+    std::lock_guard lock(m_mutex);
+    sqlite::Statement select(m_db, "SELECT s.account_id, a.email, s.expires_at FROM sessions s "
+                                   "JOIN accounts a ON a.id = s.account_id WHERE s.token_hash = ? AND "
+                                   "s.expires_at > ?");
+    const sqlite::Step step = select.Bind(1, tokenHash).Bind(2, now).Next();
+    if (step == sqlite::Step::Failed)
+    {
+        return Failed<std::optional<SessionRecord>>("cannot read a session", select.Error());
+    }
+    if (step == sqlite::Step::Done)
+    {
+        return Found::Ok(std::nullopt);
+    }
+    return Found::Ok(SessionRecord { select.Int(0), select.Text(1), select.Int(2) });
+}
+
+engine::Status SqliteAccountStore::ExtendSession(const std::string& tokenHash, std::int64_t expiresAt)
+{
+    std::lock_guard lock(m_mutex);
+    const UnsyncedCommits unsynced(m_db);
+    sqlite::Statement update(m_db, "UPDATE sessions SET expires_at = ? WHERE token_hash = ?");
+    if (!update.Bind(1, expiresAt).Bind(2, tokenHash).Run())
+    {
+        return engine::Status::Fail("cannot extend a session: " + update.Error());
+    }
+    return engine::Status::Ok();
+}
+
+engine::Status SqliteAccountStore::EndSessions(std::int64_t accountId)
+{
+    std::lock_guard lock(m_mutex);
+    sqlite::Statement remove(m_db, "DELETE FROM sessions WHERE account_id = ?");
+    if (!remove.Bind(1, accountId).Run())
+    {
+        return engine::Status::Fail("cannot end sessions: " + remove.Error());
+    }
+    return engine::Status::Ok();
 }
 
 engine::Result<std::optional<std::vector<ProfileRecord>>> SqliteAccountStore::Profiles(std::string_view email)

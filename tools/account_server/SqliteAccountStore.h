@@ -27,6 +27,12 @@ public:
     engine::Result<StoreOutcome> SettlePassword(const Account& asRead,
                                                 const std::string& newPasswordHash) override;
     engine::Result<StoreOutcome> DeleteAccount(std::string_view email) override;
+    engine::Status AddSession(std::int64_t accountId, const std::string& tokenHash, std::int64_t expiresAt,
+                              std::int64_t now) override;
+    engine::Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash,
+                                                             std::int64_t now) override;
+    engine::Status ExtendSession(const std::string& tokenHash, std::int64_t expiresAt) override;
+    engine::Status EndSessions(std::int64_t accountId) override;
     engine::Result<std::optional<std::vector<ProfileRecord>>> Profiles(std::string_view email) override;
     engine::Result<StoreOutcome> WriteProfile(std::string_view email, const ProfileRecord& profile,
                                               ProfileWrite mode) override;

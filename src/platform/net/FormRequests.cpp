@@ -335,9 +335,19 @@ FormRequests::~FormRequests()
     m_inFlight.clear();
 }
 
-std::shared_ptr<FormRequest> FormRequests::Post(const std::string& url, const FormFields& fields)
+std::shared_ptr<FormRequest> FormRequests::Post(const std::string& url, const FormFields& fields,
+                                                const HeaderLines& headers)
 {
     auto request = std::make_shared<FormRequest>(FormRequest::Key {}, url);
+    for (const std::string& line : headers)
+    {
+        // A line break would end the header early and start another one of the sender's choice.
+        if (line.find_first_of("\r\n") != std::string::npos || line.find(':') == std::string::npos)
+        {
+            request->Complete({}, "refused a malformed header line");
+            return request;
+        }
+    }
     if (Status started = Start(); !started)
     {
         request->Complete({}, started.Error());
@@ -381,6 +391,13 @@ std::shared_ptr<FormRequest> FormRequests::Post(const std::string& url, const Fo
     // curl sends "Expect: 100-continue" before larger bodies and waits for an answer that some
     // servers never give.
     transfer->headers = Curl().slist_append(nullptr, "Expect:");
+    for (const std::string& line : headers)
+    {
+        if (curl_slist* longer = Curl().slist_append(transfer->headers, line.c_str()))
+        {
+            transfer->headers = longer;
+        }
+    }
 
     CURLcode setup = CURLE_OK;
     const auto check = [&setup](CURLcode code) {
@@ -481,6 +498,11 @@ void FormRequests::Poll()
                 transfer.statusLine.empty() ? "HTTP status " + std::to_string(status) : transfer.statusLine;
         }
         std::string text = error.empty() ? std::move(transfer.reply.text) : std::string();
+        if (status == 0)
+        {
+            Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        }
+        request->m_status = status;
 
         Detach(*request);
         request->Complete(std::move(text), std::move(error));

@@ -20,6 +20,9 @@ struct FormField
 
 using FormFields = std::vector<FormField>;
 
+// One header line of a request, without its line end: "Authorization: Bearer …".
+using HeaderLines = std::vector<std::string>;
+
 class Time;
 
 // An extra CA file larger than this is refused: the whole system bundle is a fifth of it.
@@ -69,6 +72,9 @@ public:
     const std::string& Error() const { return m_error; }
     // The reply body, once done with an empty Error; empty otherwise.
     const std::string& Text() const { return m_text; }
+    // The HTTP status of the reply once one came, also when it is an error (401 for a refused
+    // session); 0 when none came.
+    long Status() const { return m_status; }
     const std::string& Url() const { return m_url; }
 
 private:
@@ -81,6 +87,7 @@ private:
     bool m_done { false };
     std::string m_text;
     std::string m_error;
+    long m_status { 0 };
     // Set while the transfer sits in the owner's multi handle.
     FormRequests* m_owner { nullptr };
     std::unique_ptr<Transfer> m_transfer;
@@ -114,7 +121,9 @@ public:
     // (unparsable, not http/https, plain http to a host that is not loopback) gives a request
     // that is already done with its error; so does every request when libcurl cannot be started
     // (see CurlLibrary: it is opened by the first request, not at creation).
-    std::shared_ptr<FormRequest> Post(const std::string& url, const FormFields& fields);
+    // `headers` are sent with it; a line holding a line break or no ':' refuses the request.
+    std::shared_ptr<FormRequest> Post(const std::string& url, const FormFields& fields,
+                                      const HeaderLines& headers = {});
     // Moves every transfer on as far as it goes without blocking and completes those that
     // finished.
     void Poll() override;

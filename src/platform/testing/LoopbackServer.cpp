@@ -187,7 +187,8 @@ void LoopbackServer::Install()
         {
             std::unique_lock lock(m_mutex);
             m_requests.push_back(RecordedRequest { request.path, request.get_header_value("Content-Type"),
-                                                   request.body, DecodeForm(request.body) });
+                                                   request.body, DecodeForm(request.body),
+                                                   request.get_header_value("Authorization") });
             m_gateOpened.wait(lock, [&] { return m_stopping || !m_closedGates.contains(request.path); });
             const auto found = m_scripts.find(request.path);
             if (found != m_scripts.end())

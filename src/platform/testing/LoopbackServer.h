@@ -31,6 +31,8 @@ struct RecordedRequest
     std::string body;
     // The body read as a URL-encoded form, in the order sent, names and values decoded.
     FormFields fields;
+    // The "Authorization" header, empty when there was none.
+    std::string authorization;
 };
 
 // An HTTP or HTTPS server on 127.0.0.1 at an ephemeral port, on its own threads, that records
