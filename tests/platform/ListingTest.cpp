@@ -78,7 +78,7 @@ struct ListingTest : ::testing::Test
 TEST_F(ListingTest, TheListingHoldsExactlyTheEnabledMarkersThroughEveryChange)
 {
     world.Scenes().Register("Tree", [](engine::Scene& scene) {
-        engine::Object& a = AddBranchA(scene);
+        AddBranchA(scene);
         engine::Object& b = scene.CreateObject("B");
         b.AddComponent<Marker>();
         b.AddComponent<Marker>().SetEnabled(false);

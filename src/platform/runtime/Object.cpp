@@ -1,5 +1,6 @@
 #include "platform/runtime/Object.h"
 
+#include "platform/runtime/Expect.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Scene.h"
@@ -85,6 +86,16 @@ void Object::SetParent(Object* parent)
         SetSceneOfSubtree(*this, scene, [](Object& o, Scene* s) { o.m_scene = s; });
     }
     m_runtime->RefreshActivation(*this);
+}
+
+Object& Object::Child(size_t index) const
+{
+    if (index >= m_children.size())
+    {
+        Abort("Object::Child(" + std::to_string(index) + ") of '" + m_name + "', which has " +
+              std::to_string(m_children.size()) + " children");
+    }
+    return *m_children[index];
 }
 
 int Object::SiblingIndex() const
