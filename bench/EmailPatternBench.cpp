@@ -1,7 +1,7 @@
 // The e-mail check of the sign-in and registration forms: one match of the compiled pattern per
 // call, for a typical address, a non-ASCII one, bytes that are not UTF-8, and a long address of
 // many labels whose last label fails (the worst the pattern's nested repetition can do here).
-#include "account/UIManager.h"
+#include "classic_menu/UIManager.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -6,6 +6,8 @@
 
 // The completion object of a VR lesson scene, the twin of UnlockLesson: the VR flow's last step
 // calls UpdateLessonData with the scene's own theme and Complete. Only Complete leaves the scene.
+// It lives here, not in vr/, beside UnlockLesson and the LessonCompletion base whose reply handling
+// both share; vr/ includes ar/, never the other way.
 //
 //   VRUnlockLesson* done = runtime.FindFirstObjectOfType<VRUnlockLesson>();
 //   done->UpdateLessonData(done->theme);

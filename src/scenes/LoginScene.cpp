@@ -1,8 +1,8 @@
 #include "scenes/LoginScene.h"
 
-#include "account/MenuCtrl.h"
-#include "account/UIManager.h"
+#include "classic_menu/MenuCtrl.h"
 #include "classic_menu/MenuTexts.h"
+#include "classic_menu/UIManager.h"
 #include "core/LessonCatalogue.h"
 #include "localisation/ForgotPassManager.h"
 #include "localisation/LangFlagBtnCtrl.h"

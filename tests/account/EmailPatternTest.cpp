@@ -1,4 +1,4 @@
-#include "account/UIManager.h"
+#include "classic_menu/UIManager.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AccountWorld.h"
-#include "account/MenuCtrl.h"
-#include "account/UIManager.h"
+#include "classic_menu/MenuCtrl.h"
+#include "classic_menu/UIManager.h"
 #include "platform/net/AppleSignIn.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"

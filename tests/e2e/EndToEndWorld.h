@@ -2,10 +2,10 @@
 
 // A headless app world against the reference account server, over HTTPS on loopback, both in one
 // process: the login scene registered, a stand-in "03-Main" unless a test registers the real one.
-#include "account/MenuCtrl.h"
-#include "account/UIManager.h"
 #include "account_server/AccountServer.h"
 #include "account_server/PasswordHasher.h"
+#include "classic_menu/MenuCtrl.h"
+#include "classic_menu/UIManager.h"
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
 #include "platform/net/FormRequests.h"

@@ -4,10 +4,10 @@
 // mid-synchronisation.
 #include "EndToEndWorld.h"
 #include "account/AccountClient.h"
-#include "account/MenuCtrl.h"
-#include "account/UIManager.h"
 #include "account_server/AccountServer.h"
 #include "account_server/PasswordHasher.h"
+#include "classic_menu/MenuCtrl.h"
+#include "classic_menu/UIManager.h"
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
 #include "platform/net/FormRequests.h"

@@ -304,4 +304,54 @@ TEST_F(SceneRenderTest, MainCameraPrefersTheTaggedOneThenTheLowestDepth)
     EXPECT_EQ(engine::Camera::Main(world.GetRuntime()), camera);
 }
 
+TEST_F(SceneRenderTest, MainCameraAmongEqualOnesIsTheFirstInTheTreeWhicheverWasEnabledFirst)
+{
+    engine::Object& second = world.GetRuntime().CreateObject("Second");
+    auto& other = second.AddComponent<engine::Camera>();
+    // The first camera enabled again after the second: still the first in the tree.
+    camera->SetEnabled(false);
+    camera->SetEnabled(true);
+    EXPECT_EQ(engine::Camera::Main(world.GetRuntime()), camera) << "tree changed since the last frame";
+    world.Play(1);
+    EXPECT_EQ(engine::Camera::Main(world.GetRuntime()), camera) << "tree order known from the frame";
+    // Moved under the second camera's object, the first camera now comes after it.
+    camera->GetObject().SetParent(&second);
+    EXPECT_EQ(engine::Camera::Main(world.GetRuntime()), &other);
+    world.Play(1);
+    EXPECT_EQ(engine::Camera::Main(world.GetRuntime()), &other);
+    other.SetEnabled(false);
+    EXPECT_EQ(engine::Camera::Main(world.GetRuntime()), camera) << "a disabled camera is never the main one";
+}
+
+TEST_F(SceneRenderTest, QuadsAtTheSameDepthOverlapInTreeOrderWhicheverWasEnabledFirst)
+{
+    // Two quads over the fixture's, both a unit nearer: the later one in the tree is drawn last.
+    auto coplanar = [&](const char* name, Color color) -> engine::QuadRenderer& {
+        engine::Object& object = world.GetRuntime().CreateObject(name);
+        object.SetLocalPosition({ 0, 0, -1 });
+        auto& quad = object.AddComponent<engine::QuadRenderer>();
+        quad.SetSize({ 1, 1 });
+        quad.SetColor(color);
+        return quad;
+    };
+    const Pixel yellow = Rgb(255, 255, 0);
+    const Pixel cyan = Rgb(0, 255, 255);
+    engine::QuadRenderer& first = coplanar("First", { 1, 1, 0, 1 });
+    coplanar("Second", { 0, 1, 1, 1 });
+    world.Play(1);
+    EXPECT_TRUE(PixelNear(*shot, 160, 120, cyan));
+
+    first.SetEnabled(false);
+    world.Play(1);
+    first.SetEnabled(true);
+    world.Play(1);
+    EXPECT_TRUE(PixelNear(*shot, 160, 120, cyan)) << "enabled last, still first in the tree";
+
+    engine::Object& later = world.GetRuntime().CreateObject("Later");
+    first.GetObject().SetParent(&later);
+    world.Play(1);
+    EXPECT_TRUE(PixelNear(*shot, 160, 120, yellow)) << "moved after the second in the tree";
+    shot->SavePng(Screenshot::OutputPath(SG_BUILD_DIR, "scene-coplanar-tree-order")).IsOk();
+}
+
 } // namespace

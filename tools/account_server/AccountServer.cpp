@@ -101,13 +101,13 @@ Started AccountServer::Start(ServerSettings settings)
     auto hasher = PasswordHasher::Create(s.hashCost);
     if (!hasher)
     {
-        return Started::Fail(hasher.Error());
+        return hasher.Propagate();
     }
     made->m_hasher = std::move(hasher).Value();
     auto store = AccountStore::Open(s.dataFolder, s.database, s.storeThreads + s.threads);
     if (!store)
     {
-        return Started::Fail(store.Error());
+        return store.Propagate();
     }
     made->m_store = std::move(store).Value();
     auto clock = s.clock ? s.clock : [] { return LimiterClock::now(); };
@@ -147,7 +147,7 @@ Started AccountServer::Start(ServerSettings settings)
                                   std::move(handlers));
     if (!front)
     {
-        return Started::Fail(front.Error());
+        return front.Propagate();
     }
     made->m_front = std::move(front).Value();
     made->m_port = made->m_front->Port();

@@ -37,7 +37,7 @@ engine::Result<std::unique_ptr<AccountStore>> AccountStore::Open(const std::stri
         const auto folderMade = MakeDataFolder(folder);
         if (!folderMade)
         {
-            return engine::Result<std::unique_ptr<AccountStore>>::Fail(folderMade.Error());
+            return folderMade.Propagate();
         }
         return PostgresAccountStore::Open(database, connections);
     }
@@ -52,7 +52,7 @@ engine::Result<std::optional<Progress>> AccountStore::AccountProgress(std::strin
     auto profiles = Profiles(email);
     if (!profiles)
     {
-        return Read::Fail(profiles.Error());
+        return profiles.Propagate();
     }
     if (!profiles.Value())
     {

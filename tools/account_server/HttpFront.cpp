@@ -632,7 +632,7 @@ engine::Result<std::unique_ptr<HttpFront>> HttpFront::Start(FrontSettings settin
         const auto loaded = SetUpTls(*impl->tls, s);
         if (!loaded)
         {
-            return Started::Fail(loaded.Error());
+            return loaded.Propagate();
         }
     }
     const std::string where = "cannot listen on " + s.host + " port " + std::to_string(s.port);

@@ -44,7 +44,7 @@ engine::Result<PasswordHasher> PasswordHasher::Create(HashCost cost)
     auto decoy = hasher.Hash(std::string_view(reinterpret_cast<const char*>(noise), sizeof(noise)));
     if (!decoy)
     {
-        return engine::Result<PasswordHasher>::Fail(decoy.Error());
+        return decoy.Propagate();
     }
     hasher.m_decoy = std::move(decoy).Value();
     return engine::Result<PasswordHasher>::Ok(std::move(hasher));

@@ -180,7 +180,7 @@ Outcome WriteForAccount(PGconn* connection, std::string_view email, const std::s
     const auto changed = write(account.Text(0, 0));
     if (!changed)
     {
-        return Outcome::Fail(changed.Error());
+        return changed.Propagate();
     }
     if (!transaction.Commit())
     {
@@ -307,7 +307,7 @@ engine::Result<std::unique_ptr<AccountStore>> PostgresAccountStore::Open(const s
     });
     if (!ready)
     {
-        return Opened::Fail(ready.Error());
+        return ready.Propagate();
     }
     return Opened::Ok(std::move(store));
 }

@@ -74,7 +74,7 @@ engine::Result<std::string> SessionTokens::Begin(std::int64_t accountId)
     const std::int64_t now = Now();
     if (auto added = m_store.AddSession(accountId, Hash(token), now + m_lifetime.count(), now); !added)
     {
-        return engine::Result<std::string>::Fail(added.Error());
+        return added.Propagate();
     }
     return engine::Result<std::string>::Ok(std::move(token));
 }
@@ -104,7 +104,7 @@ engine::Result<std::optional<SessionRecord>> SessionTokens::Check(std::string_vi
     {
         if (auto extended = m_store.ExtendSession(hash, end); !extended)
         {
-            return Checked::Fail(extended.Error());
+            return extended.Propagate();
         }
         session->expiresAt = end;
     }

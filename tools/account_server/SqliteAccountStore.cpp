@@ -158,7 +158,7 @@ engine::Result<std::unique_ptr<AccountStore>> SqliteAccountStore::Open(const std
     const auto folderMade = MakeDataFolder(folder);
     if (!folderMade)
     {
-        return Opened::Fail(folderMade.Error());
+        return folderMade.Propagate();
     }
     const std::string path = (std::filesystem::path(folder) / "accounts.sqlite3").string();
     // Made owner-only before SQLite sees it; its -wal and -shm files take the same mode.

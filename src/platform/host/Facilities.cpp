@@ -27,12 +27,12 @@ Status InstallStandardFacilities(Runtime& runtime)
     auto preferences = PreferenceStore::Open((data / "preferences.db").string());
     if (!preferences)
     {
-        return Status::Fail(preferences.Error());
+        return preferences.Propagate();
     }
     auto credentials = CredentialStore::Open((data / "credentials.sealed").string());
     if (!credentials)
     {
-        return Status::Fail(credentials.Error());
+        return credentials.Propagate();
     }
     FormRequestSettings formSettings;
     formSettings.extraCaFile = runtime.Options().extraCaFile;
@@ -48,7 +48,7 @@ Status InstallStandardFacilities(Runtime& runtime)
     }
     if (!forms)
     {
-        return Status::Fail(forms.Error());
+        return forms.Propagate();
     }
     std::shared_ptr<FormRequests> formRequests(std::move(forms).Value());
     runtime.AddPoller(formRequests);

@@ -68,8 +68,11 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
 {
     m_stats = {};
     Vector2 size = painter.Size();
-    std::vector<Camera*> cameras = runtime.FindObjectsOfType<Camera>();
-    std::erase_if(cameras, [](Camera* camera) { return !camera->IsActiveAndEnabled(); });
+    std::vector<Camera*> cameras = runtime.Enabled<Camera>();
+    runtime.SortInTreeOrder(cameras);
+    // Renderers in tree order, so that triangles at the same depth overlap the same way each frame.
+    m_renderers = runtime.Enabled<Renderer3D>();
+    runtime.SortInTreeOrder(m_renderers);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
     const Stereo* stereo = runtime.GetFacility<Stereo>();
@@ -102,6 +105,7 @@ void FrameDrawer::Draw(Runtime& runtime, Painter& painter)
             DrawCamera(*camera, painter, viewport, {}, std::nullopt);
         }
     }
+    m_renderers.clear();
     painter.SetClip({});
 
     CollectUi(runtime, size, m_items);
@@ -166,9 +170,9 @@ void FrameDrawer::DrawCamera(const Camera& camera, Painter& painter, Rect viewpo
     }
 
     m_meshes.clear();
-    for (const Renderer3D* renderer : camera.GetRuntime().FindObjectsOfType<Renderer3D>())
+    for (const Renderer3D* renderer : m_renderers)
     {
-        if (renderer->IsActiveAndEnabled() && camera.Draws(renderer->GetObject().Layer()))
+        if (camera.Draws(renderer->GetObject().Layer()))
         {
             renderer->AppendMeshes(m_meshes);
         }

@@ -50,6 +50,7 @@ private:
 
     FrameStats m_stats;
     std::vector<WorldMesh> m_meshes;
+    std::vector<Renderer3D*> m_renderers;
     std::vector<Projected> m_projected;
     std::vector<Vertex> m_batch;
     std::vector<UiItem> m_items;

@@ -80,7 +80,7 @@ Result<std::shared_ptr<Window>> Window::Open(Runtime& runtime, WindowOptions opt
         {
             if (chosen.mode == WindowMode::Windowed)
             {
-                return Result<std::shared_ptr<Window>>::Fail(opened.Error());
+                return opened.Propagate();
             }
             headless = true;
             why = opened.Error();
@@ -91,7 +91,7 @@ Result<std::shared_ptr<Window>> Window::Open(Runtime& runtime, WindowOptions opt
         Status offscreen = window->OpenOffscreen();
         if (!offscreen)
         {
-            return Result<std::shared_ptr<Window>>::Fail(offscreen.Error());
+            return offscreen.Propagate();
         }
         Log::Info("Running without a window (" + why + "): frames are drawn offscreen at " +
                   std::to_string(chosen.width) + "x" + std::to_string(chosen.height));
@@ -209,7 +209,7 @@ Status Window::OpenOffscreen()
     auto device = RenderDevice::CreateOffscreen(m_options.width, m_options.height, m_options.fonts);
     if (!device)
     {
-        return Status::Fail(device.Error());
+        return device.Propagate();
     }
     m_device = std::move(device).Value();
     return Status::Ok();

@@ -13,6 +13,8 @@ namespace engine {
 // memory is taken, so a few bytes cannot ask for gigabytes.
 constexpr std::size_t kMaxAudioSamples = std::size_t { 1 } << 25;
 
+// Through libsndfile (sndfile.h).
+//
 // Decodes a WAV, FLAC or Ogg Vorbis file (recognised by its content, not its name) into float
 // samples; refuses more than kMaxAudioSamples samples, claimed or read. The clip's name is left
 // empty for the caller. Safe on any thread.

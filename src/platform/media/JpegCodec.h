@@ -9,6 +9,8 @@
 
 namespace engine {
 
+// The JPEG codec is libjpeg (jpeglib.h), as Debian ships it (libjpeg-turbo).
+//
 // Byte order of the pixels given to or taken from the JPEG codec: the engine's textures are
 // RGBA, the tracker's frames BGR.
 enum class JpegLayout

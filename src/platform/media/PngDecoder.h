@@ -10,6 +10,8 @@
 
 namespace engine {
 
+// Through libpng (png.h).
+//
 // Decodes a PNG of any colour type and bit depth (palette, grey, with or without alpha or a
 // transparency chunk, 1 to 16 bits, interlaced or not) into 8-bit straight RGBA, rows from the
 // top; 16-bit samples are rounded to 8 bits, and samples are taken as stored (no gamma change). Refuses

@@ -29,7 +29,7 @@ template <> struct KindOf<TextAsset>
         Result<std::string> content = ReadWholeFile(file);
         if (!content)
         {
-            return Result<TextAsset>::Fail(content.Error());
+            return content.Propagate();
         }
         TextAsset asset;
         asset.text = std::move(content).Value();

@@ -271,7 +271,7 @@ Result<std::unique_ptr<FormRequests>> FormRequests::Create(FormRequestSettings s
     {
         if (Status started = requests->Start(); !started)
         {
-            return Result<std::unique_ptr<FormRequests>>::Fail(started.Error());
+            return started.Propagate();
         }
     }
     return Result<std::unique_ptr<FormRequests>>::Ok(std::move(requests));

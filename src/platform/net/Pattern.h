@@ -8,6 +8,8 @@
 
 namespace engine {
 
+// Through PCRE2 (pcre2.h, 8-bit code units).
+//
 // A regular expression in Perl syntax over UTF-8 text, compiled once and matched any number of
 // times. Unicode classes (\p{L}, \p{Nd}, ...) are understood; the subject is checked to be valid
 // UTF-8 before it is matched. '$' keeps its default meaning, "at the end or before a final

@@ -415,7 +415,7 @@ Status RenderDevice::SavePng(const std::string& path) const
     Result<Texture> frame = ReadPixels();
     if (!frame)
     {
-        return Status::Fail(frame.Error());
+        return frame.Propagate();
     }
     Status written = WritePngFile(frame.Value(), path);
     if (!written)

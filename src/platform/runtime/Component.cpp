@@ -38,6 +38,29 @@ std::string_view LifecycleName(Lifecycle callback)
     return "callback";
 }
 
+namespace detail {
+size_t NextListingKey()
+{
+    static size_t next = 0;
+    return next++;
+}
+} // namespace detail
+
+void Component::FixedUpdate()
+{
+    m_phases &= static_cast<uint8_t>(~kFixedUpdatePhase);
+}
+
+void Component::Update()
+{
+    m_phases &= static_cast<uint8_t>(~kUpdatePhase);
+}
+
+void Component::LateUpdate()
+{
+    m_phases &= static_cast<uint8_t>(~kLateUpdatePhase);
+}
+
 Runtime& Component::GetRuntime() const
 {
     return m_object->GetRuntime();

@@ -30,6 +30,16 @@ enum class Lifecycle : uint8_t
 
 std::string_view LifecycleName(Lifecycle callback);
 
+namespace detail {
+size_t NextListingKey();
+// One number per kind of component that keeps a listing (`Component::ListWhileEnabled<T>`).
+template <class T> size_t ListingKey()
+{
+    static const size_t key = NextListingKey();
+    return key;
+}
+} // namespace detail
+
 // A behaviour attached to an object. Created only through `Object::AddComponent<T>(args...)`,
 // owned by its object, destroyed with it (or by `Runtime::Destroy(component)`, at the end of
 // the frame).
@@ -38,6 +48,9 @@ std::string_view LifecycleName(Lifecycle callback);
 // is first active) -> OnEnable -> Start (once, before its
 // first update) -> FixedUpdate / Update / LateUpdate each frame while enabled and its object is
 // active -> OnDisable -> OnDestroy. Override the callbacks you need; all do nothing by default.
+// The runtime calls FixedUpdate, Update and LateUpdate only on components whose class has its own:
+// the first call of the default one takes the component off that phase's list for good, so an
+// override must not call `Component::Update()` itself.
 //
 //   class Blinker : public engine::Component
 //   {
@@ -110,15 +123,20 @@ public:
 protected:
     Component() = default;
 
+    // Keeps the component in `Runtime::Enabled<T>()` while it is enabled on an active object; for
+    // the constructors of kinds that are looked up every frame (cameras, renderers, canvases), so
+    // that finding them costs their number, not the scene's size.
+    template <class T> void ListWhileEnabled() { m_listings.push_back({ detail::ListingKey<T>(), 0 }); }
+
     // For what belongs to the component's creation whatever its object's state, such as joining a
     // list in creation order; the scene has not configured its fields yet.
     virtual void Created() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -127,10 +145,30 @@ private:
     friend class Object;
     friend class Runtime;
 
+    // The phases that are called every frame, each a bit of `m_phases`.
+    static constexpr uint8_t kFixedUpdatePhase = 1;
+    static constexpr uint8_t kUpdatePhase = 2;
+    static constexpr uint8_t kLateUpdatePhase = 4;
+    static constexpr size_t kFramePhases = 3;
+
+    struct Listing
+    {
+        size_t key { 0 };
+        // Place among the listing's members while enabled.
+        size_t slot { 0 };
+    };
+
     Object* m_object { nullptr };
     std::vector<RoutineId> m_routines;
-    // Place in the runtime's update list.
+    std::vector<Listing> m_listings;
+    // Place in the runtime's list of components, and in its list of each frame phase.
     size_t m_slot { 0 };
+    size_t m_phaseSlots[kFramePhases] {};
+    // Frame phases the class implements, as far as the runtime knows: a bit goes when the default
+    // callback runs.
+    uint8_t m_phases { kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase };
+    // Place in a walk of the loaded scenes, valid while the runtime's tree order is.
+    size_t m_treeOrder { 0 };
     bool m_enabled { true };
     // What the callbacks said last: OnEnable ran and OnDisable has not.
     bool m_enabledState { false };

@@ -9,6 +9,8 @@
 //   getting OnDisable. The routines of every component on a deactivated object end.
 // - Destroying runs child-first as well: OnDisable (if enabled) then OnDestroy (if awake), per
 //   component; then the subtree leaves the tree and its handles read as empty.
+// - A component is in a kind's listing (`Runtime::Enabled<T>`) exactly while its callbacks say it
+//   is enabled: it joins before its OnEnable and leaves before its OnDisable.
 // - A callback may activate, deactivate, add or destroy anything: every step re-reads the
 //   current state, so an object activated during its parent's OnEnable is enabled at once by
 //   that call, and the parent's walk finds it already up to date.
@@ -70,7 +72,45 @@ void Runtime::Register(Component& component)
 {
     component.m_slot = m_components.size();
     m_components.push_back(&component);
+    for (size_t phase = 0; phase < Component::kFramePhases; ++phase)
+    {
+        component.m_phaseSlots[phase] = m_phaseMembers[phase].size();
+        m_phaseMembers[phase].push_back(&component);
+    }
     ++m_liveComponents;
+    TreeChanged();
+}
+
+void Runtime::Enlist(Component& component)
+{
+    for (auto& listing : component.m_listings)
+    {
+        if (listing.key >= m_listings.size())
+        {
+            m_listings.resize(listing.key + 1);
+        }
+        auto& members = m_listings[listing.key];
+        listing.slot = members.size();
+        members.push_back(&component);
+    }
+}
+
+void Runtime::Delist(Component& component)
+{
+    for (const auto& listing : component.m_listings)
+    {
+        auto& members = m_listings[listing.key];
+        Component* last = members.back();
+        members[listing.slot] = last;
+        for (auto& moved : last->m_listings)
+        {
+            if (moved.key == listing.key)
+            {
+                moved.slot = listing.slot;
+            }
+        }
+        members.pop_back();
+    }
 }
 
 void Runtime::RefreshActivation(Object& object)
@@ -125,6 +165,7 @@ void Runtime::RefreshComponent(Component& component)
     if (shouldBeEnabled && !component.m_enabledState)
     {
         component.m_enabledState = true;
+        Enlist(component);
         if (!component.m_started && !component.m_startQueued)
         {
             component.m_startQueued = true;
@@ -135,6 +176,7 @@ void Runtime::RefreshComponent(Component& component)
     else if (!shouldBeEnabled && component.m_enabledState)
     {
         component.m_enabledState = false;
+        Delist(component);
         Call(component, Lifecycle::OnDisable);
     }
     if (!object.m_activeInHierarchy)
@@ -173,6 +215,7 @@ void Runtime::DestroyComponentNow(Component& component)
     if (component.m_enabledState)
     {
         component.m_enabledState = false;
+        Delist(component);
         Call(component, Lifecycle::OnDisable);
     }
     if (component.m_awoken)
@@ -184,6 +227,16 @@ void Runtime::DestroyComponentNow(Component& component)
     component.m_destroyed = true;
     m_components[component.m_slot] = nullptr;
     m_componentsHaveGaps = true;
+    for (size_t phase = 0; phase < Component::kFramePhases; ++phase)
+    {
+        auto& members = m_phaseMembers[phase];
+        size_t slot = component.m_phaseSlots[phase];
+        if (slot < members.size() && members[slot] == &component)
+        {
+            members[slot] = nullptr;
+            m_phasesHaveGaps = true;
+        }
+    }
     --m_liveComponents;
 }
 
@@ -244,16 +297,28 @@ void Runtime::ProcessDestroys()
 
 void Runtime::CompactComponents()
 {
-    if (!m_componentsHaveGaps)
+    if (m_componentsHaveGaps)
     {
-        return;
+        std::erase(m_components, nullptr);
+        for (size_t i = 0; i < m_components.size(); ++i)
+        {
+            m_components[i]->m_slot = i;
+        }
+        m_componentsHaveGaps = false;
     }
-    std::erase(m_components, nullptr);
-    for (size_t i = 0; i < m_components.size(); ++i)
+    if (m_phasesHaveGaps)
     {
-        m_components[i]->m_slot = i;
+        for (size_t phase = 0; phase < Component::kFramePhases; ++phase)
+        {
+            auto& members = m_phaseMembers[phase];
+            std::erase(members, nullptr);
+            for (size_t i = 0; i < members.size(); ++i)
+            {
+                members[i]->m_phaseSlots[phase] = i;
+            }
+        }
+        m_phasesHaveGaps = false;
     }
-    m_componentsHaveGaps = false;
 }
 
 void Runtime::DestroyScene(std::unique_ptr<Scene>& scene)

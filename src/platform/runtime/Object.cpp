@@ -1,5 +1,6 @@
 #include "platform/runtime/Object.h"
 
+#include "platform/runtime/Expect.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Scene.h"
@@ -79,11 +80,22 @@ void Object::SetParent(Object* parent)
     {
         scene->AdoptRoot(std::move(self));
     }
+    m_runtime->TreeChanged();
     if (scene != m_scene)
     {
         SetSceneOfSubtree(*this, scene, [](Object& o, Scene* s) { o.m_scene = s; });
     }
     m_runtime->RefreshActivation(*this);
+}
+
+Object& Object::Child(size_t index) const
+{
+    if (index >= m_children.size())
+    {
+        Abort("Object::Child(" + std::to_string(index) + ") of '" + m_name + "', which has " +
+              std::to_string(m_children.size()) + " children");
+    }
+    return *m_children[index];
 }
 
 int Object::SiblingIndex() const
@@ -106,6 +118,7 @@ Object& Object::CreateChild(std::string name)
     child->m_activeInHierarchy = m_activeInHierarchy;
     Object& result = *child;
     m_children.push_back(std::move(child));
+    m_runtime->TreeChanged();
     return result;
 }
 

@@ -73,8 +73,9 @@ public:
     // The local transform is kept.
     void SetParent(Object* parent);
     size_t ChildCount() const { return m_children.size(); }
-    // Children in order; 0 <= index < ChildCount().
-    Object& Child(size_t index) const { return *m_children[index]; }
+    // Children in order; 0 <= index < ChildCount(): an index past the last child is the caller's
+    // mistake and stops the program, naming the object.
+    Object& Child(size_t index) const;
     const std::vector<std::shared_ptr<Object>>& Children() const { return m_children; }
     int SiblingIndex() const;
     // Creates an active child, last among the children.

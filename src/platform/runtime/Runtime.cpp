@@ -2,6 +2,7 @@
 
 #include "platform/runtime/PrivateFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -157,18 +158,150 @@ void Runtime::PollInput()
     }
 }
 
+size_t Runtime::PhaseIndex(Lifecycle phase)
+{
+    switch (phase)
+    {
+    case Lifecycle::FixedUpdate:
+        return 0;
+    case Lifecycle::Update:
+        return 1;
+    case Lifecycle::LateUpdate:
+        return 2;
+    default:
+        throw std::logic_error("not a frame phase: " + std::string(LifecycleName(phase)));
+    }
+}
+
+size_t Runtime::PhaseMemberCount(Lifecycle phase) const
+{
+    const auto& members = m_phaseMembers[PhaseIndex(phase)];
+    return members.size() - static_cast<size_t>(std::count(members.begin(), members.end(), nullptr));
+}
+
 void Runtime::RunUpdates(Lifecycle callback)
 {
+    size_t phase = PhaseIndex(callback);
+    auto bit = static_cast<uint8_t>(1u << phase);
+    auto& members = m_phaseMembers[phase];
     // Components added during the walk are not updated before they have started.
-    size_t count = m_components.size();
+    size_t count = members.size();
     for (size_t i = 0; i < count; ++i)
     {
-        Component* component = m_components[i];
-        if (component != nullptr && component->m_enabledState && component->m_started)
+        Component* component = members[i];
+        if (component == nullptr || !component->m_enabledState || !component->m_started)
         {
-            Call(*component, callback);
+            continue;
+        }
+        Call(*component, callback);
+        // The default callback ran: the class has none of its own, and is not called again.
+        if (members[i] == component && (component->m_phases & bit) == 0)
+        {
+            members[i] = nullptr;
+            m_phasesHaveGaps = true;
         }
     }
+}
+
+bool Runtime::IsBeforeInTree(const Component& a, const Component& b) const
+{
+    if (&a == &b)
+    {
+        return false;
+    }
+    if (m_treeOrderRevision == m_treeRevision)
+    {
+        return a.m_treeOrder < b.m_treeOrder;
+    }
+    auto chain = [](const Object& object) {
+        std::vector<const Object*> up;
+        for (const Object* o = &object; o != nullptr; o = o->Parent())
+        {
+            up.push_back(o);
+        }
+        return up;
+    };
+    // Which of two entries of `list` comes first.
+    auto first = [](const auto& list, const void* x, const void* y) {
+        for (const auto& entry : list)
+        {
+            if (entry.get() == x)
+            {
+                return true;
+            }
+            if (entry.get() == y)
+            {
+                return false;
+            }
+        }
+        return false;
+    };
+    const Object& objectA = a.GetObject();
+    const Object& objectB = b.GetObject();
+    if (&objectA == &objectB)
+    {
+        return first(objectA.Components(), &a, &b);
+    }
+    std::vector<const Object*> upA = chain(objectA);
+    std::vector<const Object*> upB = chain(objectB);
+    const Object* rootA = upA.back();
+    const Object* rootB = upB.back();
+    if (rootA != rootB)
+    {
+        const Scene* sceneA = &rootA->GetScene();
+        const Scene* sceneB = &rootB->GetScene();
+        if (sceneA != sceneB)
+        {
+            return sceneA == m_activeScene.get();
+        }
+        return first(sceneA->Roots(), rootA, rootB);
+    }
+    // Down from the shared root to where the two ways part.
+    size_t i = upA.size() - 1;
+    size_t j = upB.size() - 1;
+    while (i > 0 && j > 0 && upA[i - 1] == upB[j - 1])
+    {
+        --i;
+        --j;
+    }
+    if (i == 0)
+    {
+        return true; // a's object is an ancestor of b's: parent first
+    }
+    if (j == 0)
+    {
+        return false;
+    }
+    return first(upA[i]->Children(), upA[i - 1], upB[j - 1]);
+}
+
+void Runtime::RefreshTreeOrder() const
+{
+    if (m_treeOrderRevision == m_treeRevision)
+    {
+        return;
+    }
+    size_t next = 0;
+    std::vector<const Object*> stack;
+    VisitScenes([&](const Object& root) {
+        stack.push_back(&root);
+        while (!stack.empty())
+        {
+            const Object* object = stack.back();
+            stack.pop_back();
+            for (const auto& component : object->Components())
+            {
+                component->m_treeOrder = next++;
+            }
+            const auto& children = object->Children();
+            for (size_t k = children.size(); k-- > 0;)
+            {
+                stack.push_back(children[k].get());
+            }
+        }
+        return true;
+    });
+    m_treeOrderRevision = m_treeRevision;
 }
 
 void Runtime::RunStarts()
@@ -313,6 +446,7 @@ void Runtime::DontDestroyOnLoad(Object& object)
     };
     assign(*root);
     m_persistentScene->m_roots.push_back(std::move(owned));
+    TreeChanged();
 }
 
 Object* Runtime::FindObject(std::string_view nameOrPath) const

@@ -11,6 +11,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/Time.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -103,6 +104,18 @@ public:
     Object* FindObject(std::string_view nameOrPath) const;
     template <class T> T* FindFirstObjectOfType(FindInactive inactive = FindInactive::Exclude) const;
     template <class T> std::vector<T*> FindObjectsOfType(FindInactive inactive = FindInactive::Exclude) const;
+    // The enabled components on active objects of a kind that keeps a listing (cameras, renderers,
+    // canvases: `Component::ListWhileEnabled`), in no particular order; costs their number, not
+    // the scene's size.
+    template <class T> std::vector<T*> Enabled() const;
+    // Puts components in the order a walk of the loaded scenes meets them (the active scene, then
+    // the surviving objects; parent first, children in order; an object's components in the order
+    // they were added): the order `FindObjectsOfType` returns. The walk is made again only after
+    // the tree changed.
+    template <class T> void SortInTreeOrder(std::vector<T*>& components) const;
+    // Whether a walk of the loaded scenes meets `a` before `b`; follows the two objects' parents
+    // instead of walking the scenes.
+    bool IsBeforeInTree(const Component& a, const Component& b) const;
 
     // --- Facilities
     void SetInputSource(std::shared_ptr<InputSource> source) { m_inputSource = std::move(source); }
@@ -142,6 +155,11 @@ public:
     // Replaces every loaded scene but the surviving objects' one with a freshly built scene.
     void ReplaceScenes(const std::string& name, int buildIndex, const SceneBuilder& builder);
     size_t ComponentCount() const { return m_liveComponents; }
+    // Components a frame phase (FixedUpdate, Update or LateUpdate) still calls: those whose class
+    // implements it, and those not yet called once.
+    size_t PhaseMemberCount(Lifecycle phase) const;
+    // An object or component was added or moved: the tree order is walked again when next asked.
+    void TreeChanged() { ++m_treeRevision; }
 
 private:
     struct Invocation
@@ -162,6 +180,10 @@ private:
     void DestroyComponentNow(Component& component);
     void DestroyScene(std::unique_ptr<Scene>& scene);
     void CompactComponents();
+    void Enlist(Component& component);
+    void Delist(Component& component);
+    void RefreshTreeOrder() const;
+    static size_t PhaseIndex(Lifecycle phase);
     void RunQuit();
     template <class Visit> void VisitScenes(Visit&& visit) const;
 
@@ -181,6 +203,14 @@ private:
     std::vector<Component*> m_components;
     size_t m_liveComponents { 0 };
     bool m_componentsHaveGaps { false };
+    // Per frame phase, the components it calls, in creation order; null slots are compacted with
+    // the others.
+    std::vector<Component*> m_phaseMembers[Component::kFramePhases];
+    bool m_phasesHaveGaps { false };
+    // Per listing key, the enabled members; a member that leaves swaps the last one into its slot.
+    std::vector<std::vector<Component*>> m_listings;
+    uint64_t m_treeRevision { 1 };
+    mutable uint64_t m_treeOrderRevision { 0 };
     std::vector<std::weak_ptr<Component>> m_startQueue;
     std::vector<std::weak_ptr<Component>> m_startScratch;
     std::vector<std::weak_ptr<Object>> m_destroyObjects;
@@ -226,6 +256,33 @@ template <class T> T* Runtime::FindFirstObjectOfType(FindInactive inactive) cons
         return found == nullptr;
     });
     return found;
+}
+
+template <class T> std::vector<T*> Runtime::Enabled() const
+{
+    std::vector<T*> result;
+    size_t key = detail::ListingKey<T>();
+    if (key < m_listings.size())
+    {
+        result.reserve(m_listings[key].size());
+        for (Component* member : m_listings[key])
+        {
+            result.push_back(static_cast<T*>(member));
+        }
+    }
+    return result;
+}
+
+template <class T> void Runtime::SortInTreeOrder(std::vector<T*>& components) const
+{
+    if (components.size() < 2)
+    {
+        return;
+    }
+    RefreshTreeOrder();
+    std::sort(components.begin(), components.end(), [](const T* a, const T* b) {
+        return static_cast<const Component*>(a)->m_treeOrder < static_cast<const Component*>(b)->m_treeOrder;
+    });
 }
 
 template <class T> std::vector<T*> Runtime::FindObjectsOfType(FindInactive inactive) const

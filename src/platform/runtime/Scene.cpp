@@ -14,6 +14,7 @@ Object& Scene::CreateObject(std::string name)
     object->m_activeInHierarchy = true;
     Object& result = *object;
     m_roots.push_back(std::move(object));
+    m_runtime->TreeChanged();
     return result;
 }
 
@@ -21,6 +22,7 @@ void Scene::AdoptRoot(std::shared_ptr<Object> root)
 {
     root->m_scene = this;
     m_roots.push_back(std::move(root));
+    m_runtime->TreeChanged();
 }
 
 std::shared_ptr<Object> Scene::ReleaseRoot(Object& root)

@@ -108,16 +108,18 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const
 
 Camera* Camera::Main(const Runtime& runtime)
 {
+    // A tagged camera before an untagged one, then the lowest depth, then the first in the tree.
     Camera* best = nullptr;
-    for (Camera* camera : runtime.FindObjectsOfType<Camera>())
+    for (Camera* camera : runtime.Enabled<Camera>())
     {
         bool tagged = camera->GetObject().Tag() == "MainCamera";
         bool bestTagged = best != nullptr && best->GetObject().Tag() == "MainCamera";
-        if (!camera->IsActiveAndEnabled() || (bestTagged && !tagged))
+        if (bestTagged && !tagged)
         {
             continue;
         }
-        if (best == nullptr || (tagged && !bestTagged) || camera->Depth() < best->Depth())
+        if (best == nullptr || (tagged && !bestTagged) || camera->Depth() < best->Depth() ||
+            (camera->Depth() == best->Depth() && runtime.IsBeforeInTree(*camera, *best)))
         {
             best = camera;
         }

@@ -39,6 +39,9 @@ enum class StereoTargetEye
 class Camera : public Component
 {
 public:
+    // Listed while enabled, so that `Main` and the frame find cameras without walking the scenes.
+    Camera() { ListWhileEnabled<Camera>(); }
+
     bool IsOrthographic() const { return m_orthographic; }
     void SetOrthographic(bool orthographic) { m_orthographic = orthographic; }
     float FieldOfView() const { return m_fieldOfView; }

@@ -35,6 +35,10 @@ class Renderer3D : public Component
 public:
     // Appends this frame's triangles.
     virtual void AppendMeshes(std::vector<WorldMesh>& meshes) const = 0;
+
+protected:
+    // Cameras find the renderers to draw in the runtime's listing, not by walking the scenes.
+    Renderer3D() { ListWhileEnabled<Renderer3D>(); }
 };
 
 } // namespace engine

@@ -252,7 +252,7 @@ Result<std::unique_ptr<CredentialStore>> CredentialStore::Open(const std::string
     }
     if (Status folder = EnsureDirectory(std::filesystem::path(path).parent_path()); !folder)
     {
-        return Opened::Fail(folder.Error());
+        return folder.Propagate();
     }
     std::unique_ptr<CredentialStore> store(new CredentialStore(path, path + ".key"));
     const std::string& keyPath = store->m_keyPath;

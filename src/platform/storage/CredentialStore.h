@@ -18,10 +18,10 @@ namespace engine {
 //   if (!credentials->Set("Password", pass)) { ... }
 //   std::string pass = credentials->Get("Password");     // "" when missing
 //
-// Files: `path` holds every entry, sealed with XChaCha20-Poly1305 under a fresh random nonce per
-// write; "<path>.key" beside it holds the random 32-byte key, mode 0600, made at the first open.
-// Each change replaces the sealed file whole (temporary file, flush, rename, flush of the folder),
-// so it is on disk when Set or Delete returns and a crash leaves the old or the new file, never a
+// Files (sealed with libsodium, sodium.h): `path` holds every entry, sealed with XChaCha20-Poly1305 under a
+// fresh random nonce per write; "<path>.key" beside it holds the random 32-byte key, mode 0600, made at the
+// first open. Each change replaces the sealed file whole (temporary file, flush, rename, flush of the
+// folder), so it is on disk when Set or Delete returns and a crash leaves the old or the new file, never a
 // mixture. A missing folder is created with mode 0700.
 //
 // A sealed file that fails authentication (altered, truncated, sealed under another key) reads as

@@ -176,7 +176,7 @@ Result<std::string> MoveAside(const std::string& path, std::span<const std::stri
         }
         if (Status status = SyncParentDirectory(path); !status)
         {
-            return Result<std::string>::Fail(status.Error());
+            return status.Propagate();
         }
         return Result<std::string>::Ok(target);
     }

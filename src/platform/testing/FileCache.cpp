@@ -74,7 +74,7 @@ Result<size_t> EvictFromFileCache(const std::filesystem::path& folder)
         }
         if (Status evicted = EvictFile(it->path()); !evicted)
         {
-            return Result<size_t>::Fail(evicted.Error());
+            return evicted.Propagate();
         }
         ++count;
     }

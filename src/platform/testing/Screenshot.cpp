@@ -35,7 +35,7 @@ Result<std::shared_ptr<Screenshot>> Screenshot::Attach(Runtime& runtime, int wid
     auto device = RenderDevice::CreateOffscreen(width, height);
     if (!device)
     {
-        return Result<std::shared_ptr<Screenshot>>::Fail(device.Error());
+        return device.Propagate();
     }
     std::shared_ptr<Screenshot> shot(new Screenshot(std::move(device).Value()));
     runtime.GetScreen().SetSize(width, height);

@@ -70,7 +70,7 @@ Result<std::shared_ptr<CameraSource>> OpenWebcam(int index)
     auto module = CaptureModule::Load(CaptureModule::DefaultPath());
     if (!module)
     {
-        return Opened::Fail(module.Error());
+        return module.Propagate();
     }
     return module.Value()->OpenWebcam(index);
 }
@@ -86,7 +86,7 @@ Result<std::shared_ptr<CameraSource>> OpenVideoFile(const std::filesystem::path&
     auto module = CaptureModule::Load(CaptureModule::DefaultPath());
     if (!module)
     {
-        return Opened::Fail(module.Error());
+        return module.Propagate();
     }
     return module.Value()->OpenVideo(file);
 }

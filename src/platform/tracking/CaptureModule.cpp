@@ -44,7 +44,7 @@ public:
         }
         if (Status fits = CheckCapturedFrame(frame); !fits)
         {
-            return Result<CameraFrame>::Fail(fits.Error());
+            return fits.Propagate();
         }
         auto texture = std::make_shared<Texture>();
         texture->name = m_description;

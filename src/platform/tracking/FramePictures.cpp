@@ -54,12 +54,12 @@ Result<Texture> ReadJpeg(const std::filesystem::path& file)
     auto bytes = ReadBytes(file);
     if (!bytes)
     {
-        return Result<Texture>::Fail(bytes.Error());
+        return bytes.Propagate();
     }
     auto decoded = DecodeJpeg(bytes.Value(), JpegLayout::Rgba);
     if (!decoded)
     {
-        return Result<Texture>::Fail(decoded.Error());
+        return decoded.Propagate();
     }
     Texture texture;
     texture.width = decoded.Value().width;
@@ -74,7 +74,7 @@ Status WriteJpeg(const Texture& frame, const std::filesystem::path& file)
                               JpegLayout::Rgba, 95);
     if (!encoded)
     {
-        return Status::Fail(encoded.Error());
+        return encoded.Propagate();
     }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(encoded.Value().data()),

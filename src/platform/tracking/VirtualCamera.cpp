@@ -85,7 +85,7 @@ Status VirtualCamera::ShowPages(const std::vector<std::string>& pages, VirtualVi
         if (!picture)
         {
             ShowNothing();
-            return Status::Fail(picture.Error());
+            return picture.Propagate();
         }
         pictures->names.push_back(page);
         pictures->pictures.push_back(std::move(picture).Value());

@@ -25,6 +25,9 @@ enum class CanvasScaleMode
 class Canvas : public Component
 {
 public:
+    // Listed while enabled, so that each frame finds the canvases without walking the scenes.
+    Canvas() { ListWhileEnabled<Canvas>(); }
+
     int SortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order) { m_sortingOrder = order; }
     CanvasScaleMode ScaleMode() const { return m_scaleMode; }

@@ -124,9 +124,9 @@ UiSpace ResolveUiSpace(const Object& object, Vector2 screenSize)
 
 std::vector<Canvas*> TopCanvases(const Runtime& runtime)
 {
-    std::vector<Canvas*> canvases = runtime.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases,
-                  [](Canvas* canvas) { return !canvas->IsActiveAndEnabled() || !IsTopCanvas(*canvas); });
+    std::vector<Canvas*> canvases = runtime.Enabled<Canvas>();
+    std::erase_if(canvases, [](Canvas* canvas) { return !IsTopCanvas(*canvas); });
+    runtime.SortInTreeOrder(canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     return canvases;

@@ -1,8 +1,8 @@
-#include "account/MenuCtrl.h"
+#include "classic_menu/MenuCtrl.h"
 
 #include "account/AccountClient.h"
-#include "account/LayoutRefs.h"
-#include "account/UIManager.h"
+#include "classic_menu/LayoutRefs.h"
+#include "classic_menu/UIManager.h"
 #include "core/GB.h"
 #include "localisation/LabelFill.h"
 #include "platform/net/AppleSignIn.h"

@@ -1,8 +1,8 @@
-#include "account/UIManager.h"
+#include "classic_menu/UIManager.h"
 
-#include "account/LayoutRefs.h"
-#include "account/MenuCtrl.h"
 #include "account/ProfileUploads.h"
+#include "classic_menu/LayoutRefs.h"
+#include "classic_menu/MenuCtrl.h"
 #include "core/GB.h"
 #include "platform/net/Pattern.h"
 #include "platform/runtime/Log.h"
