@@ -450,7 +450,9 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
                 weak.push_back(entry);
             }
         }
-        const size_t tries = size_t(settings.maxPages) * 2 + 2;
+        // The wider pass tries no more pages than may be in view: its extra fits are most of
+        // its cost, and the best-voted pages are the ones it finds (more found none on our views).
+        const size_t tries = widerBy > 0 ? size_t(settings.maxPages) : size_t(settings.maxPages) * 2 + 2;
         std::sort(strong.rbegin(), strong.rend());
         strong.resize(std::min(strong.size(), tries));
         std::sort(weak.rbegin(), weak.rend());
