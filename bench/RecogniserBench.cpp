@@ -169,8 +169,8 @@ BENCHMARK_CAPTURE(BM_OursColdViews, book660, true)
     ->Unit(benchmark::kSecond);
 
 // What each of the recogniser's methods adds: one thread, with one of them turned off (1: the
-// few-vote pages, 2: the cover-tolerant likeness, 4: guided matching, 8: direct alignment) or
-// all of them (15).
+// few-vote pages, 2: the cover-tolerant likeness, 4: guided matching, 8: direct alignment, 16: the
+// wider search of a frame where nothing was found) or the first four (15) or all of them (31).
 void BM_OursWithoutMethods(benchmark::State& state, bool bookWide)
 {
     auto set = CachedSet(bookWide ? Book() : Book() / kChapter, Cores());
@@ -179,6 +179,7 @@ void BM_OursWithoutMethods(benchmark::State& state, bool bookWide)
     settings.methods.coverTolerantLikeness = (state.range(0) & 2) == 0;
     settings.methods.guidedMatching = (state.range(0) & 4) == 0;
     settings.methods.directAlignment = (state.range(0) & 8) == 0;
+    settings.methods.widerSearch = (state.range(0) & 16) == 0;
     engine::PageRecogniser recogniser(set, settings);
     state.counters["targets"] = double(set->Size());
     Evaluate(state, Views(bookWide, kViewsPerKind),
@@ -190,6 +191,8 @@ BENCHMARK_CAPTURE(BM_OursWithoutMethods, chapter60, false)
     ->Arg(4)
     ->Arg(8)
     ->Arg(15)
+    ->Arg(16)
+    ->Arg(31)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
@@ -199,6 +202,8 @@ BENCHMARK_CAPTURE(BM_OursWithoutMethods, book660, true)
     ->Arg(4)
     ->Arg(8)
     ->Arg(15)
+    ->Arg(16)
+    ->Arg(31)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

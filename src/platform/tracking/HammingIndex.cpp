@@ -81,8 +81,13 @@ uint32_t HammingIndex::Key(const Table& table, const uint8_t* descriptor) const
     return key;
 }
 
-void HammingIndex::Search(const cv::Mat& queries, int begin, int end, std::vector<Neighbours>& out) const
+void HammingIndex::Search(const cv::Mat& queries, int begin, int end, std::vector<Neighbours>& out,
+                          int widerBy) const
 {
+    // The key's last bits are its least significant: dropping them gives a run of whole buckets.
+    widerBy = std::clamp(widerBy, 0, m_keyBits - 1);
+    const uint32_t low = (uint32_t(1) << widerBy) - 1;
+    const uint32_t limit = m_bucketLimit << widerBy;
     // The rows a query meets lie all over a large matrix: a block of queries has its buckets and
     // then its rows fetched from memory ahead of the distances, so that the waits overlap.
     constexpr int kBlock = 8;
@@ -105,7 +110,7 @@ void HammingIndex::Search(const cv::Mat& queries, int begin, int end, std::vecto
             const uint8_t* query = queries.ptr<uint8_t>(q);
             for (size_t t = 0; t < tables; ++t)
             {
-                uint32_t key = Key(m_tables[t], query);
+                uint32_t key = Key(m_tables[t], query) & ~low;
                 keys[size_t(q - first) * tables + t] = key;
                 __builtin_prefetch(&m_tables[t].starts[key]);
             }
@@ -117,8 +122,8 @@ void HammingIndex::Search(const cv::Mat& queries, int begin, int end, std::vecto
                 const Table& table = m_tables[t];
                 uint32_t key = keys[size_t(q - first) * tables + t];
                 uint32_t from = table.starts[key];
-                uint32_t to = table.starts[key + 1];
-                if (to - from <= m_bucketLimit)
+                uint32_t to = table.starts[key + low + 1];
+                if (to - from <= limit)
                 {
                     for (uint32_t i = from; i < to; ++i)
                     {
@@ -138,11 +143,13 @@ void HammingIndex::Search(const cv::Mat& queries, int begin, int end, std::vecto
                 const Table& table = m_tables[t];
                 uint32_t key = keys[size_t(q - first) * tables + t];
                 // An overfull bucket holds what many pages share; it would cost more than it tells.
-                if (table.starts[key + 1] - table.starts[key] > m_bucketLimit)
+                const uint32_t from = table.starts[key];
+                const uint32_t to = table.starts[key + low + 1];
+                if (to - from > limit)
                 {
                     continue;
                 }
-                for (uint32_t i = table.starts[key]; i < table.starts[key + 1]; ++i)
+                for (uint32_t i = from; i < to; ++i)
                 {
                     uint32_t row = table.rows[i];
                     if (seen[row] == stamp)

@@ -39,8 +39,11 @@ public:
     explicit HammingIndex(const cv::Mat& descriptors);
 
     // The nearest rows of each query row, nearest first; unused places have row -1. Safe from
-    // several threads at once.
-    void Search(const cv::Mat& queries, int begin, int end, std::vector<Neighbours>& out) const;
+    // several threads at once. With `widerBy` > 0 each table's key is cut short by that many bits,
+    // so a query meets the rows of 2^widerBy neighbouring buckets (they lie side by side): more
+    // of a far descriptor's true neighbours, at that many times the distances.
+    void Search(const cv::Mat& queries, int begin, int end, std::vector<Neighbours>& out,
+                int widerBy = 0) const;
 
     size_t MemoryBytes() const;
     int Tables() const { return int(m_tables.size()); }

@@ -44,6 +44,9 @@ constexpr double kMaxGuidedShift = 0.05;
 constexpr double kForeshortened = 1.15;
 // More iterations found no more pages on our views but cost the slowest views a quarter more.
 constexpr int kSearchRansacIterations = 500;
+// Key bits the second, wider search drops: buckets twice as full for each (two and three found
+// fewer steep pages on our views, at more time).
+constexpr int kWiderBy = 1;
 // Following: points per page, and when a followed page is given up.
 constexpr int kFollowPoints = 120;
 constexpr int kMinFollowPoints = 12;
@@ -364,170 +367,184 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
     {
         return accepted;
     }
-    std::vector<tracking::HammingIndex::Neighbours> neighbours(size_t(descriptors.rows));
-    const int stripes = std::max(1, settings.threads);
-    cv::parallel_for_(
-        cv::Range(0, stripes),
-        [&](const cv::Range& range) {
-            for (int s = range.start; s < range.end; ++s)
-            {
-                set.index->Search(descriptors, descriptors.rows * s / stripes,
-                                  descriptors.rows * (s + 1) / stripes, neighbours);
-            }
-        },
-        stripes);
-
-    // Votes: each frame feature for at most one page. A feature near descriptors of several pages
-    // votes for none, but still offers each of them its match for the homography: on a steep or
-    // small page most matches are of that kind, and RANSAC sorts them out.
-    std::map<int, Matches> votes;
-    std::map<int, Matches> shared;
-    auto pictureOf = [&](const tracking::Neighbour& n) {
-        int owner = set.owners[size_t(n.row)];
-        return set.targets[size_t(owner)].points[size_t(set.pointOf[size_t(n.row)])];
-    };
-    for (int q = 0; q < descriptors.rows; ++q)
-    {
-        const auto& near = neighbours[size_t(q)];
-        if (near[0].row < 0)
-        {
-            continue;
-        }
-        int owner = set.owners[size_t(near[0].row)];
-        int other = -1;
-        for (size_t k = 1; k < near.size(); ++k)
-        {
-            if (near[k].row >= 0 && set.owners[size_t(near[k].row)] != owner)
-            {
-                other = near[k].distance;
-                break;
-            }
-        }
-        const int best = near[0].distance;
-        bool distinct = other < 0 ? best <= kMaxDistanceAlone : best <= kMaxDistance && best < kRatio * other;
-        if (!distinct)
-        {
-            for (const tracking::Neighbour& n : near)
-            {
-                if (n.row >= 0 && n.distance <= kMaxDistance)
-                {
-                    auto& [from, to] = shared[set.owners[size_t(n.row)]];
-                    from.push_back(pictureOf(n));
-                    to.push_back(keypoints[size_t(q)].pt);
-                }
-            }
-            continue;
-        }
-        if (std::find(skip.begin(), skip.end(), owner) != skip.end())
-        {
-            continue;
-        }
-        auto& [from, to] = votes[owner];
-        from.push_back(pictureOf(near[0]));
-        to.push_back(keypoints[size_t(q)].pt);
-    }
-    // Candidates in two rounds: pages with votes enough to stand out, then the few-vote pages a
-    // steep or covered page gives, with the matches that fall on pages found in the first round
-    // spent (they are most of a few-vote page's matches when it is a look-alike of a found one).
-    std::vector<std::tuple<int, int, int>> strong, weak; // (votes, shared matches, target)
-    for (const auto& [target, pairs] : votes)
-    {
-        auto more = shared.find(target);
-        auto entry = std::tuple { int(pairs.first.size()),
-                                  more == shared.end() ? 0 : int(more->second.first.size()), target };
-        if (int(pairs.first.size()) >= kStrongVotes)
-        {
-            strong.push_back(entry);
-        }
-        else if (int(pairs.first.size()) >= kMinVotes)
-        {
-            weak.push_back(entry);
-        }
-    }
-    const size_t tries = size_t(settings.maxPages) * 2 + 2;
-    std::sort(strong.rbegin(), strong.rend());
-    strong.resize(std::min(strong.size(), tries));
-    std::sort(weak.rbegin(), weak.rend());
-    weak.resize(std::min(weak.size(), tries - strong.size()));
-
-    const auto cells = settings.methods.coverTolerantLikeness ? tracking::LikenessCells::SkipCovered
-                                                              : tracking::LikenessCells::CountAll;
-    FrameFeatures features(keypoints, descriptors, grey.size());
-    const FrameFeatures* guide = settings.methods.guidedMatching ? &features : nullptr;
-    auto fit = [&](const std::vector<std::tuple<int, int, int>>& ranked) {
-        std::vector<Candidate> candidates(ranked.size());
+    // One pass: neighbours of every frame feature, votes, and the candidates fitted and checked.
+    auto pass = [&](int widerBy) {
+        std::vector<tracking::HammingIndex::Neighbours> neighbours(size_t(descriptors.rows));
+        const int stripes = std::max(1, settings.threads);
         cv::parallel_for_(
-            cv::Range(0, int(ranked.size())),
+            cv::Range(0, stripes),
             [&](const cv::Range& range) {
-                for (int c = range.start; c < range.end; ++c)
+                for (int s = range.start; s < range.end; ++s)
                 {
-                    const int owner = std::get<2>(ranked[size_t(c)]);
-                    Matches pairs = votes.at(owner);
-                    if (auto more = shared.find(owner); more != shared.end())
-                    {
-                        pairs.first.insert(pairs.first.end(), more->second.first.begin(),
-                                           more->second.first.end());
-                        pairs.second.insert(pairs.second.end(), more->second.second.begin(),
-                                            more->second.second.end());
-                    }
-                    try
-                    {
-                        candidates[size_t(c)] = Fit(set.targets[size_t(owner)], owner,
-                                                    SpendFound(pairs, accepted, set), grey, cells, guide);
-                    }
-                    catch (const std::exception& failure)
-                    {
-                        candidates[size_t(c)] = Candidate {};
-                        candidates[size_t(c)].target = owner;
-                        candidates[size_t(c)].failure = failure.what();
-                    }
+                    set.index->Search(descriptors, descriptors.rows * s / stripes,
+                                      descriptors.rows * (s + 1) / stripes, neighbours, widerBy);
                 }
             },
-            std::max(1, settings.threads));
-        for (const Candidate& candidate : candidates)
+            stripes);
+
+        // Votes: each frame feature for at most one page. A feature near descriptors of several pages
+        // votes for none, but still offers each of them its match for the homography: on a steep or
+        // small page most matches are of that kind, and RANSAC sorts them out.
+        std::map<int, Matches> votes;
+        std::map<int, Matches> shared;
+        auto pictureOf = [&](const tracking::Neighbour& n) {
+            int owner = set.owners[size_t(n.row)];
+            return set.targets[size_t(owner)].points[size_t(set.pointOf[size_t(n.row)])];
+        };
+        for (int q = 0; q < descriptors.rows; ++q)
         {
-            if (!candidate.failure.empty())
+            const auto& near = neighbours[size_t(q)];
+            if (near[0].row < 0)
             {
-                LeaveOut(set, candidate.target, candidate.failure);
+                continue;
             }
-        }
-        std::sort(candidates.begin(), candidates.end(),
-                  [](const Candidate& a, const Candidate& b) { return a.inliers > b.inliers; });
-        std::vector<std::tuple<int, int, int>> refused;
-        for (const Candidate& candidate : candidates)
-        {
-            auto quad = Corners(set.targets[size_t(candidate.target)], candidate.homography);
-            bool clash = std::any_of(accepted.begin(), accepted.end(), [&](const Candidate& other) {
-                return Overlap(quad, Corners(set.targets[size_t(other.target)], other.homography)) > 0.3;
-            });
-            if (candidate.inliers >= kMinInliers && candidate.likeness >= kMinLikeness && !clash &&
-                int(accepted.size()) < settings.maxPages)
+            int owner = set.owners[size_t(near[0].row)];
+            int other = -1;
+            for (size_t k = 1; k < near.size(); ++k)
             {
-                accepted.push_back(candidate);
-                if (settings.methods.directAlignment && Foreshortened(quad))
+                if (near[k].row >= 0 && set.owners[size_t(near[k].row)] != owner)
                 {
-                    tracking::AlignToPicture(grey, set.targets[size_t(candidate.target)],
-                                             accepted.back().homography);
+                    other = near[k].distance;
+                    break;
+                }
+            }
+            const int best = near[0].distance;
+            bool distinct =
+                other < 0 ? best <= kMaxDistanceAlone : best <= kMaxDistance && best < kRatio * other;
+            if (!distinct)
+            {
+                for (const tracking::Neighbour& n : near)
+                {
+                    if (n.row >= 0 && n.distance <= kMaxDistance)
+                    {
+                        auto& [from, to] = shared[set.owners[size_t(n.row)]];
+                        from.push_back(pictureOf(n));
+                        to.push_back(keypoints[size_t(q)].pt);
+                    }
                 }
                 continue;
             }
-            auto entry = std::find_if(ranked.begin(), ranked.end(),
-                                      [&](const auto& r) { return std::get<2>(r) == candidate.target; });
-            refused.push_back(*entry);
+            if (std::find(skip.begin(), skip.end(), owner) != skip.end())
+            {
+                continue;
+            }
+            auto& [from, to] = votes[owner];
+            from.push_back(pictureOf(near[0]));
+            to.push_back(keypoints[size_t(q)].pt);
         }
-        return refused;
-    };
-    // A strong page refused in the first round may have had its pose pulled onto a look-alike
-    // page beside it: it is fitted again with the found pages' matches spent.
-    std::vector<std::tuple<int, int, int>> again = fit(strong);
-    if (settings.methods.fewVotePages && int(accepted.size()) < settings.maxPages)
-    {
-        if (accepted.empty())
+        // Candidates in two rounds: pages with votes enough to stand out, then the few-vote pages a
+        // steep or covered page gives, with the matches that fall on pages found in the first round
+        // spent (they are most of a few-vote page's matches when it is a look-alike of a found one).
+        std::vector<std::tuple<int, int, int>> strong, weak; // (votes, shared matches, target)
+        for (const auto& [target, pairs] : votes)
         {
-            again.clear();
+            auto more = shared.find(target);
+            auto entry = std::tuple { int(pairs.first.size()),
+                                      more == shared.end() ? 0 : int(more->second.first.size()), target };
+            if (int(pairs.first.size()) >= kStrongVotes)
+            {
+                strong.push_back(entry);
+            }
+            else if (int(pairs.first.size()) >= kMinVotes)
+            {
+                weak.push_back(entry);
+            }
         }
-        again.insert(again.end(), weak.begin(), weak.end());
-        fit(again);
+        // The wider pass tries no more pages than may be in view: its extra fits are most of
+        // its cost, and the best-voted pages are the ones it finds (more found none on our views).
+        const size_t tries = widerBy > 0 ? size_t(settings.maxPages) : size_t(settings.maxPages) * 2 + 2;
+        std::sort(strong.rbegin(), strong.rend());
+        strong.resize(std::min(strong.size(), tries));
+        std::sort(weak.rbegin(), weak.rend());
+        weak.resize(std::min(weak.size(), tries - strong.size()));
+
+        const auto cells = settings.methods.coverTolerantLikeness ? tracking::LikenessCells::SkipCovered
+                                                                  : tracking::LikenessCells::CountAll;
+        FrameFeatures features(keypoints, descriptors, grey.size());
+        const FrameFeatures* guide = settings.methods.guidedMatching ? &features : nullptr;
+        auto fit = [&](const std::vector<std::tuple<int, int, int>>& ranked) {
+            std::vector<Candidate> candidates(ranked.size());
+            cv::parallel_for_(
+                cv::Range(0, int(ranked.size())),
+                [&](const cv::Range& range) {
+                    for (int c = range.start; c < range.end; ++c)
+                    {
+                        const int owner = std::get<2>(ranked[size_t(c)]);
+                        Matches pairs = votes.at(owner);
+                        if (auto more = shared.find(owner); more != shared.end())
+                        {
+                            pairs.first.insert(pairs.first.end(), more->second.first.begin(),
+                                               more->second.first.end());
+                            pairs.second.insert(pairs.second.end(), more->second.second.begin(),
+                                                more->second.second.end());
+                        }
+                        try
+                        {
+                            candidates[size_t(c)] = Fit(set.targets[size_t(owner)], owner,
+                                                        SpendFound(pairs, accepted, set), grey, cells, guide);
+                        }
+                        catch (const std::exception& failure)
+                        {
+                            candidates[size_t(c)] = Candidate {};
+                            candidates[size_t(c)].target = owner;
+                            candidates[size_t(c)].failure = failure.what();
+                        }
+                    }
+                },
+                std::max(1, settings.threads));
+            for (const Candidate& candidate : candidates)
+            {
+                if (!candidate.failure.empty())
+                {
+                    LeaveOut(set, candidate.target, candidate.failure);
+                }
+            }
+            std::sort(candidates.begin(), candidates.end(),
+                      [](const Candidate& a, const Candidate& b) { return a.inliers > b.inliers; });
+            std::vector<std::tuple<int, int, int>> refused;
+            for (const Candidate& candidate : candidates)
+            {
+                auto quad = Corners(set.targets[size_t(candidate.target)], candidate.homography);
+                bool clash = std::any_of(accepted.begin(), accepted.end(), [&](const Candidate& other) {
+                    return Overlap(quad, Corners(set.targets[size_t(other.target)], other.homography)) > 0.3;
+                });
+                if (candidate.inliers >= kMinInliers && candidate.likeness >= kMinLikeness && !clash &&
+                    int(accepted.size()) < settings.maxPages)
+                {
+                    accepted.push_back(candidate);
+                    if (settings.methods.directAlignment && Foreshortened(quad))
+                    {
+                        tracking::AlignToPicture(grey, set.targets[size_t(candidate.target)],
+                                                 accepted.back().homography);
+                    }
+                    continue;
+                }
+                auto entry = std::find_if(ranked.begin(), ranked.end(),
+                                          [&](const auto& r) { return std::get<2>(r) == candidate.target; });
+                refused.push_back(*entry);
+            }
+            return refused;
+        };
+        // A strong page refused in the first round may have had its pose pulled onto a look-alike
+        // page beside it: it is fitted again with the found pages' matches spent.
+        std::vector<std::tuple<int, int, int>> again = fit(strong);
+        if (settings.methods.fewVotePages && int(accepted.size()) < settings.maxPages)
+        {
+            if (accepted.empty())
+            {
+                again.clear();
+            }
+            again.insert(again.end(), weak.begin(), weak.end());
+            fit(again);
+        }
+    };
+    pass(0);
+    // A steep page's features lie far from its own descriptors, beyond what the index's buckets
+    // reach: a frame where nothing was found is searched again with buckets twice as wide.
+    // Only then, so that a frame with a page in plain view costs what it did.
+    if (settings.methods.widerSearch && accepted.empty())
+    {
+        pass(kWiderBy);
     }
     return accepted;
 }

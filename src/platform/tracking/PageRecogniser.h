@@ -26,6 +26,8 @@ struct RecogniserMethods
     bool guidedMatching { true };
     // A found page's pose is refined by aligning the frame with the page's picture directly.
     bool directAlignment { true };
+    // A frame where no page was found is searched again with the index's buckets widened.
+    bool widerSearch { true };
 };
 
 struct RecogniserSettings

@@ -105,19 +105,13 @@ TEST(RecogniserTest, FindsSteepCoveredCrowdedAndCutPagesOfAChapterAndNoWrongOne)
     ASSERT_EQ(views.size(), 21u);
     engine::EvaluationScore score = RecogniseAll(views, {});
     EXPECT_EQ(score.wrong, 0) << (score.wrongViews.empty() ? "" : score.wrongViews[0]);
-    int pages = 0;
-    int found = 0;
     for (const auto& [kind, counts] : score.kinds)
     {
-        EXPECT_GE(counts.found, counts.pages - 1) << engine::ViewKindName(kind);
-        pages += counts.pages;
-        found += counts.found;
+        EXPECT_EQ(counts.found, counts.pages) << engine::ViewKindName(kind);
     }
-    EXPECT_GE(found, pages - 2) << "at most two pages of " << pages << " missed";
     EXPECT_GE(score.kinds[engine::ViewKind::SeveralCards].pages, 3) << "cards of the set among the several";
     EXPECT_EQ(score.withHand.pages, 3);
-    EXPECT_GE(score.withHand.found, 2);
-    EXPECT_GE(score.bands[2].found, score.bands[2].pages - 1);
+    EXPECT_EQ(score.bands[2].found, score.bands[2].pages);
     EXPECT_LT(score.meanCornerError, 0.02);
 }
 
@@ -139,7 +133,12 @@ TEST(RecogniserTest, WithoutEachMethodHardPagesAreMissedOrLooselyPlaced)
     engine::RecogniserSettings countAll;
     countAll.methods.coverTolerantLikeness = false;
     engine::EvaluationScore strict = RecogniseAll(views, countAll);
-    engine::RecogniserSettings strongOnly;
+    // The wider search finds most of what the few-vote pages do on a chapter, so each is judged
+    // with the wider search off.
+    engine::RecogniserSettings narrowOnly;
+    narrowOnly.methods.widerSearch = false;
+    engine::EvaluationScore narrow = RecogniseAll(views, narrowOnly);
+    engine::RecogniserSettings strongOnly = narrowOnly;
     strongOnly.methods.fewVotePages = false;
     engine::EvaluationScore few = RecogniseAll(views, strongOnly);
 
@@ -148,8 +147,9 @@ TEST(RecogniserTest, WithoutEachMethodHardPagesAreMissedOrLooselyPlaced)
     EXPECT_GE(full.kinds[cut].found, full.kinds[cut].pages - 1);
     EXPECT_GE(full.kinds[steep].found, full.kinds[steep].pages - 1);
     EXPECT_LT(strict.kinds[cut].found, full.kinds[cut].found);
-    EXPECT_LT(few.kinds[steep].found, full.kinds[steep].found);
-    EXPECT_EQ(full.wrong + strict.wrong + few.wrong, 0);
+    EXPECT_LT(few.kinds[steep].found, narrow.kinds[steep].found);
+    EXPECT_GE(full.kinds[steep].found, narrow.kinds[steep].found) << "the wider search loses no page";
+    EXPECT_EQ(full.wrong + strict.wrong + few.wrong + narrow.wrong, 0);
 
     // The far corners of a steep page, loose in a pose from features alone, are put in place by
     // matching again near the first pose and aligning the picture directly.
