@@ -92,6 +92,13 @@ void Celebration::Begin()
     {
         layer->SetActive(true);
     }
+    for (const auto& hidden : hiddenWhileShown)
+    {
+        if (engine::Object* object = hidden.Get())
+        {
+            object->SetActive(false);
+        }
+    }
     Animate();
     auto* store = GetRuntime().GetFacility<engine::ResourceStore>();
     auto* source = GetObject().GetComponent<engine::AudioSource>();
@@ -156,8 +163,8 @@ void Celebration::Animate()
         {
             const engine::Vector2 start = m_confettiPlaces[i];
             const float phase = static_cast<float>(i) * 1.7f;
-            piece->SetAnchoredPosition({ start.x + kSwayUnits * std::sin(seconds * 3 + phase),
-                                         start.y - kFallPerSecond * seconds });
+            piece->SetAnchoredPosition(
+                { start.x + kSwayUnits * std::sin(seconds * 3 + phase), start.y - kFallPerSecond * seconds });
         }
     }
 }

@@ -6,6 +6,9 @@
 #include "core/InterfaceTexts.h"
 #include "localisation/LanguageSelector.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/ResourceStore.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scene3d/WorldCanvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -66,13 +69,27 @@ void AddConfetti(Celebration& party, Object& layer)
     }
 }
 
+// The book's picture of the celebration's words in `language`; empty when the book has none.
+engine::Sprite WrittenWords(engine::Scene& scene, LanguageType language)
+{
+    const std::string path = CommonsPath(language, "well_done_written");
+    auto* store = scene.GetRuntime().GetFacility<engine::ResourceStore>();
+    std::shared_ptr<engine::Texture> texture = store != nullptr ? store->LoadTexture(path) : nullptr;
+    if (!texture)
+    {
+        engine::Log::Warning("No written well done at " + path + "; the celebration shows a star instead");
+        return {};
+    }
+    return engine::Sprite::Whole(texture);
+}
+
 TryAgainCue& AddCue(Object& parent, LanguageType language)
 {
     Object& holder = parent.CreateChild("TryAgainCtrl");
     holder.AddComponent<engine::RectTransform>().Stretch();
     holder.AddComponent<engine::AudioSource>();
     auto& cue = holder.AddComponent<TryAgainCue>();
-    cue.voicePath = CommonsVoice(language, "try_again");
+    cue.voicePath = CommonsPath(language, "try_again");
     return cue;
 }
 
@@ -88,7 +105,7 @@ std::string Text(LanguageType language, const std::string& id)
     return InterfaceTexts::Lookup(language, id);
 }
 
-std::string CommonsVoice(LanguageType language, const std::string& name)
+std::string CommonsPath(LanguageType language, const std::string& name)
 {
     const char* folder = language == LanguageType::French    ? "French"
                          : language == LanguageType::Espanol ? "Spanish"
@@ -102,7 +119,7 @@ void AddCelebration(Object& canvas, LanguageType language)
     holder.AddComponent<engine::RectTransform>().Stretch();
     holder.AddComponent<engine::AudioSource>();
     auto& party = holder.AddComponent<Celebration>();
-    party.voicePath = CommonsVoice(language, "well_done");
+    party.voicePath = CommonsPath(language, "well_done");
 
     // A warm veil over the lesson that also takes the tap that ends it.
     engine::Image& veil =
@@ -139,7 +156,8 @@ void AddTryAgain(Object& canvas, LanguageType language)
     cue.banner = banner.GetObject().SelfRef();
 }
 
-void AddVRCheers(engine::Scene& scene, Object& head, LanguageType language, const engine::Sprite& centre)
+void AddVRCheers(engine::Scene& scene, Object& head, LanguageType language,
+                 const engine::Sprite& withoutWords, const std::vector<Object*>& headUp)
 {
     AddCue(scene.CreateObject("Cheers"), language);
 
@@ -148,14 +166,24 @@ void AddVRCheers(engine::Scene& scene, Object& head, LanguageType language, cons
     Object& holder = head.CreateChild("CelebrationCtrl");
     holder.AddComponent<engine::AudioSource>();
     auto& party = holder.AddComponent<Celebration>();
-    party.voicePath = CommonsVoice(language, "well_done");
+    party.voicePath = CommonsPath(language, "well_done");
+    for (Object* shown : headUp)
+    {
+        if (shown != nullptr)
+        {
+            party.hiddenWhileShown.push_back(shown->SelfRef());
+        }
+    }
     Object& layer = holder.CreateChild("Celebration");
     layer.SetLocalPosition({ 0, 0, 1.5f });
     layer.AddComponent<engine::WorldCanvas>().SetSize({ 1280, 720 }, 800);
     party.overlay = layer.SelfRef();
+    engine::Sprite words = WrittenWords(scene, language);
+    // The written words are a wide card (4:1); the picture without them is square.
+    const Vector2 size = words.texture ? Vector2 { 880, 220 } : Vector2 { 300, 300 };
     engine::Image& middle =
-        UiBuilder::MakePanel(layer, "WellDone", kCentre, { 0, -110 }, { 300, 300 }, Color::White());
-    middle.SetSprite(centre);
+        UiBuilder::MakePanel(layer, "WellDone", kCentre, { 0, -110 }, size, Color::White());
+    middle.SetSprite(words.texture ? words : withoutWords);
     middle.SetPreserveAspect(true);
     middle.SetRaycastTarget(false);
     party.words = RectOf(middle.GetObject());
