@@ -1,9 +1,11 @@
 #include "scenes/LessonCheers.h"
 
 #include "ar/Celebration.h"
+#include "ar/OtherLessonHint.h"
 #include "ar/TryAgainCue.h"
 #include "core/GB.h"
 #include "core/InterfaceTexts.h"
+#include "core/LessonCatalogue.h"
 #include "localisation/LanguageSelector.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/ResourceStore.h"
@@ -139,6 +141,50 @@ void AddCelebration(Object& canvas, LanguageType language)
     words.SetRaycastTarget(false);
     party.words = RectOf(words.GetObject());
     AddConfetti(party, layer);
+}
+
+void AddOtherLessonHint(Object& canvas, LanguageType language, int lessonCode,
+                        const std::string& pictureFolder)
+{
+    Object& holder = canvas.CreateChild("OtherLessonCtrl");
+    holder.AddComponent<engine::RectTransform>().Stretch();
+    auto& hint = holder.AddComponent<OtherLessonHint>();
+    hint.pictureFolder = pictureFolder;
+    const LessonCode own(lessonCode);
+    // "2/5": the page 5 of the chapter's lesson digit 2.
+    hint.describe = [own, language](const std::string& page) -> std::string {
+        const size_t slash = page.find('/');
+        if (slash != 1 || page[0] < '0' || page[0] >= '0' + LessonCatalogue::kLessonsPerChapter ||
+            page[0] - '0' == own.LessonDigit())
+        {
+            return {};
+        }
+        const LessonCode other(own.Code() - own.LessonDigit() + (page[0] - '0'));
+        const ChapterInfo* chapter = other.Chapter();
+        const std::string name =
+            (chapter != nullptr ? Text(language, std::string(chapter->fullNameId)) + " - " : "") +
+            Text(language, "lesson") + std::to_string(other.LessonDigit() + 1);
+        std::string words = Text(language, "lesson_other_page");
+        const size_t at = words.find("{lesson}");
+        return at == std::string::npos ? words : words.replace(at, 8, name);
+    };
+    // In the middle of the upper screen, over the table where the page lies, clear of the
+    // answers' row and of the book's controls below.
+    engine::Image& banner = UiBuilder::MakePanel(holder, "OtherLesson", kCentre, { 0, 120 }, { 900, 200 },
+                                                 Color::Rgba8(209, 236, 255));
+    banner.SetRaycastTarget(false);
+    engine::Image& page = UiBuilder::MakePanel(banner.GetObject(), "Page", { 0, 0.5f }, { 90, 0 },
+                                               { 135, 180 }, Color::White());
+    page.SetPreserveAspect(true);
+    page.SetRaycastTarget(false);
+    engine::Label& text =
+        UiBuilder::MakeLabel(banner.GetObject(), "Text", "", kCentre, { 80, 0 }, { 700, 180 }, 46);
+    text.SetColor(kInk);
+    text.SetFontStyle(engine::FontStyle::Bold);
+    text.SetRaycastTarget(false);
+    hint.banner = banner.GetObject().SelfRef();
+    hint.text = text.SelfRef<engine::Label>();
+    hint.picture = page.SelfRef<engine::Image>();
 }
 
 void AddTryAgain(Object& canvas, LanguageType language)

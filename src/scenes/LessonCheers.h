@@ -26,6 +26,10 @@ std::string CommonsPath(LanguageType language, const std::string& name);
 void AddCelebration(engine::Object& canvas, LanguageType language);
 // The "try again" banner and its cue, for the scene's quizzes.
 void AddTryAgain(engine::Object& canvas, LanguageType language);
+// The banner that says which lesson a page of another lesson of the chapter belongs to, with the
+// page's picture (from `pictureFolder`, the chapter's pages), for the AR lesson `lessonCode`.
+void AddOtherLessonHint(engine::Object& canvas, LanguageType language, int lessonCode,
+                        const std::string& pictureFolder);
 // A VR scene's share of both: the cue without a banner (a viewer has no screen layer) and the
 // celebration on a canvas the head carries, in front of the eyes wherever they look. A world
 // canvas draws no text: the words are the book's written picture of them in `language`, with
