@@ -118,6 +118,16 @@ TEST_F(OtherLessonPageTest,
     EXPECT_FALSE(BannerShown()) << "it goes by itself";
 }
 
+// A scene that names only its targets (the practice scene) looks for no other page.
+TEST_F(OtherLessonPageTest, TargetsNamedAgainWithoutNeighboursLookForNoOtherPage)
+{
+    OpenLesson();
+    world->Tracker().UseTargets(world->Tracker().TargetFolder());
+    ASSERT_TRUE(world->Camera()->ShowPage("Pirate/Family/2/5").IsOk());
+    EXPECT_FALSE(BannerWithin(4));
+    EXPECT_EQ(world->Tracker().TrackedNames(), Pages {});
+}
+
 struct LanguageCase
 {
     LanguageType language;
