@@ -92,6 +92,13 @@ void Celebration::Begin()
     {
         layer->SetActive(true);
     }
+    for (const auto& hidden : hiddenWhileShown)
+    {
+        if (engine::Object* object = hidden.Get())
+        {
+            object->SetActive(false);
+        }
+    }
     Animate();
     auto* store = GetRuntime().GetFacility<engine::ResourceStore>();
     auto* source = GetObject().GetComponent<engine::AudioSource>();

@@ -46,6 +46,8 @@ public:
     engine::Ref<engine::RectTransform> words;
     std::vector<engine::Ref<engine::RectTransform>> stars;
     std::vector<engine::Ref<engine::RectTransform>> confetti;
+    // Put away while it shows: what would stand in front of it (a VR head-up word picture).
+    std::vector<engine::Ref<engine::Object>> hiddenWhileShown;
     // The spoken "well done" (a resource path); nothing is played when it cannot be loaded.
     std::string voicePath;
 

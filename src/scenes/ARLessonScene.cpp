@@ -49,6 +49,8 @@
 #include "scenes/OnScreenBookControls.h"
 #include "scenes/UiBuilder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -520,12 +522,21 @@ void Build(engine::Scene& scene, const LessonDescription& lesson, const AddCompl
     // Below the back button and the tutorial's line, so that neither is hidden while it shows.
     CameraNotice::AddTo(canvas, 210);
     LessonCheers::AddTryAgain(canvas, language);
+    const std::string chapterPages = "Book/" + lesson.theme + "/" + lesson.chapter;
+    if (lesson.code.size() == 3 && std::all_of(lesson.code.begin(), lesson.code.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        }))
+    {
+        LessonCheers::AddOtherLessonHint(canvas, language, std::stoi(lesson.code), chapterPages);
+    }
     // Last: over everything else, the back button included, while it runs.
     LessonCheers::AddCelebration(canvas, language);
     if (auto* tracker = runtime.GetFacility<engine::TargetTracker>())
     {
-        tracker->UseTargets(std::filesystem::path(runtime.Options().contentPath) / "Book" / lesson.theme /
-                            lesson.chapter / lesson.exercise);
+        const std::filesystem::path content(runtime.Options().contentPath);
+        tracker->UseTargets(content / "Book" / lesson.theme / lesson.chapter / lesson.exercise);
+        // A page of another lesson of the chapter is looked for now and then, to say where it belongs.
+        tracker->UseNeighbourTargets(content / chapterPages);
     }
 }
 

@@ -1,11 +1,16 @@
 #include "scenes/LessonCheers.h"
 
 #include "ar/Celebration.h"
+#include "ar/OtherLessonHint.h"
 #include "ar/TryAgainCue.h"
 #include "core/GB.h"
 #include "core/InterfaceTexts.h"
+#include "core/LessonCatalogue.h"
 #include "localisation/LanguageSelector.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/ResourceStore.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scene3d/WorldCanvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -66,13 +71,27 @@ void AddConfetti(Celebration& party, Object& layer)
     }
 }
 
+// The book's picture of the celebration's words in `language`; empty when the book has none.
+engine::Sprite WrittenWords(engine::Scene& scene, LanguageType language)
+{
+    const std::string path = CommonsPath(language, "well_done_written");
+    auto* store = scene.GetRuntime().GetFacility<engine::ResourceStore>();
+    std::shared_ptr<engine::Texture> texture = store != nullptr ? store->LoadTexture(path) : nullptr;
+    if (!texture)
+    {
+        engine::Log::Warning("No written well done at " + path + "; the celebration shows a star instead");
+        return {};
+    }
+    return engine::Sprite::Whole(texture);
+}
+
 TryAgainCue& AddCue(Object& parent, LanguageType language)
 {
     Object& holder = parent.CreateChild("TryAgainCtrl");
     holder.AddComponent<engine::RectTransform>().Stretch();
     holder.AddComponent<engine::AudioSource>();
     auto& cue = holder.AddComponent<TryAgainCue>();
-    cue.voicePath = CommonsVoice(language, "try_again");
+    cue.voicePath = CommonsPath(language, "try_again");
     return cue;
 }
 
@@ -88,7 +107,7 @@ std::string Text(LanguageType language, const std::string& id)
     return InterfaceTexts::Lookup(language, id);
 }
 
-std::string CommonsVoice(LanguageType language, const std::string& name)
+std::string CommonsPath(LanguageType language, const std::string& name)
 {
     const char* folder = language == LanguageType::French    ? "French"
                          : language == LanguageType::Espanol ? "Spanish"
@@ -102,7 +121,7 @@ void AddCelebration(Object& canvas, LanguageType language)
     holder.AddComponent<engine::RectTransform>().Stretch();
     holder.AddComponent<engine::AudioSource>();
     auto& party = holder.AddComponent<Celebration>();
-    party.voicePath = CommonsVoice(language, "well_done");
+    party.voicePath = CommonsPath(language, "well_done");
 
     // A warm veil over the lesson that also takes the tap that ends it.
     engine::Image& veil =
@@ -124,6 +143,50 @@ void AddCelebration(Object& canvas, LanguageType language)
     AddConfetti(party, layer);
 }
 
+void AddOtherLessonHint(Object& canvas, LanguageType language, int lessonCode,
+                        const std::string& pictureFolder)
+{
+    Object& holder = canvas.CreateChild("OtherLessonCtrl");
+    holder.AddComponent<engine::RectTransform>().Stretch();
+    auto& hint = holder.AddComponent<OtherLessonHint>();
+    hint.pictureFolder = pictureFolder;
+    const LessonCode own(lessonCode);
+    // "2/5": the page 5 of the chapter's lesson digit 2.
+    hint.describe = [own, language](const std::string& page) -> std::string {
+        const size_t slash = page.find('/');
+        if (slash != 1 || page[0] < '0' || page[0] >= '0' + LessonCatalogue::kLessonsPerChapter ||
+            page[0] - '0' == own.LessonDigit())
+        {
+            return {};
+        }
+        const LessonCode other(own.Code() - own.LessonDigit() + (page[0] - '0'));
+        const ChapterInfo* chapter = other.Chapter();
+        const std::string name =
+            (chapter != nullptr ? Text(language, std::string(chapter->fullNameId)) + " - " : "") +
+            Text(language, "lesson") + std::to_string(other.LessonDigit() + 1);
+        std::string words = Text(language, "lesson_other_page");
+        const size_t at = words.find("{lesson}");
+        return at == std::string::npos ? words : words.replace(at, 8, name);
+    };
+    // In the middle of the upper screen, over the table where the page lies, clear of the
+    // answers' row and of the book's controls below.
+    engine::Image& banner = UiBuilder::MakePanel(holder, "OtherLesson", kCentre, { 0, 120 }, { 900, 200 },
+                                                 Color::Rgba8(209, 236, 255));
+    banner.SetRaycastTarget(false);
+    engine::Image& page = UiBuilder::MakePanel(banner.GetObject(), "Page", { 0, 0.5f }, { 90, 0 },
+                                               { 135, 180 }, Color::White());
+    page.SetPreserveAspect(true);
+    page.SetRaycastTarget(false);
+    engine::Label& text =
+        UiBuilder::MakeLabel(banner.GetObject(), "Text", "", kCentre, { 80, 0 }, { 700, 180 }, 46);
+    text.SetColor(kInk);
+    text.SetFontStyle(engine::FontStyle::Bold);
+    text.SetRaycastTarget(false);
+    hint.banner = banner.GetObject().SelfRef();
+    hint.text = text.SelfRef<engine::Label>();
+    hint.picture = page.SelfRef<engine::Image>();
+}
+
 void AddTryAgain(Object& canvas, LanguageType language)
 {
     TryAgainCue& cue = AddCue(canvas, language);
@@ -139,7 +202,8 @@ void AddTryAgain(Object& canvas, LanguageType language)
     cue.banner = banner.GetObject().SelfRef();
 }
 
-void AddVRCheers(engine::Scene& scene, Object& head, LanguageType language, const engine::Sprite& centre)
+void AddVRCheers(engine::Scene& scene, Object& head, LanguageType language,
+                 const engine::Sprite& withoutWords, const std::vector<Object*>& headUp)
 {
     AddCue(scene.CreateObject("Cheers"), language);
 
@@ -148,14 +212,24 @@ void AddVRCheers(engine::Scene& scene, Object& head, LanguageType language, cons
     Object& holder = head.CreateChild("CelebrationCtrl");
     holder.AddComponent<engine::AudioSource>();
     auto& party = holder.AddComponent<Celebration>();
-    party.voicePath = CommonsVoice(language, "well_done");
+    party.voicePath = CommonsPath(language, "well_done");
+    for (Object* shown : headUp)
+    {
+        if (shown != nullptr)
+        {
+            party.hiddenWhileShown.push_back(shown->SelfRef());
+        }
+    }
     Object& layer = holder.CreateChild("Celebration");
     layer.SetLocalPosition({ 0, 0, 1.5f });
     layer.AddComponent<engine::WorldCanvas>().SetSize({ 1280, 720 }, 800);
     party.overlay = layer.SelfRef();
+    engine::Sprite words = WrittenWords(scene, language);
+    // The written words are a wide card (4:1); the picture without them is square.
+    const Vector2 size = words.texture ? Vector2 { 880, 220 } : Vector2 { 300, 300 };
     engine::Image& middle =
-        UiBuilder::MakePanel(layer, "WellDone", kCentre, { 0, -110 }, { 300, 300 }, Color::White());
-    middle.SetSprite(centre);
+        UiBuilder::MakePanel(layer, "WellDone", kCentre, { 0, -110 }, size, Color::White());
+    middle.SetSprite(words.texture ? words : withoutWords);
     middle.SetPreserveAspect(true);
     middle.SetRaycastTarget(false);
     party.words = RectOf(middle.GetObject());

@@ -487,7 +487,10 @@ void BuildVRLessonScene(engine::Scene& scene, std::string_view code)
     Object& player = Rig(build);
     build.level->player = player.SelfRef();
     Floor(scene, player);
-    LessonCheers::AddVRCheers(scene, *player.FindChild("Head"), GB::G_Lang, Picture(build, "well_done"));
+    Object& head = *player.FindChild("Head");
+    LessonCheers::AddVRCheers(scene, head, GB::G_Lang, Picture(build, "well_done"),
+
+                              { head.FindChild("Hud/Word"), head.FindChild("Hud/TurnHint") });
     if (!lesson)
     {
         // Escape (or the viewer's close button) still leads back to the menu.

@@ -1,10 +1,12 @@
 #include "scenes/VRLessonScene.h"
 
 #include "VRLessonPlay.h"
+#include "ar/Celebration.h"
 #include "ar/VRUnlockLesson.h"
 #include "content/LessonLanguageManager.h"
 #include "core/GB.h"
 #include "core/LessonCatalogue.h"
+#include "platform/media/ResourceStore.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/testing/Screenshot.h"
@@ -13,6 +15,7 @@
 #include "platform/xr/HeadPose.h"
 #include "platform/xr/HeadPoseInput.h"
 #include "platform/xr/XRManagement.h"
+#include "scenes/LessonCheers.h"
 #include "vr/AnswerBtns.h"
 #include "vr/GazePointer.h"
 #include "vr/HeadTurnHint.h"
@@ -263,6 +266,14 @@ TEST_F(VRSceneFixture, AWrongChoiceShakesAndSaysTryAgainAndTheEndCelebratesBefor
     engine::Object& layer = Find("Player/Head/CelebrationCtrl/Celebration");
     world->PlaySeconds(0.5, kFrame);
     EXPECT_TRUE(layer.IsActiveInHierarchy());
+    engine::Object* headUpWord = Find("Player/Head/Hud").FindChild("Word");
+    ASSERT_NE(headUpWord, nullptr);
+    EXPECT_FALSE(headUpWord->IsActiveSelf())
+        << "the last step's head-up word picture does not stand in front of the celebration";
+    const engine::Sprite& words =
+        Find("Player/Head/CelebrationCtrl/Celebration/WellDone").GetComponent<engine::Image>()->GetSprite();
+    ASSERT_TRUE(words.texture);
+    EXPECT_EQ(words.texture->name, "well_done_written");
     bool spoken = false;
     for (const auto& play : world->Audio().Plays())
     {
@@ -275,6 +286,43 @@ TEST_F(VRSceneFixture, AWrongChoiceShakesAndSaysTryAgainAndTheEndCelebratesBefor
     EXPECT_EQ(Runtime().ActiveScene()->Name(), "VR110") << "wherever the head looks, it is in front of it";
     world->PlaySeconds(2.2, kFrame);
     EXPECT_EQ(Runtime().ActiveScene()->Name(), SceneNames::kMain);
+}
+
+// A world canvas draws no text: the celebration writes its words with the book's picture of
+// them, a different one in each interface language.
+TEST_F(VRSceneFixture, TheCelebrationWritesWellDoneInTheChildsLanguage)
+{
+    auto* store = Runtime().GetFacility<engine::ResourceStore>();
+    ASSERT_NE(store, nullptr);
+    std::vector<std::vector<std::uint8_t>> seen;
+    for (LanguageType language : { LanguageType::English, LanguageType::Espanol, LanguageType::French })
+    {
+        SCOPED_TRACE(std::string(NameOf(language)));
+        GB::G_Lang = language;
+        Runtime().Scenes().LoadScene("VR110");
+        world->Play(3, kFrame);
+        Celebration* party = Celebration::InScene(Runtime());
+        ASSERT_NE(party, nullptr);
+        party->Begin();
+        world->PlaySeconds(0.7, kFrame);
+        const engine::Sprite& words = Find("Player/Head/CelebrationCtrl/Celebration/WellDone")
+                                          .GetComponent<engine::Image>()
+                                          ->GetSprite();
+        ASSERT_TRUE(words.texture);
+        std::shared_ptr<engine::Texture> expected =
+            store->LoadTexture(LessonCheers::CommonsPath(language, "well_done_written"));
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(words.texture->pixels, expected->pixels);
+        engine::Object* turnHint = Find("Player/Head/Hud").FindChild("TurnHint");
+        ASSERT_NE(turnHint, nullptr);
+        EXPECT_FALSE(turnHint->IsActiveSelf()) << "the head-turn hint does not cover the stars";
+        EXPECT_GT(words.texture->width, 3 * words.texture->height) << "a card of words, not the star";
+        seen.push_back(words.texture->pixels);
+        Shot("vr-celebration-" + std::string(NameOf(language)));
+    }
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_NE(seen[0], seen[2]);
+    EXPECT_NE(seen[1], seen[2]);
 }
 
 TEST_F(VRSceneFixture, ModeSwitchByHoverShowsTheNormalCameraAndStopsStereo)

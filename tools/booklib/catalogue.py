@@ -33,6 +33,13 @@ COMMON_SPEECH = {
     "try_again": {"English": "Try again!", "Spanish": "¡Inténtalo otra vez!", "French": "Essaie encore !"},
 }
 
+# Written by the lesson scenes where nothing draws text (a VR scene's world canvas): a word picture
+# per learning-language folder, of the interface text of that id, as the screen writes it.
+COMMON_WRITING = {"well_done_written": "lesson_well_done"}
+# The interface's text resource of each learning-language folder (the Commons' language).
+TEXT_RESOURCES = {"English": "English", "Spanish": "Espanol", "French": "French"}
+TEXT_RESOURCE_FOLDER = "content/resources/Languages"
+
 SHORTCUT_TABLE = "Learning/lessonsShortcutPath"
 
 # First match wins, as the resource store finds files.

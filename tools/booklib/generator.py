@@ -78,6 +78,17 @@ def generator_digest():
     return digest.hexdigest()
 
 
+def interface_texts(source_root=None):
+    """The interface's texts by learning-language folder, read from the app's own text resources,
+    so that a word picture says exactly what the screen writes."""
+    root = Path(source_root) if source_root else Path(__file__).resolve().parents[2]
+    texts = {}
+    for language, resource in catalogue.TEXT_RESOURCES.items():
+        path = root / catalogue.TEXT_RESOURCE_FOLDER / f"{resource}.json"
+        texts[language] = json.loads(path.read_text(encoding="utf-8"))
+    return texts
+
+
 def _learning_theme_path(language, chapter, exercise):
     return catalogue.exercise_path(language, chapter.record, chapter.folder, exercise)
 
@@ -95,7 +106,13 @@ def plan(the_book, seed):
         if path not in job.paths:
             job.paths.append(path)
 
+    written = interface_texts()
     for language in catalogue.LEARNING_FOLDERS:
+        for name, text_id in catalogue.COMMON_WRITING.items():
+            text = written[language].get(text_id)
+            if not isinstance(text, str) or not text.strip():
+                raise RuntimeError(f"the interface text {text_id} of {catalogue.TEXT_RESOURCES[language]} is missing")
+            shared("text", (pictures.CHEER, text), catalogue.commons_path(language, name) + ".png")
         for sound in catalogue.COMMON_SOUNDS:
             shared("tone", (sound,), catalogue.commons_path(language, sound) + ".wav")
         for sound, said in catalogue.COMMON_SPEECH.items():

@@ -26,6 +26,9 @@ SHEET_HEADER = 56
 INK = (24, 34, 78)
 CARD = (255, 255, 255)
 THEME_RIMS = {"Pirate": (22, 110, 170), "Kingdom": (150, 60, 170), "Animal": (40, 150, 70)}
+# The rim of the words a lesson writes at its end, the colour of the celebration's written words.
+CHEER = "Cheer"
+THEME_RIMS[CHEER] = (230, 90, 20)
 
 # Palette of the printable pages: strong colours, light grounds, and a white-to-black ramp
 # for anti-aliased text (indexes GREY_RAMP .. GREY_RAMP + 15).

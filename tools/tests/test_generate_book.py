@@ -156,6 +156,20 @@ class GeneratedTreeTest(unittest.TestCase):
                 self.assertTrue(0.3 < frames / rate < 1.5, f"{sound}: {frames / rate} s")
             self.assertNotEqual((commons / "success.wav").read_bytes(), (commons / "fail.wav").read_bytes())
 
+    def test_the_written_well_done_says_the_interface_text_in_each_language(self):
+        written = generator.interface_texts()
+        pictures_made = {}
+        for language, resource in (("English", "English"), ("Spanish", "Espanol"), ("French", "French")):
+            path = self.out / "Learning" / language / "Commons" / "well_done_written.png"
+            self.assertEqual(read_png(path)[:3], (1024, 256, 6))
+            text = written[language]["lesson_well_done"]
+            self.assertEqual(path.read_bytes(), pictures.text_picture(text, pictures.CHEER), resource)
+            pictures_made[language] = path.read_bytes()
+        self.assertEqual(len(set(pictures_made.values())), 3, "each language writes its own words")
+        # The classic loader's Spanish folder name finds the same picture.
+        self.assertTrue((self.out / "Learning/Espanol/Commons/well_done_written.png").samefile(
+            self.out / "Learning/Spanish/Commons/well_done_written.png"))
+
     def test_printable_pages_are_busy_and_all_different(self):
         listing = json.loads((self.out / "Book/pages.json").read_text())["pages"]
         self.assertEqual([(p["theme"], p["chapter"], p["exercise"], p["target"]) for p in listing], [

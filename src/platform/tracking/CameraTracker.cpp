@@ -56,6 +56,62 @@ void CameraTracker::UseTargets(const std::filesystem::path& folder)
     m_watching = true;
     std::lock_guard lock(m_mutex);
     m_pendingFolder = folder;
+    m_pendingNeighbours = std::filesystem::path {};
+}
+
+void CameraTracker::UseNeighbourTargets(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(m_mutex);
+    m_pendingNeighbours = folder;
+}
+
+std::string CameraTracker::SearchNeighbours(NeighbourSearch& search, const Texture& frame, double nowSeconds,
+                                            bool targetsInView) const
+{
+    if (targetsInView)
+    {
+        search.lastTargetSeconds = nowSeconds;
+        return {};
+    }
+    if (search.folder.empty() || nowSeconds - search.lastTargetSeconds < m_settings.neighbourAfterSeconds ||
+        (search.lastPassSeconds && nowSeconds - *search.lastPassSeconds < m_settings.neighbourEverySeconds))
+    {
+        return {};
+    }
+    search.lastPassSeconds = nowSeconds;
+    try
+    {
+        if (!search.recogniser)
+        {
+            // Read from the training cache (the book's pages are trained beside it), once.
+            search.set = TargetSet::Load(search.folder, { CacheFor(search.folder, m_settings.cacheFolder),
+                                                          m_settings.recogniser.threads });
+            search.recogniser = std::make_unique<PageRecogniser>(search.set, m_settings.recogniser);
+        }
+        const RecognisedPage* best = nullptr;
+        const std::vector<RecognisedPage> pages = search.recogniser->Recognise(frame);
+        for (const RecognisedPage& page : pages)
+        {
+            if (page.target.starts_with(search.ownPrefix))
+            {
+                return {}; // a target after all: the frames' own search is the one to find it
+            }
+            if (best == nullptr || page.inliers > best->inliers)
+            {
+                best = &page;
+            }
+        }
+        return best != nullptr ? best->target : std::string {};
+    }
+    catch (const std::exception& failure)
+    {
+        Log::Error("Neighbour pages under " + search.folder.string() + " could not be searched (" +
+                   failure.what() + "); they are not looked for again");
+        search.folder.clear();
+        search.recogniser.reset();
+        search.set.reset();
+        return {};
+    }
 }
 
 bool CameraTracker::HasTarget(std::string_view name) const
@@ -79,6 +135,8 @@ void CameraTracker::Work(std::stop_token stop)
 {
     std::shared_ptr<const TargetSet> set;
     std::unique_ptr<PageRecogniser> recogniser;
+    std::filesystem::path targetFolder;
+    NeighbourSearch neighbours;
     bool failing = false;
     while (true)
     {
@@ -91,6 +149,8 @@ void CameraTracker::Work(std::stop_token stop)
         m_request.reset();
         std::optional<std::filesystem::path> folder = std::move(m_pendingFolder);
         m_pendingFolder.reset();
+        std::optional<std::filesystem::path> neighbourFolder = std::move(m_pendingNeighbours);
+        m_pendingNeighbours.reset();
         std::shared_ptr<CameraSource> camera = m_camera;
         lock.unlock();
 
@@ -111,6 +171,22 @@ void CameraTracker::Work(std::stop_token stop)
                 set.reset();
                 recogniser.reset();
             }
+        }
+        if (folder)
+        {
+            targetFolder = *folder;
+            neighbours.lastTargetSeconds = request.timeSeconds;
+            neighbours.lastPassSeconds.reset();
+        }
+        if (neighbourFolder)
+        {
+            neighbours.folder = *neighbourFolder;
+            neighbours.set.reset();
+            neighbours.recogniser.reset();
+            neighbours.lastPassSeconds.reset();
+            // "." (the same folder) gives "", which every name starts with: then all are targets.
+            const std::string relative = targetFolder.lexically_relative(*neighbourFolder).generic_string();
+            neighbours.ownPrefix = relative == "." ? std::string {} : relative + "/";
         }
         Outcome outcome;
         outcome.timeSeconds = request.timeSeconds;
@@ -141,6 +217,8 @@ void CameraTracker::Work(std::stop_token stop)
                     {
                         outcome.pages = recogniser->Follow(*outcome.frame);
                         failing = false;
+                        outcome.neighbourPage = SearchNeighbours(neighbours, *outcome.frame,
+                                                                 request.timeSeconds, !outcome.pages.empty());
                     }
                     catch (const std::exception& failure)
                     {
@@ -209,6 +287,10 @@ void CameraTracker::Judge(const Outcome& outcome, TrackerPoll& out)
         out.frame = outcome.frame;
     }
     m_lastPages = outcome.pages;
+    if (!outcome.neighbourPage.empty())
+    {
+        out.neighbourPage = outcome.neighbourPage;
+    }
     const double now = outcome.timeSeconds;
     std::vector<TrackerUpdate> finds;
     for (const RecognisedPage& page : outcome.pages)

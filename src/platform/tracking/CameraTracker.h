@@ -33,6 +33,11 @@ struct CameraTrackerSettings
     // over it, a blurred frame), so that it does not flicker.
     double lostAfterSeconds { 0.5 };
     RecogniserSettings recogniser;
+    // The neighbour pages (`UseNeighbourTargets`) are looked for on the worker, after the frame's
+    // own search, once no target has been recognised for this long, and then at most once in
+    // this long: a slow pass that costs the frames nothing and a second now and then.
+    double neighbourAfterSeconds { 1 };
+    double neighbourEverySeconds { 1 };
     // Where trained targets are cached; empty: the "TargetCache" beside the book folder that the
     // target folder lies in, if any.
     std::filesystem::path cacheFolder;
@@ -56,6 +61,7 @@ public:
     ~CameraTracker() override;
 
     void UseTargets(const std::filesystem::path& folder) override;
+    void UseNeighbourTargets(const std::filesystem::path& folder) override;
     bool HasTarget(std::string_view name) const override;
     void Poll(double nowSeconds, TrackerPoll& out) override;
 
@@ -76,6 +82,7 @@ private:
         double timeSeconds { 0 };
         std::shared_ptr<const Texture> frame;
         std::vector<RecognisedPage> pages;
+        std::string neighbourPage;
         std::string cameraError;
         std::string failedCamera;
         std::string fallbackName;
@@ -87,7 +94,22 @@ private:
         bool found { false };
     };
 
+    // The worker's search of the neighbour pages, with what it needs from frame to frame.
+    struct NeighbourSearch
+    {
+        std::filesystem::path folder;
+        // Names under `folder` that are targets: "0/" when the targets are its folder "0".
+        std::string ownPrefix;
+        std::shared_ptr<const TargetSet> set;
+        std::unique_ptr<PageRecogniser> recogniser;
+        double lastTargetSeconds { 0 };
+        std::optional<double> lastPassSeconds;
+    };
+
     void Work(std::stop_token stop);
+    // A neighbour page in `frame`, when a pass is due; empty otherwise.
+    std::string SearchNeighbours(NeighbourSearch& search, const Texture& frame, double nowSeconds,
+                                 bool targetsInView) const;
     void Judge(const Outcome& outcome, TrackerPoll& out);
 
     CameraTrackerSettings m_settings;
@@ -98,6 +120,8 @@ private:
     std::shared_ptr<CameraSource> m_camera;
     std::shared_ptr<CameraSource> m_fallback;
     std::optional<std::filesystem::path> m_pendingFolder;
+    // Set by the main thread, taken by the worker; an empty path drops the neighbours.
+    std::optional<std::filesystem::path> m_pendingNeighbours;
     std::optional<Request> m_request;
     std::optional<Outcome> m_outcome;
     bool m_inFlight { false };

@@ -21,6 +21,10 @@ void TargetTracker::SetBackend(std::shared_ptr<TrackerBackend> backend)
     {
         m_backend->UseTargets(m_targetFolder);
     }
+    if (!m_neighbourFolder.empty())
+    {
+        m_backend->UseNeighbourTargets(m_neighbourFolder);
+    }
     for (const auto& target : m_targets)
     {
         if (target)
@@ -34,6 +38,7 @@ void TargetTracker::UseTargets(const std::filesystem::path& folder)
 {
     LoseEverything();
     m_targetFolder = folder;
+    m_neighbourFolder.clear();
     m_backend->UseTargets(folder);
     for (const auto& target : m_targets)
     {
@@ -42,6 +47,12 @@ void TargetTracker::UseTargets(const std::filesystem::path& folder)
             m_pendingLoads.push_back(target);
         }
     }
+}
+
+void TargetTracker::UseNeighbourTargets(const std::filesystem::path& folder)
+{
+    m_neighbourFolder = folder;
+    m_backend->UseNeighbourTargets(folder);
 }
 
 std::vector<std::string> TargetTracker::TrackedNames() const
@@ -159,6 +170,7 @@ void TargetTracker::Poll()
     m_poll.updates.clear();
     m_poll.notices.clear();
     m_poll.frame.reset();
+    m_poll.neighbourPage.clear();
     m_backend->Poll(m_time.UnscaledTimeSeconds(), m_poll);
     if (m_poll.frame)
     {
@@ -172,6 +184,10 @@ void TargetTracker::Poll()
     for (const std::string& notice : m_poll.notices)
     {
         m_notice.Invoke(notice);
+    }
+    if (!m_poll.neighbourPage.empty())
+    {
+        m_neighbourPage.Invoke(m_poll.neighbourPage);
     }
 }
 

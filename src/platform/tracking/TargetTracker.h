@@ -45,6 +45,11 @@ public:
     // a backend set later.
     void UseTargets(const std::filesystem::path& folder);
     const std::filesystem::path& TargetFolder() const { return m_targetFolder; }
+    // See `TrackerBackend::UseNeighbourTargets`; remembered like the target folder, and dropped
+    // by the next `UseTargets`.
+    void UseNeighbourTargets(const std::filesystem::path& folder);
+    // A page of the neighbour set seen while no target was, by its name from the neighbour folder.
+    EventSink<const std::string&>& OnNeighbourPage() { return m_neighbourPage; }
 
     bool IsTracked(const std::string& name) const { return m_tracked.contains(name); }
     // Names of the targets found now, sorted.
@@ -87,6 +92,8 @@ private:
     std::shared_ptr<const Texture> m_cameraImage;
     uint64_t m_cameraRevision { 0 };
     Event<const std::string&> m_notice { "TargetTracker.notice" };
+    std::filesystem::path m_neighbourFolder;
+    Event<const std::string&> m_neighbourPage { "TargetTracker.neighbourPage" };
 };
 
 } // namespace engine
