@@ -182,7 +182,7 @@ def _subject_runs(root, subject):
     runs = _plates.get(subject)
     if runs is None:
         data = Path(root, subjects.picture_path(subject) + ".png").read_bytes()
-        width, height, colour_type, rgba = png.decode_unfiltered(data)
+        width, height, colour_type, rgba = png.decode(data)
         if (width, height, colour_type) != (subjects.SUBJECT_SIZE, subjects.SUBJECT_SIZE, png.RGBA):
             raise ValueError(f"subject picture {subject} is not a {subjects.SUBJECT_SIZE} px RGBA square")
         runs = _plates[subject] = subjects.palette_runs(rgba, pictures.CUBE)
