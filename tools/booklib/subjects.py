@@ -181,8 +181,13 @@ def _draw_figure(canvas, figure, cx, cy, pixels, fade=0.0):
     box = (max(0, left), max(0, top), min(size, left + w), min(size, top + h))
     if box[2] <= box[0] or box[3] <= box[1]:
         return
-    layer = layer.crop((box[0] - left, box[1] - top, box[2] - left, box[3] - top))
-    # Premultiplied "over": the figure plus what shows through it, channel by channel.
+    _over(canvas, layer.crop((box[0] - left, box[1] - top, box[2] - left, box[3] - top)), box)
+
+
+def _over(canvas, layer, box):
+    """Lays the premultiplied `layer` over the premultiplied canvas within box (x0, y0, x1, y1):
+    the layer plus what shows through it, channel by channel."""
+    size = SUBJECT_SIZE
     target = Image.frombytes("RGBa", (size, size), bytes(canvas))
     under = target.crop(box)
     keep = ImageChops.invert(layer.getchannel("a"))
@@ -202,21 +207,14 @@ def _fill(canvas, colour, draw, box, supersample=4):
     n = supersample
     mask = raster.Canvas((x1 - x0) * n, (y1 - y0) * n, 0)
     draw(mask, lambda x, y: ((x - x0) * n, (y - y0) * n), n)
-    stride = mask.width
-    full = n * n
-    for y in range(y0, y1):
-        rows = [mask.pixels[((y - y0) * n + k) * stride : ((y - y0) * n + k + 1) * stride] for k in range(n)]
-        for x in range(x0, x1):
-            start = (x - x0) * n
-            cover = sum(sum(row[start : start + n]) for row in rows)
-            if cover == 0:
-                continue
-            alpha = cover * 255 // full
-            d = (y * size + x) * 4
-            keep = 255 - alpha
-            for k in range(3):
-                canvas[d + k] = min(255, colour[k] * alpha // 255 + canvas[d + k] * keep // 255)
-            canvas[d + 3] = min(255, alpha + canvas[d + 3] * keep // 255)
+    # Each pixel's share of its n x n mask samples, as an alpha.
+    inked = bytes(mask.pixels).translate(_MASK_TO_ALPHA)
+    alpha = Image.frombytes("L", (mask.width, mask.height), inked).reduce(n)
+    channels = [alpha.point(lambda a, c=c: c * a // 255) for c in colour[:3]]
+    _over(canvas, Image.merge("RGBa", channels + [alpha]), (x0, y0, x1, y1))
+
+
+_MASK_TO_ALPHA = bytes([0]) + bytes([255]) * 255
 
 
 def _disc(canvas, colour, cx, cy, radius):
