@@ -25,7 +25,7 @@ packages=(
     # subject pictures of the sample book
     fonts-noto-color-emoji
     # sample-book generator and content checker (tools/generate_book, tools/check_content)
-    python3 espeak-ng
+    python3 python3-pil espeak-ng
 )
 
 missing=()

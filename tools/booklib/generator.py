@@ -19,6 +19,8 @@ import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
+import PIL
+
 from . import book as book_module
 from . import catalogue, fonts, pictures, png, sounds, subjects
 
@@ -73,6 +75,8 @@ def generator_digest():
         if module.name not in NOT_GENERATOR:
             digest.update(module.name.encode() + b"\0" + module.read_bytes())
     digest.update(sounds.speech_engine_version().encode())
+    # The pictures are resampled and written by Pillow: another version may draw them otherwise.
+    digest.update(PIL.__version__.encode())
     for font in (fonts.BOLD, fonts.REGULAR):
         digest.update(Path(font).read_bytes())
     return digest.hexdigest()
@@ -199,7 +203,7 @@ def _subject_runs(root, subject):
     runs = _plates.get(subject)
     if runs is None:
         data = Path(root, subjects.picture_path(subject) + ".png").read_bytes()
-        width, height, colour_type, rgba = png.decode_unfiltered(data)
+        width, height, colour_type, rgba = png.decode(data)
         if (width, height, colour_type) != (subjects.SUBJECT_SIZE, subjects.SUBJECT_SIZE, png.RGBA):
             raise ValueError(f"subject picture {subject} is not a {subjects.SUBJECT_SIZE} px RGBA square")
         runs = _plates[subject] = subjects.palette_runs(rgba, pictures.CUBE)

@@ -29,6 +29,8 @@ import json
 import math
 from pathlib import Path
 
+from PIL import Image, ImageChops
+
 from . import fonts, png, raster
 
 CATALOGUE_FILE = "subjects.json"
@@ -151,47 +153,20 @@ def missing_glyphs(entry):
             if ord(c) not in _INVISIBLE and not library.has_glyph(font, c)]
 
 
-def _scaled(rgba, width, height, size):
-    """Bilinear resampling of a premultiplied RGBA bitmap so its longer side is `size` pixels."""
+def _figure_layer(rgba, width, height, size, fade):
+    """The emoji's bitmap premultiplied and bilinearly resampled so its longer side is `size`
+    pixels, faded `fade` of the way towards white: (width, height, RGBa image)."""
     scale = size / max(width, height)
     out_w, out_h = max(1, round(width * scale)), max(1, round(height * scale))
-    out = bytearray(out_w * out_h * 4)
-    stride = width * 4
-    # Where each output column samples, worked out once for all rows.
-    columns = []
-    for x in range(out_w):
-        sx = min(max((x + 0.5) / scale - 0.5, 0.0), width - 1.0)
-        x0 = int(sx)
-        columns.append((x * 4, x0 * 4, min(x0 + 1, width - 1) * 4, sx - x0))
-    for y in range(out_h):
-        sy = min(max((y + 0.5) / scale - 0.5, 0.0), height - 1.0)
-        y0 = int(sy)
-        y1 = min(y0 + 1, height - 1)
-        fy = sy - y0
-        top_row, bottom_row, o_row = y0 * stride, y1 * stride, y * out_w * 4
-        for o_column, c0, c1, fx in columns:
-            a, b = top_row + c0, top_row + c1
-            c, d = bottom_row + c0, bottom_row + c1
-            # Premultiplied: where all four neighbours are clear, so is every channel.
-            if not (rgba[a + 3] or rgba[b + 3] or rgba[c + 3] or rgba[d + 3]):
-                continue
-            o = o_row + o_column
-            for k in range(4):
-                top = rgba[a + k] + (rgba[b + k] - rgba[a + k]) * fx
-                bottom = rgba[c + k] + (rgba[d + k] - rgba[c + k]) * fx
-                out[o + k] = int(top + (bottom - top) * fy + 0.5)
-    return out_w, out_h, out
-
-
-def _premultiplied(rgba):
-    out = bytearray(rgba)
-    for i in range(0, len(out), 4):
-        alpha = out[i + 3]
-        if alpha != 255:
-            out[i] = out[i] * alpha // 255
-            out[i + 1] = out[i + 1] * alpha // 255
-            out[i + 2] = out[i + 2] * alpha // 255
-    return out
+    # Resampled premultiplied, so that clear pixels lend no colour to the figure's edge.
+    layer = Image.frombytes("RGBA", (width, height), bytes(rgba)).convert("RGBa")
+    layer = layer.resize((out_w, out_h), Image.Resampling.BILINEAR)
+    if fade:
+        # Premultiplied white is the alpha itself.
+        alpha = layer.getchannel("a")
+        white = Image.merge("RGBa", (alpha, alpha, alpha, alpha))
+        layer = Image.blend(layer, white, fade)
+    return out_w, out_h, layer
 
 
 def _draw_figure(canvas, figure, cx, cy, pixels, fade=0.0):
@@ -200,33 +175,25 @@ def _draw_figure(canvas, figure, cx, cy, pixels, fade=0.0):
     font = library.font(EMOJI_FONT, EMOJI_STRIKE)
     size = SUBJECT_SIZE
     width, height, rgba = library.render_colour(figure, font)
-    w, h, scaled = _scaled(_premultiplied(rgba), width, height, round(pixels))
+    w, h, layer = _figure_layer(rgba, width, height, round(pixels), fade)
     left = round(cx - w / 2)
     top = round(cy - h / 2)
-    for row in range(h):
-        y = top + row
-        if not 0 <= y < size:
-            continue
-        for column in range(w):
-            x = left + column
-            if not 0 <= x < size:
-                continue
-            s = (row * w + column) * 4
-            alpha = scaled[s + 3]
-            if alpha == 0:
-                continue
-            d = (y * size + x) * 4
-            if not fade and alpha == 255:
-                canvas[d : d + 4] = scaled[s : s + 4]
-                continue
-            keep = 255 - alpha
-            for k in range(3):
-                value = scaled[s + k]
-                if fade:
-                    # Premultiplied white is the alpha itself.
-                    value = int(value + (alpha - value) * fade + 0.5)
-                canvas[d + k] = min(255, value + canvas[d + k] * keep // 255)
-            canvas[d + 3] = min(255, alpha + canvas[d + 3] * keep // 255)
+    box = (max(0, left), max(0, top), min(size, left + w), min(size, top + h))
+    if box[2] <= box[0] or box[3] <= box[1]:
+        return
+    _over(canvas, layer.crop((box[0] - left, box[1] - top, box[2] - left, box[3] - top)), box)
+
+
+def _over(canvas, layer, box):
+    """Lays the premultiplied `layer` over the premultiplied canvas within box (x0, y0, x1, y1):
+    the layer plus what shows through it, channel by channel."""
+    size = SUBJECT_SIZE
+    target = Image.frombytes("RGBa", (size, size), bytes(canvas))
+    under = target.crop(box)
+    keep = ImageChops.invert(layer.getchannel("a"))
+    shown = Image.merge("RGBa", [ImageChops.multiply(channel, keep) for channel in under.split()])
+    target.paste(ImageChops.add(layer, shown), box)
+    canvas[:] = target.tobytes()
 
 
 def _fill(canvas, colour, draw, box, supersample=4):
@@ -240,21 +207,14 @@ def _fill(canvas, colour, draw, box, supersample=4):
     n = supersample
     mask = raster.Canvas((x1 - x0) * n, (y1 - y0) * n, 0)
     draw(mask, lambda x, y: ((x - x0) * n, (y - y0) * n), n)
-    stride = mask.width
-    full = n * n
-    for y in range(y0, y1):
-        rows = [mask.pixels[((y - y0) * n + k) * stride : ((y - y0) * n + k + 1) * stride] for k in range(n)]
-        for x in range(x0, x1):
-            start = (x - x0) * n
-            cover = sum(sum(row[start : start + n]) for row in rows)
-            if cover == 0:
-                continue
-            alpha = cover * 255 // full
-            d = (y * size + x) * 4
-            keep = 255 - alpha
-            for k in range(3):
-                canvas[d + k] = min(255, colour[k] * alpha // 255 + canvas[d + k] * keep // 255)
-            canvas[d + 3] = min(255, alpha + canvas[d + 3] * keep // 255)
+    # Each pixel's share of its n x n mask samples, as an alpha.
+    inked = bytes(mask.pixels).translate(_MASK_TO_ALPHA)
+    alpha = Image.frombytes("L", (mask.width, mask.height), inked).reduce(n)
+    channels = [alpha.point(lambda a, c=c: c * a // 255) for c in colour[:3]]
+    _over(canvas, Image.merge("RGBa", channels + [alpha]), (x0, y0, x1, y1))
+
+
+_MASK_TO_ALPHA = bytes([0]) + bytes([255]) * 255
 
 
 def _disc(canvas, colour, cx, cy, radius):
@@ -370,12 +330,7 @@ def subject_rgba(entry):
             _draw_figure(canvas, figure, cx * size, cy * size, size * fraction)
         for shape in entry.get("shapes", []) if isinstance(entry, dict) else []:
             _shape(canvas, shape)
-    for i in range(0, len(canvas), 4):
-        alpha = canvas[i + 3]
-        if 0 < alpha < 255:
-            for k in range(3):
-                canvas[i + k] = min(255, canvas[i + k] * 255 // alpha)
-    return canvas
+    return bytearray(Image.frombytes("RGBa", (size, size), bytes(canvas)).convert("RGBA").tobytes())
 
 
 def encode(rgba):

@@ -6,14 +6,12 @@ import copy
 import json
 import multiprocessing
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 import unittest.mock
 import wave
-import zlib
 from pathlib import Path
 
 TOOLS = Path(__file__).resolve().parent.parent
@@ -22,6 +20,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(TOOLS))
 
 from booklib import book, fonts, generator, pictures, subjects  # noqa: E402
+from PIL import Image  # noqa: E402
 
 LANGUAGES = ["English", "Spanish", "French"]
 PIRATE = {
@@ -61,20 +60,14 @@ def quiet(*_):
 
 def read_png(path):
     """(width, height, colour type, palette, pixel rows) of a PNG this generator wrote."""
-    data = Path(path).read_bytes()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    at, chunks = 8, {}
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at : at + 8])
-        chunks.setdefault(kind, []).append(data[at + 8 : at + 8 + length])
-        at += 12 + length
-    width, height, _depth, colour_type = struct.unpack(">IIBB", chunks[b"IHDR"][0][:10])
-    channels = {0: 1, 2: 3, 3: 1, 6: 4}[colour_type]
-    raw = zlib.decompress(b"".join(chunks[b"IDAT"]))
-    stride = width * channels + 1
-    rows = [raw[y * stride + 1 : (y + 1) * stride] for y in range(height)]
-    assert all(raw[y * stride] == 0 for y in range(height)), "rows are stored unfiltered"
-    palette = chunks.get(b"PLTE", [b""])[0]
+    assert Path(path).read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    with Image.open(path, formats=["PNG"]) as image:
+        colour_type, channels = {"L": (0, 1), "RGB": (2, 3), "P": (3, 1), "RGBA": (6, 4)}[image.mode]
+        width, height = image.size
+        pixels = image.tobytes()
+        palette = image.getpalette() if image.mode == "P" else []
+    stride = width * channels
+    rows = [pixels[y * stride : (y + 1) * stride] for y in range(height)]
     return width, height, colour_type, [tuple(palette[i : i + 3]) for i in range(0, len(palette), 3)], rows
 
 
