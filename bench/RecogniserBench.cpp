@@ -118,7 +118,12 @@ void Evaluate(benchmark::State& state, const std::vector<engine::EvaluationView>
     state.counters["wrong"] = score.wrong;
     if (!score.wrongViews.empty())
     {
-        state.SetLabel("first wrong: " + score.wrongViews[0]);
+        std::string label = "wrong:";
+        for (const std::string& wrong : score.wrongViews)
+        {
+            label += " [" + wrong + "]";
+        }
+        state.SetLabel(label);
     }
     state.counters["corner_err_pct"] = score.meanCornerError * 100;
     for (const auto& [kind, counts] : score.kinds)

@@ -34,6 +34,9 @@ constexpr int kMinVotes = 3;
 constexpr int kStrongVotes = 6;
 constexpr int kMinInliers = 10;
 constexpr float kMinLikeness = 0.6f;
+// A pose whose picture agrees this little with the frame may be the right page placed across its
+// neighbour or the table: it is kept only when aligning it with the page's picture settles.
+constexpr float kMarginalLikeness = 0.75f;
 // Guided matching: page points within this many pixels of a frame feature, as near as this in
 // descriptor, and the matches a first pose must be borne out by.
 constexpr float kGuidedRadius = 8;
@@ -249,6 +252,32 @@ int Inliers(const Matches& pairs, double threshold, Matches& kept, cv::Matx33d& 
     cv::Mat refined = cv::findHomography(kept.first, kept.second, 0);
     homography = refined.empty() ? cv::Matx33d(h) : cv::Matx33d(refined);
     return int(kept.first.size());
+}
+
+// Whether a found pose holds: one the picture barely agrees with is aligned with the page's
+// picture and kept only where the alignment settles and the page is still seen there (a page's
+// pose drawn half onto what lies beside it finds no alignment near it).
+bool BorneOut(const TargetSet::Data& set, const cv::Mat& grey, tracking::LikenessCells cells,
+              Candidate& candidate)
+{
+    if (candidate.likeness >= kMarginalLikeness)
+    {
+        return true;
+    }
+    const TrainedTarget& target = set.targets[size_t(candidate.target)];
+    cv::Matx33d aligned = candidate.homography;
+    if (!tracking::AlignToPicture(grey, target, aligned))
+    {
+        return false;
+    }
+    const float likeness = tracking::Likeness(grey, target, aligned, cells);
+    if (likeness < kMinLikeness)
+    {
+        return false;
+    }
+    candidate.homography = aligned;
+    candidate.likeness = likeness;
+    return true;
 }
 
 Candidate Fit(const TrainedTarget& target, int index, const Matches& pairs, const cv::Mat& grey,
@@ -502,17 +531,20 @@ std::vector<Candidate> PageRecogniser::State::Search(const TargetSet::Data& set,
             std::sort(candidates.begin(), candidates.end(),
                       [](const Candidate& a, const Candidate& b) { return a.inliers > b.inliers; });
             std::vector<std::tuple<int, int, int>> refused;
-            for (const Candidate& candidate : candidates)
+            for (Candidate& candidate : candidates)
             {
                 auto quad = Corners(set.targets[size_t(candidate.target)], candidate.homography);
                 bool clash = std::any_of(accepted.begin(), accepted.end(), [&](const Candidate& other) {
                     return Overlap(quad, Corners(set.targets[size_t(other.target)], other.homography)) > 0.3;
                 });
+                // A marginal pose that holds has been aligned already.
+                const bool marginal = candidate.likeness < kMarginalLikeness;
                 if (candidate.inliers >= kMinInliers && candidate.likeness >= kMinLikeness && !clash &&
-                    int(accepted.size()) < settings.maxPages)
+                    int(accepted.size()) < settings.maxPages &&
+                    (!settings.methods.directAlignment || BorneOut(set, grey, cells, candidate)))
                 {
                     accepted.push_back(candidate);
-                    if (settings.methods.directAlignment && Foreshortened(quad))
+                    if (settings.methods.directAlignment && !marginal && Foreshortened(quad))
                     {
                         tracking::AlignToPicture(grey, set.targets[size_t(candidate.target)],
                                                  accepted.back().homography);
