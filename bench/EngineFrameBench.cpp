@@ -14,7 +14,7 @@ protected:
     void Update() override {}
 };
 
-engine::Routine WaitForever(double seconds)
+engine::Routine<> WaitForever(double seconds)
 {
     while (true)
     {

@@ -113,19 +113,14 @@ enum class Session
 
 // Signs in as the account was signed in (with the stored password, or socially with the name the
 // provider gave) and stores the new session; true when one came.
-engine::Routine RenewSession(bool& renewed)
+engine::Routine<bool> RenewSession()
 {
-    SignInOutcome outcome;
-    if (GB::isSocialLogin)
-    {
-        co_await AccountClient::SocialLogin(GB::G_AppleName, AccountClient::AccountEmail(), outcome);
-    }
-    else
-    {
-        co_await AccountClient::Login(AccountClient::AccountEmail(), GB::Credentials().Get(GB::G_Password),
-                                      outcome);
-    }
-    renewed = outcome.IsSuccess() && !outcome.info.session_token.empty();
+    engine::Routine<SignInOutcome> signIn =
+        GB::isSocialLogin
+            ? AccountClient::SocialLogin(GB::G_AppleName, AccountClient::AccountEmail())
+            : AccountClient::Login(AccountClient::AccountEmail(), GB::Credentials().Get(GB::G_Password));
+    const SignInOutcome outcome = co_await std::move(signIn);
+    const bool renewed = outcome.IsSuccess() && !outcome.info.session_token.empty();
     if (renewed)
     {
         if (engine::Status stored = GB::Credentials().Set(GB::G_SessionToken, outcome.info.session_token);
@@ -134,15 +129,17 @@ engine::Routine RenewSession(bool& renewed)
             engine::Log::Error(stored.Error());
         }
     }
+    co_return renewed;
 }
 
-// The plumbing every action shares: posts the form and waits, then hands the reply text to `take`;
-// on a transport failure records it in `outcome`, writes the action's failure line, and takes
-// nothing. A reply `take` cannot read is judged Unreadable (see ReadReply).
-template <class Take>
-engine::Routine Request(std::string action, FormFields fields, ActionOutcome& outcome, FailureLine logFailure,
-                        Take take, Session session = Session::None, std::string token = {})
+// The plumbing every action shares: posts the form and waits, then hands the outcome and the reply
+// text to `take`; on a transport failure records it in the outcome, writes the action's failure
+// line, and takes nothing. A reply `take` cannot read is judged Unreadable (see ReadReply).
+template <class Outcome, class Take>
+engine::Routine<Outcome> Request(std::string action, FormFields fields, FailureLine logFailure, Take take,
+                                 Session session = Session::None, std::string token = {})
 {
+    Outcome outcome;
     if (session == Session::Stored)
     {
         token = AccountClient::SessionToken();
@@ -152,9 +149,7 @@ engine::Routine Request(std::string action, FormFields fields, ActionOutcome& ou
     if (session == Session::Stored && request->Status() == kSessionRefused)
     {
         engine::Log::Info(action + ": the session was refused, signing in again");
-        bool renewed = false;
-        co_await RenewSession(renewed);
-        if (renewed)
+        if (co_await RenewSession())
         {
             request = Post(action, fields, AccountClient::SessionToken());
             co_await engine::WaitFor(request);
@@ -168,10 +163,11 @@ engine::Routine Request(std::string action, FormFields fields, ActionOutcome& ou
         {
             logFailure(outcome.error);
         }
-        co_return;
+        co_return outcome;
     }
     const std::string reply = request->Text();
-    ReadReply(action, outcome, [&] { take(reply); });
+    ReadReply(action, outcome, [&] { take(outcome, reply); });
+    co_return outcome;
 }
 
 // A text the server sent that must not be longer than `maxBytes`.
@@ -198,7 +194,7 @@ bool IsAccepted(const Json& reply)
 }
 
 // Fills a sign-in outcome from its reply, which is neither logged nor kept: it holds the password.
-void JudgeSignIn(std::string_view text, SignInOutcome& outcome)
+void JudgeSignIn(SignInOutcome& outcome, std::string_view text)
 {
     const Json reply = Json::Parse(text);
     if (!IsAccepted(reply))
@@ -251,9 +247,9 @@ std::string Presence(std::string_view text)
 
 // What takes the reply of an action judged by its "errcode": when accepted, a summary of the reply
 // is written to the log after `tag` and `prefix`.
-auto JudgeByErrcode(ActionOutcome& outcome, const char* tag, const char* prefix)
+auto JudgeByErrcode(const char* tag, const char* prefix)
 {
-    return [&outcome, tag, prefix](const std::string& reply) {
+    return [tag, prefix](ActionOutcome& outcome, const std::string& reply) {
         Conclude(outcome, reply, IsAccepted(Json::Parse(reply)));
         if (outcome.IsSuccess())
         {
@@ -263,11 +259,11 @@ auto JudgeByErrcode(ActionOutcome& outcome, const char* tag, const char* prefix)
 }
 
 // The actions whose replies are only logged: any reply that arrives is a success.
-engine::Routine PostAndLogReply(std::string action, FormFields fields, ActionOutcome& outcome)
+engine::Routine<ActionOutcome> PostAndLogReply(std::string action, FormFields fields)
 {
-    return Request(
-        action, std::move(fields), outcome, nullptr,
-        [&outcome, action](const std::string& reply) {
+    return Request<ActionOutcome>(
+        action, std::move(fields), nullptr,
+        [action](ActionOutcome& outcome, const std::string& reply) {
             engine::Log::Info(action + " reply: " + ReplySummary(reply));
             Conclude(outcome, reply, true);
         },
@@ -278,52 +274,51 @@ engine::Routine PostAndLogReply(std::string action, FormFields fields, ActionOut
 
 // The forms are built before the co_await: GCC 12 rejects a braced list of literals inside one.
 
-engine::Routine AccountClient::Login(std::string email, std::string password, SignInOutcome& outcome)
+engine::Routine<SignInOutcome> AccountClient::Login(std::string email, std::string password)
 {
     FormFields fields { { "email", email }, { "password", password } };
-    return Request(
-        "login", std::move(fields), outcome,
+    return Request<SignInOutcome>(
+        "login", std::move(fields),
         // A fixed log line: spelled as the log has always had it, which its readers match.
         [](const std::string& error) { GB::DebugLog("SignInUser ->", "login Error : " + error); },
-        [&outcome](const std::string& reply) { JudgeSignIn(reply, outcome); });
+        JudgeSignIn);
 }
 
-engine::Routine AccountClient::SocialLogin(std::string name, std::string email, SignInOutcome& outcome)
+engine::Routine<SignInOutcome> AccountClient::SocialLogin(std::string name, std::string email)
 {
     engine::Log::Info("name : " + Presence(name));
     engine::Log::Info("email : " + Presence(email));
     FormFields fields { { "name", name }, { "email", email } };
-    return Request(
-        "socialLogin", std::move(fields), outcome,
-        [](const std::string& error) { engine::Log::Warning(error); },
-        [&outcome](const std::string& reply) { JudgeSignIn(reply, outcome); });
+    return Request<SignInOutcome>(
+        "socialLogin", std::move(fields), [](const std::string& error) { engine::Log::Warning(error); },
+        JudgeSignIn);
 }
 
-engine::Routine AccountClient::RegUser(std::string fname, std::string email, std::string password,
-                                       ActionOutcome& outcome)
+engine::Routine<ActionOutcome> AccountClient::RegUser(std::string fname, std::string email,
+                                                      std::string password)
 {
     FormFields fields { { "fname", fname }, { "lname", "" }, { "email", email }, { "password", password } };
     // "RegisgerError" is spelled as the log has always had it.
-    return Request(
-        "regUser", std::move(fields), outcome,
+    return Request<ActionOutcome>(
+        "regUser", std::move(fields),
         [](const std::string&) { GB::DebugLog("RegisterUser", "RegisgerError"); },
         // Three spaces before the reply, as the log has always had them.
-        JudgeByErrcode(outcome, "RegisterUser", "Register Success :   "));
+        JudgeByErrcode("RegisterUser", "Register Success :   "));
 }
 
-engine::Routine AccountClient::ForgetPWD(std::string email, ActionOutcome& outcome)
+engine::Routine<ActionOutcome> AccountClient::ForgetPWD(std::string email)
 {
     FormFields fields { { "email", email } };
-    return Request("forgetPWD", std::move(fields), outcome, nullptr,
-                   JudgeByErrcode(outcome, "ForgetPassword", "Forget Pass Ok: "));
+    return Request<ActionOutcome>("forgetPWD", std::move(fields), nullptr,
+                                  JudgeByErrcode("ForgetPassword", "Forget Pass Ok: "));
 }
 
-engine::Routine AccountClient::GetProgress(std::string email, ProgressOutcome& outcome)
+engine::Routine<ProgressOutcome> AccountClient::GetProgress(std::string email)
 {
     FormFields fields { { "email", email } };
-    return Request(
-        "get_progress", std::move(fields), outcome, nullptr,
-        [&outcome](const std::string& reply) {
+    return Request<ProgressOutcome>(
+        "get_progress", std::move(fields), nullptr,
+        [](ProgressOutcome& outcome, const std::string& reply) {
             engine::Log::Info("get_progress reply: " + ReplySummary(reply));
             const Json info = Json::Parse(reply).Member("info");
             ServerProgress read;
@@ -339,13 +334,12 @@ engine::Routine AccountClient::GetProgress(std::string email, ProgressOutcome& o
         Session::Stored);
 }
 
-engine::Routine AccountClient::GetProfiles(std::string email, ProfileListOutcome& outcome)
+engine::Routine<ProfileListOutcome> AccountClient::GetProfiles(std::string email)
 {
     FormFields fields { { "email", email } };
-    return Request(
-        "get_profiles", std::move(fields), outcome,
-        [](const std::string& error) { engine::Log::Warning(error); },
-        [&outcome](const std::string& reply) {
+    return Request<ProfileListOutcome>(
+        "get_profiles", std::move(fields), [](const std::string& error) { engine::Log::Warning(error); },
+        [](ProfileListOutcome& outcome, const std::string& reply) {
             engine::Log::Info("get_profiles reply: " + ReplySummary(reply));
             outcome.info = ReadProfileList(reply, &outcome.listed);
             Conclude(outcome, reply, true);
@@ -353,35 +347,35 @@ engine::Routine AccountClient::GetProfiles(std::string email, ProfileListOutcome
         Session::Stored);
 }
 
-engine::Routine AccountClient::ProgressUpdateAdd(Profile profile, ActionOutcome& outcome)
+engine::Routine<ActionOutcome> AccountClient::ProgressUpdateAdd(Profile profile)
 {
     engine::Log::Info(ProgressLine(profile));
-    co_await PostAndLogReply("progressUpdateAdd", ProfileRecord(profile, WithPassword::Yes), outcome);
+    co_return co_await PostAndLogReply("progressUpdateAdd", ProfileRecord(profile, WithPassword::Yes));
 }
 
-engine::Routine AccountClient::AddProfile(Profile profile, ActionOutcome& outcome)
+engine::Routine<ActionOutcome> AccountClient::AddProfile(Profile profile)
 {
     engine::Log::Info(ProgressLine(profile));
-    co_await PostAndLogReply("addProfile", ProfileRecord(profile, WithPassword::No), outcome);
+    co_return co_await PostAndLogReply("addProfile", ProfileRecord(profile, WithPassword::No));
 }
 
-engine::Routine AccountClient::UpdateProfile(Profile profile, ActionOutcome& outcome)
+engine::Routine<ActionOutcome> AccountClient::UpdateProfile(Profile profile)
 {
-    co_await PostAndLogReply("updateProfile", ProfileRecord(profile, WithPassword::No), outcome);
+    co_return co_await PostAndLogReply("updateProfile", ProfileRecord(profile, WithPassword::No));
 }
 
-engine::Routine AccountClient::DelProfile(Profile_Character slot, ActionOutcome& outcome)
+engine::Routine<ActionOutcome> AccountClient::DelProfile(Profile_Character slot)
 {
     FormFields fields { { "email", AccountEmail() }, { "profile_num", Decimal(static_cast<int32_t>(slot)) } };
-    co_await PostAndLogReply("del_profile", std::move(fields), outcome);
+    co_return co_await PostAndLogReply("del_profile", std::move(fields));
 }
 
-engine::Routine AccountClient::DelUser(std::string email, ActionOutcome& outcome, std::string token)
+engine::Routine<ActionOutcome> AccountClient::DelUser(std::string email, std::string token)
 {
     FormFields fields { { "email", email } };
-    return Request(
-        "delUser", std::move(fields), outcome, nullptr,
-        [&outcome](const std::string& reply) {
+    return Request<ActionOutcome>(
+        "delUser", std::move(fields), nullptr,
+        [](ActionOutcome& outcome, const std::string& reply) {
             Conclude(outcome, reply, Json::Parse(reply).Member("errmsg").Text() == "ok");
         },
         Session::Given, std::move(token));

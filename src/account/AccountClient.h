@@ -30,7 +30,7 @@ enum class ReplyJudgement
     Success,
 };
 
-// The outcome of one action, filled once by the routine that sent it.
+// The outcome of one action, handed back by the routine that sent it when it ends.
 struct ActionOutcome
 {
     ReplyJudgement judgement { ReplyJudgement::Pending };
@@ -102,10 +102,9 @@ struct ProfileListOutcome : ActionOutcome
 // The app's side of the account server's actions. Each operation is a routine that a
 // flow awaits inside a routine of its own component, which therefore owns the request:
 //
-//   engine::Routine UIManager::SignInUser(std::string email, std::string pass)
+//   engine::Routine<> UIManager::SignInUser(std::string email, std::string pass)
 //   {
-//       SignInOutcome outcome;
-//       co_await AccountClient::Login(email, pass, outcome);
+//       const SignInOutcome outcome = co_await AccountClient::Login(email, pass);
 //       if (outcome.judgement == ReplyJudgement::TransportFailure) { ... "internet_connection_check" ...;
 //       co_return; } if (outcome.judgement == ReplyJudgement::Refused) { ... "error_description" ...;
 //       co_return; } AccountClient::StoreSignInInfo(outcome.info);
@@ -113,9 +112,9 @@ struct ProfileListOutcome : ActionOutcome
 //   }
 //
 // A routine posts the action's form, fields in the protocol's order, to GB::G_BasicURL followed
-// by the action name, waits for it, judges the reply, writes the action's log lines and fills
-// `outcome`. The outcome must outlive the routine: a local of the awaiting routine, or a field of
-// the component that starts it. The client writes every log line around the requests; callers
+// by the action name, waits for it, judges the reply, writes the action's log lines and returns
+// the outcome to the routine that awaits it. The client writes every log line around the
+// requests; callers
 // write none of them again.
 //
 // A reply that is not JSON, lacks a member that is read, or holds an integer member that is not
@@ -150,39 +149,37 @@ public:
     // --- Sign-in, registration, password reset
     // "login" with the e-mail and the password typed or stored; on transport failure logs
     // GB::DebugLog("SignInUser ->", "login Error : " + error). Never logs the reply.
-    static engine::Routine Login(std::string email, std::string password, SignInOutcome& outcome);
+    static engine::Routine<SignInOutcome> Login(std::string email, std::string password);
     // "socialLogin": logs "name : " + name and "email : " + email first, the bare error text on
     // transport failure. Never logs the reply.
-    static engine::Routine SocialLogin(std::string name, std::string email, SignInOutcome& outcome);
+    static engine::Routine<SignInOutcome> SocialLogin(std::string name, std::string email);
     // "regUser" with an empty "lname"; logs GB::DebugLog("RegisterUser", "Register Success :   " +
     // reply) when accepted, GB::DebugLog("RegisterUser", "RegisgerError") on transport failure.
-    static engine::Routine RegUser(std::string fname, std::string email, std::string password,
-                                   ActionOutcome& outcome);
+    static engine::Routine<ActionOutcome> RegUser(std::string fname, std::string email, std::string password);
     // "forgetPWD"; logs GB::DebugLog("ForgetPassword", "Forget Pass Ok: " + reply) when accepted.
-    static engine::Routine ForgetPWD(std::string email, ActionOutcome& outcome);
+    static engine::Routine<ActionOutcome> ForgetPWD(std::string email);
 
     // --- Synchronisation after sign-in
     // "get_progress" with the e-mail of the sign-in reply; logs the reply, then reads its six
     // progress integers. Not judged beyond the transport.
-    static engine::Routine GetProgress(std::string email, ProgressOutcome& outcome);
+    static engine::Routine<ProgressOutcome> GetProgress(std::string email);
     // "get_profiles"; logs the reply (the error text on transport failure), then reads the list.
-    static engine::Routine GetProfiles(std::string email, ProfileListOutcome& outcome);
+    static engine::Routine<ProfileListOutcome> GetProfiles(std::string email);
     // "progressUpdateAdd": the profile record with the stored password as its second field. Logs the
     // six progress values first (ProgressLine) and the reply on success.
-    static engine::Routine ProgressUpdateAdd(Profile profile, ActionOutcome& outcome);
+    static engine::Routine<ActionOutcome> ProgressUpdateAdd(Profile profile);
 
     // --- Later profile changes and the account
     // "addProfile": the profile record without the password. Logs ProgressLine first, the reply on
     // success.
-    static engine::Routine AddProfile(Profile profile, ActionOutcome& outcome);
+    static engine::Routine<ActionOutcome> AddProfile(Profile profile);
     // "updateProfile": the profile record without the password; logs the reply on success.
-    static engine::Routine UpdateProfile(Profile profile, ActionOutcome& outcome);
+    static engine::Routine<ActionOutcome> UpdateProfile(Profile profile);
     // "del_profile" with the account e-mail and the slot's number; logs the reply on success.
-    static engine::Routine DelProfile(Profile_Character slot, ActionOutcome& outcome);
+    static engine::Routine<ActionOutcome> DelProfile(Profile_Character slot);
     // "delUser" with the e-mail and the session the caller read before removing the account keys
     // (the stored session by default); Success only when "errmsg" is exactly "ok". Logs nothing.
-    static engine::Routine DelUser(std::string email, ActionOutcome& outcome,
-                                   std::string token = SessionToken());
+    static engine::Routine<ActionOutcome> DelUser(std::string email, std::string token = SessionToken());
     // Ends the account's sessions on the server ("logout", sent on its own: it outlives the
     // screen that signs out) when a session is stored, then forgets the stored account.
     static void SignOut();

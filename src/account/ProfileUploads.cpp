@@ -28,11 +28,10 @@ void ProfileUploads::Upload(Profile profile, LocalCopy copy)
     StartRoutine(Send(std::move(profile), copy));
 }
 
-engine::Routine ProfileUploads::Send(Profile profile, LocalCopy copy)
+engine::Routine<> ProfileUploads::Send(Profile profile, LocalCopy copy)
 {
     ++m_inFlight;
-    ActionOutcome outcome;
-    co_await AccountClient::ProgressUpdateAdd(profile, outcome);
+    const ActionOutcome outcome = co_await AccountClient::ProgressUpdateAdd(profile);
     --m_inFlight;
     if (copy != LocalCopy::Kept)
     {

@@ -37,7 +37,7 @@ protected:
     void Awake() override;
 
 private:
-    engine::Routine Send(Profile profile, LocalCopy copy);
+    engine::Routine<> Send(Profile profile, LocalCopy copy);
 
     int m_inFlight { 0 };
     static inline engine::Ref<ProfileUploads> s_instance;

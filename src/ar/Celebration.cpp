@@ -50,7 +50,7 @@ Celebration* Celebration::InScene(engine::Runtime& runtime)
     return runtime.FindFirstObjectOfType<Celebration>(engine::FindInactive::Include);
 }
 
-engine::Routine Celebration::Run(engine::Runtime& runtime, double withoutOneSeconds)
+engine::Routine<> Celebration::Run(engine::Runtime& runtime, double withoutOneSeconds)
 {
     Celebration* found = InScene(runtime);
     if (found == nullptr)

@@ -32,7 +32,7 @@ public:
     static Celebration* InScene(engine::Runtime& runtime);
     // Shows the scene's celebration and ends when it is over; in a scene without one, waits
     // `withoutOneSeconds` instead.
-    static engine::Routine Run(engine::Runtime& runtime, double withoutOneSeconds);
+    static engine::Routine<> Run(engine::Runtime& runtime, double withoutOneSeconds);
 
     // Shows it and starts the voice; once per scene, a second call changes nothing.
     void Begin();

@@ -136,7 +136,7 @@ void LessonCompletion::RecordFinishedLesson(const std::string& themeName)
     StartRoutine(SendProfile(*recorded));
 }
 
-engine::Routine LessonCompletion::SendProfile(Profile profile)
+engine::Routine<> LessonCompletion::SendProfile(Profile profile)
 {
     GB::G_SelectedProfile = profile;
     // The list is what the profile screens show when the menu opens again.
@@ -156,7 +156,7 @@ engine::Routine LessonCompletion::SendProfile(Profile profile)
     }
     PendingProgress::Keep(email, profile);
     m_reply = {};
-    co_await AccountClient::UpdateProfile(profile, m_reply);
+    m_reply = co_await AccountClient::UpdateProfile(profile);
     if (m_reply.IsSuccess())
     {
         PendingProgress::Clear(email, profile.profile_char);
@@ -164,7 +164,7 @@ engine::Routine LessonCompletion::SendProfile(Profile profile)
     OnProfileReply(m_reply);
 }
 
-engine::Routine LessonCompletion::ReturnToMenuLater()
+engine::Routine<> LessonCompletion::ReturnToMenuLater()
 {
     LessonLanguageManager::INSTANCE().UnloadAll();
     co_await Celebration::Run(engine::Runtime::Current(), kReturnSeconds);

@@ -56,12 +56,12 @@ protected:
     // Records `profile` as the selected one (and its entry in GB::G_Profiles), keeps its progress
     // on the device until the server confirms it, and sends it. OnProfileReply runs once the reply
     // came, unless the scene ended first. Without a signed-in account nothing is kept or sent.
-    engine::Routine SendProfile(Profile profile);
+    engine::Routine<> SendProfile(Profile profile);
     // What the twin does once the "updateProfile" reply came.
     virtual void OnProfileReply(const ActionOutcome& outcome) = 0;
     // Empties the lesson content, then once the celebration is over (after kReturnSeconds without
     // one) opens the menu on the theme's panel.
-    engine::Routine ReturnToMenuLater();
+    engine::Routine<> ReturnToMenuLater();
     // Opens the menu on the current theme's lesson panel now, unless the celebration is running
     // (its end opens it).
     static void ReturnToMenu();

@@ -13,7 +13,7 @@ void PirateDadCtrl::Start()
     StartRoutine(ShowPose());
 }
 
-engine::Routine PirateDadCtrl::ShowPose()
+engine::Routine<> PirateDadCtrl::ShowPose()
 {
     if (engine::Object* shown = title.Get())
     {

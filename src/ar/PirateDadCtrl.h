@@ -18,5 +18,5 @@ protected:
     void Start() override;
 
 private:
-    engine::Routine ShowPose();
+    engine::Routine<> ShowPose();
 };

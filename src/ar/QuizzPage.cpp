@@ -230,7 +230,7 @@ void QuizzPage::SetShown(const std::vector<engine::Ref<engine::Object>>& list, s
     }
 }
 
-engine::Routine QuizzPage::DisableTutorial_5(engine::Ref<TutorialSceneManager> tutorialSceneManager)
+engine::Routine<> QuizzPage::DisableTutorial_5(engine::Ref<TutorialSceneManager> tutorialSceneManager)
 {
     co_await engine::WaitForSeconds(2);
     if (TutorialSceneManager* manager = tutorialSceneManager.Get())

@@ -35,7 +35,7 @@ public:
     // Back to unanswered: fireworks hidden, question visuals back, lights off.
     void Reset() override;
     // The tutorial's last overlay ("well done") goes 2 s later.
-    engine::Routine DisableTutorial_5(engine::Ref<TutorialSceneManager> tutorialSceneManager);
+    engine::Routine<> DisableTutorial_5(engine::Ref<TutorialSceneManager> tutorialSceneManager);
 
     // The answers keep their places.
     bool isArrowPage { false };

@@ -69,7 +69,7 @@ TutorialSceneManager* Running(const engine::Ref<TutorialSceneManager>& manager)
 
 } // namespace
 
-engine::Routine Tutorial3Steps(engine::Ref<TutorialSceneManager> manager)
+engine::Routine<> Tutorial3Steps(engine::Ref<TutorialSceneManager> manager)
 {
     constexpr double kStepSeconds = 2.0;
     if (TutorialSceneManager* m = Running(manager))

@@ -57,4 +57,4 @@ private:
 // the hand, after 2 s more step 4 with the highlight (when there is one), which goes 2 s later.
 // Ends quietly when the manager is destroyed or the tutorial finished on the way; does nothing
 // once it has finished.
-engine::Routine Tutorial3Steps(engine::Ref<TutorialSceneManager> manager);
+engine::Routine<> Tutorial3Steps(engine::Ref<TutorialSceneManager> manager);

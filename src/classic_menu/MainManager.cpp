@@ -200,7 +200,7 @@ void MainManager::TutorialGotoScene()
     StartRoutine(StartLoader());
 }
 
-engine::Routine MainManager::StartLoader()
+engine::Routine<> MainManager::StartLoader()
 {
     oper = GetRuntime().Scenes().LoadSceneAsync(SceneName);
     if (!oper)
@@ -282,7 +282,7 @@ void MainManager::GotoSelectedPanel()
     }
 }
 
-engine::Routine MainManager::GotoLessonPanel(engine::Ref<engine::ScrollSnap> view, int val)
+engine::Routine<> MainManager::GotoLessonPanel(engine::Ref<engine::ScrollSnap> view, int val)
 {
     co_await engine::WaitForSeconds(kPanelDelaySeconds);
     if (engine::ScrollSnap* target = view.Get())
@@ -292,17 +292,17 @@ engine::Routine MainManager::GotoLessonPanel(engine::Ref<engine::ScrollSnap> vie
     }
 }
 
-engine::Routine MainManager::GotoPirateLessonPanel(int val)
+engine::Routine<> MainManager::GotoPirateLessonPanel(int val)
 {
     return GotoLessonPanel(m_PirateLessonScrollView, val);
 }
 
-engine::Routine MainManager::GotoKingdomLessonPanel(int val)
+engine::Routine<> MainManager::GotoKingdomLessonPanel(int val)
 {
     return GotoLessonPanel(m_KingdomLessonScrollView, val);
 }
 
-engine::Routine MainManager::GotoAnimalLessonPanel(int val)
+engine::Routine<> MainManager::GotoAnimalLessonPanel(int val)
 {
     return GotoLessonPanel(m_AnimalLessonScrollView, val);
 }
@@ -337,10 +337,9 @@ void MainManager::DelUserAccount()
     });
 }
 
-engine::Routine MainManager::DelAccount(std::string email, std::string token)
+engine::Routine<> MainManager::DelAccount(std::string email, std::string token)
 {
-    ActionOutcome outcome;
-    co_await AccountClient::DelUser(email, outcome, token);
+    const ActionOutcome outcome = co_await AccountClient::DelUser(email, token);
     if (!outcome.IsSuccess())
     {
         // The account is still there: so are its sign-in and its profiles, and the parent is told.
@@ -384,14 +383,13 @@ std::vector<Profile> MainManager::TakeKeptProgress()
     return raised;
 }
 
-engine::Routine MainManager::SendKeptProgress(std::vector<Profile> profiles)
+engine::Routine<> MainManager::SendKeptProgress(std::vector<Profile> profiles)
 {
     const std::string email = AccountClient::AccountEmail();
     for (const Profile& profile : profiles)
     {
         engine::Log::Info("Sending the kept progress of " + NameOf(profile.profile_char));
-        ActionOutcome outcome;
-        co_await AccountClient::UpdateProfile(profile, outcome);
+        const ActionOutcome outcome = co_await AccountClient::UpdateProfile(profile);
         if (outcome.IsSuccess())
         {
             PendingProgress::Clear(email, profile.profile_char);

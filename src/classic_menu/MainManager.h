@@ -59,18 +59,18 @@ public:
     static void FullLessonName(int val);
     // Glides the theme's chapter view to GB.selectedPanelIdx, 0.2 s from now.
     void GotoSelectedPanel();
-    engine::Routine GotoPirateLessonPanel(int val);
-    engine::Routine GotoKingdomLessonPanel(int val);
-    engine::Routine GotoAnimalLessonPanel(int val);
+    engine::Routine<> GotoPirateLessonPanel(int val);
+    engine::Routine<> GotoKingdomLessonPanel(int val);
+    engine::Routine<> GotoAnimalLessonPanel(int val);
     // Loads SceneName in the background, activation held until it is ready; m_loadingBar shows
     // the progress.
-    engine::Routine StartLoader();
-    engine::Routine DelAccount(std::string email, std::string token);
+    engine::Routine<> StartLoader();
+    engine::Routine<> DelAccount(std::string email, std::string token);
     // Raises the listed profiles (and the selected one) to the progress that earlier lessons kept
     // on the device for this account; returns those that had a record.
     static std::vector<Profile> TakeKeptProgress();
     // Sends each profile; a confirmed one's record is forgotten, the others wait for the next visit.
-    engine::Routine SendKeptProgress(std::vector<Profile> profiles);
+    engine::Routine<> SendKeptProgress(std::vector<Profile> profiles);
     // Shows the notice of `textId` for kNoticeSeconds.
     void ShowNotice(std::string_view textId);
     // Whether the scene name is in the build order; if not, the notice and the menu restored.
@@ -113,7 +113,7 @@ private:
     void ChooseTheme(Theme theme);
     // Content load and the lesson scene of `prefix` + m_Lesson, the tutorial first for a first lesson.
     void StartLesson(std::string_view prefix);
-    engine::Routine GotoLessonPanel(engine::Ref<engine::ScrollSnap> view, int val);
+    engine::Routine<> GotoLessonPanel(engine::Ref<engine::ScrollSnap> view, int val);
     void RestoreAfterFailedLoad();
 
     int m_noticeId { 0 };

@@ -153,11 +153,10 @@ void MenuCtrl::OnAppleCredential(const std::string& userId, const std::string& f
     StartRoutine(LoginSocial(familyName, email));
 }
 
-engine::Routine MenuCtrl::LoginSocial(std::string name, std::string email)
+engine::Routine<> MenuCtrl::LoginSocial(std::string name, std::string email)
 {
     GB::G_Email = email;
-    SignInOutcome outcome;
-    co_await AccountClient::SocialLogin(name, email, outcome);
+    const SignInOutcome outcome = co_await AccountClient::SocialLogin(name, email);
     if (outcome.IsLost())
     {
         SetLoadingPanel(false);

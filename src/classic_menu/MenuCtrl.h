@@ -60,7 +60,7 @@ public:
     void SuccessPassSet();
     // The social sign-in: from here on the account keys are named by `email` itself
     // (GB::G_Email), then "socialLogin" is sent and its reply handed to ParseLoginData.
-    engine::Routine LoginSocial(std::string name, std::string email);
+    engine::Routine<> LoginSocial(std::string name, std::string email);
 
     // --- Notices and the error box, shared with UIManager. Each throws when the label or the id
     // is missing (the engine logs it and the step ends there).

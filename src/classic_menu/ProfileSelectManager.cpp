@@ -60,7 +60,7 @@ void ProfileSelectManager::Refresh()
     PlusProfileItem();
 }
 
-engine::Routine ProfileSelectManager::AddProfileItem()
+engine::Routine<> ProfileSelectManager::AddProfileItem()
 {
     co_await engine::WaitForSeconds(kRebuildDelaySeconds);
     engine::Object* items = _profile_item_parent.Get();
@@ -168,10 +168,9 @@ void ProfileSelectManager::DelYesBtn()
     StartRoutine(ProfileDel(tmp_del_profile));
 }
 
-engine::Routine ProfileSelectManager::ProfileDel(Profile profile)
+engine::Routine<> ProfileSelectManager::ProfileDel(Profile profile)
 {
-    ActionOutcome outcome;
-    co_await AccountClient::DelProfile(profile.profile_char, outcome);
+    const ActionOutcome outcome = co_await AccountClient::DelProfile(profile.profile_char);
     if (outcome.judgement == ReplyJudgement::TransportFailure)
     {
         co_return;

@@ -34,10 +34,10 @@ public:
     // Yes in the delete box: ProfileDel of the profile awaiting confirmation.
     void DelYesBtn();
     // Waits 0.1 s for the removed items to go, then makes one item and dot per profile.
-    engine::Routine AddProfileItem();
+    engine::Routine<> AddProfileItem();
     // "del_profile"; on a reply the profile leaves the list and the box closes 0.3 s later; on a
     // transport failure the box stays open.
-    engine::Routine ProfileDel(Profile profile);
+    engine::Routine<> ProfileDel(Profile profile);
     void LangSelect() override;
 
     engine::Ref<engine::Object> _profile_Editor;

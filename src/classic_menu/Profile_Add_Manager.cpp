@@ -132,10 +132,9 @@ int32_t Profile_Add_Manager::ConfirmProfilechar()
     return -1;
 }
 
-engine::Routine Profile_Add_Manager::ProfileAdd(Profile profile)
+engine::Routine<> Profile_Add_Manager::ProfileAdd(Profile profile)
 {
-    ActionOutcome outcome;
-    co_await AccountClient::AddProfile(std::move(profile), outcome);
+    co_await AccountClient::AddProfile(std::move(profile));
 }
 
 void Profile_Add_Manager::Notice(std::string_view id)

@@ -32,7 +32,7 @@ public:
     void ProfileAddMsgPlayBtn();
     // The lowest slot no listed profile uses; -1 when the list is full.
     static int32_t ConfirmProfilechar();
-    engine::Routine ProfileAdd(Profile profile);
+    engine::Routine<> ProfileAdd(Profile profile);
     // Empties the notice.
     void DeleteMsg();
 

@@ -92,10 +92,9 @@ void Profile_Editor_Manager::ProfileEditorMsgPlayBtn()
     }
 }
 
-engine::Routine Profile_Editor_Manager::ProfileUpdate(Profile profile)
+engine::Routine<> Profile_Editor_Manager::ProfileUpdate(Profile profile)
 {
-    ActionOutcome outcome;
-    co_await AccountClient::UpdateProfile(std::move(profile), outcome);
+    co_await AccountClient::UpdateProfile(std::move(profile));
 }
 
 void Profile_Editor_Manager::Notice(std::string_view id)

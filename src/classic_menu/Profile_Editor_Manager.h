@@ -29,7 +29,7 @@ public:
     // Play in the confirmation box: the selected profile (and its list entry) take the picture and
     // the name, the profile is sent, the screen closes and the selection list is rebuilt.
     void ProfileEditorMsgPlayBtn();
-    engine::Routine ProfileUpdate(Profile profile);
+    engine::Routine<> ProfileUpdate(Profile profile);
     void DeleteMsg();
 
     engine::Ref<engine::Object> _ProfileEditorObj;

@@ -54,7 +54,7 @@ void SplashManager::Update()
     }
 }
 
-engine::Routine SplashManager::StartFirstScene()
+engine::Routine<> SplashManager::StartFirstScene()
 {
     co_await engine::WaitForSeconds(3);
     // A fixed log line: spelled as the log has always had it, which its readers match.

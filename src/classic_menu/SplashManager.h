@@ -19,5 +19,5 @@ protected:
     void Update() override;
 
 private:
-    engine::Routine StartFirstScene();
+    engine::Routine<> StartFirstScene();
 };

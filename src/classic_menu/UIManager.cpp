@@ -96,10 +96,9 @@ void UIManager::SignIn(const std::string& email, const std::string& pass)
     Screen().ShowLoginError("error_description");
 }
 
-engine::Routine UIManager::SignInUser(std::string email, std::string pass)
+engine::Routine<> UIManager::SignInUser(std::string email, std::string pass)
 {
-    SignInOutcome outcome;
-    co_await AccountClient::Login(std::move(email), std::move(pass), outcome);
+    const SignInOutcome outcome = co_await AccountClient::Login(std::move(email), std::move(pass));
     // A reply that cannot be read is as good as none: the user gets the screen back.
     if (outcome.IsLost())
     {
@@ -154,10 +153,10 @@ void UIManager::SignUpUser(const std::string& fname, const std::string& email, c
     Screen().CheckSignUpNotifyStatus();
 }
 
-engine::Routine UIManager::RegisterUser(std::string fname, std::string email, std::string pass)
+engine::Routine<> UIManager::RegisterUser(std::string fname, std::string email, std::string pass)
 {
-    ActionOutcome outcome;
-    co_await AccountClient::RegUser(std::move(fname), std::move(email), std::move(pass), outcome);
+    const ActionOutcome outcome =
+        co_await AccountClient::RegUser(std::move(fname), std::move(email), std::move(pass));
     if (outcome.judgement == ReplyJudgement::Success)
     {
         Screen().ShowAccountCreated();
@@ -171,10 +170,9 @@ engine::Routine UIManager::RegisterUser(std::string fname, std::string email, st
 
 // --- Password reset
 
-engine::Routine UIManager::ForgetPass(std::string email)
+engine::Routine<> UIManager::ForgetPass(std::string email)
 {
-    ActionOutcome outcome;
-    co_await AccountClient::ForgetPWD(std::move(email), outcome);
+    const ActionOutcome outcome = co_await AccountClient::ForgetPWD(std::move(email));
     if (outcome.judgement == ReplyJudgement::Success)
     {
         Screen().SuccessPassSet();
@@ -193,10 +191,9 @@ void UIManager::DeleteMsg()
 
 // --- Synchronisation
 
-engine::Routine UIManager::GetProgress(std::string email)
+engine::Routine<> UIManager::GetProgress(std::string email)
 {
-    ProgressOutcome outcome;
-    co_await AccountClient::GetProgress(std::move(email), outcome);
+    const ProgressOutcome outcome = co_await AccountClient::GetProgress(std::move(email));
     if (outcome.IsLost())
     {
         Screen().ShowStoredAccountError("connection_problem");
@@ -258,7 +255,7 @@ void UIManager::SyncProfiles()
     StartRoutine(GetProfilesFromServer(accountEmail));
 }
 
-engine::Routine UIManager::UpdateServerProgress(const std::vector<Profile>& profiles)
+engine::Routine<> UIManager::UpdateServerProgress(const std::vector<Profile>& profiles)
 {
     // A fixed log line: spelled as the log has always had it, which its readers match.
     engine::Log::Info("profile Count : " + std::to_string(profiles.size()));
@@ -281,10 +278,9 @@ void UIManager::UpdateAddProgress(Profile profile)
                                                                     : ProfileUploads::LocalCopy::None);
 }
 
-engine::Routine UIManager::GetProfilesFromServer(std::string email)
+engine::Routine<> UIManager::GetProfilesFromServer(std::string email)
 {
-    ProfileListOutcome outcome;
-    co_await AccountClient::GetProfiles(std::move(email), outcome);
+    const ProfileListOutcome outcome = co_await AccountClient::GetProfiles(std::move(email));
     if (outcome.IsLost())
     {
         // Left behind the overlay, the user would wait for nothing: the screen comes back with the

@@ -65,24 +65,24 @@ public:
     void SetLoadingPanel(bool shown) const;
 
     // --- Routines of the flows
-    engine::Routine SignInUser(std::string email, std::string pass);
-    engine::Routine RegisterUser(std::string fname, std::string email, std::string pass);
-    engine::Routine ForgetPass(std::string email);
+    engine::Routine<> SignInUser(std::string email, std::string pass);
+    engine::Routine<> RegisterUser(std::string fname, std::string email, std::string pass);
+    engine::Routine<> ForgetPass(std::string email);
 
     // --- The synchronisation after a sign-in
     // Takes the account's progress; on the first sign-in of the run makes the first profile and
     // takes the local profiles in, then uploads them all or fetches the server's list.
-    engine::Routine GetProgress(std::string email);
+    engine::Routine<> GetProgress(std::string email);
     // Starts one upload per profile from position `idx`, 0.3 s apart without waiting for replies,
     // then changes scene. NOTE: `profiles` is read at every turn and must outlive the routine
     // (it is GB::G_Profiles).
-    engine::Routine UpdateServerProgress(const std::vector<Profile>& profiles);
+    engine::Routine<> UpdateServerProgress(const std::vector<Profile>& profiles);
     // Starts "progressUpdateAdd" for one profile on ProfileUploads, which outlives this scene. A
     // profile that this sign-in took from the local store leaves it only once the server confirmed.
     void UpdateAddProgress(Profile profile);
     // Fetches the server's profile list and takes it as ParsingProfiles does; a transport failure
     // or a reply that cannot be read shows "connection_problem" and takes the overlay down.
-    engine::Routine GetProfilesFromServer(std::string email);
+    engine::Routine<> GetProfilesFromServer(std::string email);
     // Replaces GB::G_Profiles with the list of a "get_profiles" reply and changes scene. A reply
     // that cannot be read whole throws before the list is touched.
     void ParsingProfiles(const std::string& reply);

@@ -22,7 +22,7 @@ void WarningManager::LangSelect()
     description->SetText(GB::GetContentFromId("WarningDescription"));
 }
 
-engine::Routine WarningManager::ShowThenGoOn()
+engine::Routine<> WarningManager::ShowThenGoOn()
 {
     LangSelect();
     co_await engine::WaitForSeconds(2.5);

@@ -17,5 +17,5 @@ protected:
     void Start() override;
 
 private:
-    engine::Routine ShowThenGoOn();
+    engine::Routine<> ShowThenGoOn();
 };

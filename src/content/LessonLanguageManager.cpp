@@ -98,7 +98,7 @@ std::vector<engine::Sprite>& LessonLanguageManager::TextList(bool isNext)
 
 // --- Routines ------------------------------------------------------------------------------------
 
-engine::Routine LessonLanguageManager::loadLanguage(LanguageCode newlanguage)
+engine::Routine<> LessonLanguageManager::loadLanguage(LanguageCode newlanguage)
 {
     if (engine::Status stored = GB::Prefs().SetInt(kLearningLanguageKey, static_cast<int>(newlanguage));
         !stored)
@@ -114,8 +114,8 @@ engine::Routine LessonLanguageManager::loadLanguage(LanguageCode newlanguage)
     UnloadAll();
 }
 
-engine::Routine LessonLanguageManager::LoadExercices(std::string selectedThemeName,
-                                                     std::string selectedLessonName, int selectedExercice)
+engine::Routine<> LessonLanguageManager::LoadExercices(std::string selectedThemeName,
+                                                       std::string selectedLessonName, int selectedExercice)
 {
     co_await engine::NextFrame();
     // A fixed log line: spelled as the log has always had it, which its readers match.
@@ -146,8 +146,8 @@ engine::Routine LessonLanguageManager::LoadExercices(std::string selectedThemeNa
     engine::Log::Info(std::to_string(_audioLessons.size()));
 }
 
-engine::Routine LessonLanguageManager::LoadFinalExercice(std::string basePath,
-                                                         std::vector<dataLine> pathAndNames)
+engine::Routine<> LessonLanguageManager::LoadFinalExercice(std::string basePath,
+                                                           std::vector<dataLine> pathAndNames)
 {
     for (const dataLine& line : pathAndNames)
     {
@@ -158,7 +158,7 @@ engine::Routine LessonLanguageManager::LoadFinalExercice(std::string basePath,
     }
 }
 
-engine::Routine LessonLanguageManager::GetLesson(bool)
+engine::Routine<> LessonLanguageManager::GetLesson(bool)
 {
     if (!_successSound || !_failSound)
     {
@@ -167,14 +167,14 @@ engine::Routine LessonLanguageManager::GetLesson(bool)
     UnloadAll();
 }
 
-engine::Routine LessonLanguageManager::LoadCommons()
+engine::Routine<> LessonLanguageManager::LoadCommons()
 {
     co_await engine::NextFrame();
     LoadCommonAudios();
 }
 
-engine::Routine LessonLanguageManager::LoadAudioFileToList(bool isNext,
-                                                           std::shared_ptr<engine::AudioClipRequest> request)
+engine::Routine<>
+LessonLanguageManager::LoadAudioFileToList(bool isNext, std::shared_ptr<engine::AudioClipRequest> request)
 {
     // A fixed log line: spelled as the log has always had it, which its readers match.
     engine::Log::Info("1111111111");
@@ -187,8 +187,8 @@ engine::Routine LessonLanguageManager::LoadAudioFileToList(bool isNext,
     AudioList(isNext).push_back(request ? request->Asset() : nullptr);
 }
 
-engine::Routine LessonLanguageManager::LoadImageFileToList(bool isNext,
-                                                           std::shared_ptr<engine::TextureRequest> request)
+engine::Routine<> LessonLanguageManager::LoadImageFileToList(bool isNext,
+                                                             std::shared_ptr<engine::TextureRequest> request)
 {
     while (request && !request->IsDone())
     {
@@ -197,8 +197,8 @@ engine::Routine LessonLanguageManager::LoadImageFileToList(bool isNext,
     AppendPicture(isNext, request ? request->Asset() : nullptr);
 }
 
-engine::Routine LessonLanguageManager::LoadAudioFile(bool isSuccesSound,
-                                                     std::shared_ptr<engine::AudioClipRequest> request)
+engine::Routine<> LessonLanguageManager::LoadAudioFile(bool isSuccesSound,
+                                                       std::shared_ptr<engine::AudioClipRequest> request)
 {
     while (request && !request->IsDone())
     {
@@ -287,7 +287,7 @@ void LessonLanguageManager::SwitchToNextLesson()
 
 // --- Loading by progress records ------------------------------------------------------------------
 
-engine::Routine LessonLanguageManager::LoadNumberedExercice(std::string exercisePath, bool isNext)
+engine::Routine<> LessonLanguageManager::LoadNumberedExercice(std::string exercisePath, bool isNext)
 {
     for (int page = 1; page <= kPagesPerExercise; ++page)
     {
@@ -302,8 +302,8 @@ std::string LessonLanguageManager::LearningLessonPath(const std::string& themeNa
     return "Learning/" + std::string(NameOf(_actualLanguage)) + "/" + themeName + "/" + lessonName;
 }
 
-engine::Routine LessonLanguageManager::LoadExercicesAt(std::string themeName, std::string lessonName,
-                                                       int position, int exerciseCount)
+engine::Routine<> LessonLanguageManager::LoadExercicesAt(std::string themeName, std::string lessonName,
+                                                         int position, int exerciseCount)
 {
     const std::string lessonPath = LearningLessonPath(themeName, lessonName);
     if (position + 1 == exerciseCount)
@@ -321,8 +321,8 @@ engine::Routine LessonLanguageManager::LoadExercicesAt(std::string themeName, st
     co_await LoadNumberedExercice(lessonPath + "/" + std::to_string(position), false);
 }
 
-engine::Routine LessonLanguageManager::LoadNextExercicesAt(std::string themeName, std::string lessonName,
-                                                           int position)
+engine::Routine<> LessonLanguageManager::LoadNextExercicesAt(std::string themeName, std::string lessonName,
+                                                             int position)
 {
     co_await LoadNumberedExercice(
         LearningLessonPath(themeName, lessonName) + "/" + std::to_string(position + 1), true);

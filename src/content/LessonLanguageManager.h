@@ -63,40 +63,40 @@ public:
     // --- Loading routines
     // Stores `newlanguage` under "LearningLanguage", makes it the learning language, loads the
     // success and fail sounds from Learning/<G_Lang name>/Commons asynchronously, then UnloadAll.
-    engine::Routine loadLanguage(LanguageCode newlanguage);
+    engine::Routine<> loadLanguage(LanguageCode newlanguage);
     // The classic loader: after one frame, loads the twelve pages of
     // Learning/<G_Lang, French as English>/<theme>/<lesson>/<exercise> synchronously, in one frame,
     // appending to the current lists (it does not empty them first).
-    engine::Routine LoadExercices(std::string selectedThemeName, std::string selectedLessonName,
-                                  int selectedExercice);
+    engine::Routine<> LoadExercices(std::string selectedThemeName, std::string selectedLessonName,
+                                    int selectedExercice);
     // The panel menu's loaders take its progress records (ProgressContent in panel_menu) down
     // to these. LoadExercicesAt: exercise `position` (0-based) of a lesson of `exerciseCount`
     // exercises, from Learning/<learning language>/<theme>/<lesson>/<position>, one file in
     // flight, into the current lists; the last exercise loads its shortcut-table pages instead.
-    engine::Routine LoadExercicesAt(std::string themeName, std::string lessonName, int position,
-                                    int exerciseCount);
+    engine::Routine<> LoadExercicesAt(std::string themeName, std::string lessonName, int position,
+                                      int exerciseCount);
     // Preloads folder position + 1 into the next lists, the shortcut table never consulted; sets
     // IsNextLoaded once its last file has been handled.
-    engine::Routine LoadNextExercicesAt(std::string themeName, std::string lessonName, int position);
+    engine::Routine<> LoadNextExercicesAt(std::string themeName, std::string lessonName, int position);
     // The pages of a final exercise: for each line, <basePath>/<Lesson>/Audio/<Page> then
     // .../Image/<Page>, asynchronously, one file in flight, into the current lists.
-    engine::Routine LoadFinalExercice(std::string basePath, std::vector<dataLine> pathAndNames);
+    engine::Routine<> LoadFinalExercice(std::string basePath, std::vector<dataLine> pathAndNames);
     // Loads the common sounds (through LoadCommons) if either is missing, then UnloadAll.
     // `loadNext` is not consulted.
-    engine::Routine GetLesson(bool loadNext);
+    engine::Routine<> GetLesson(bool loadNext);
     // After one frame, what LoadCommonAudios does.
-    engine::Routine LoadCommons();
+    engine::Routine<> LoadCommons();
 
     // --- Load steps, each for one file
     // Waits for the request (polled at the end of each frame), then appends its clip, or a null
     // entry when the file was missing, to the next or the current audio list.
-    engine::Routine LoadAudioFileToList(bool isNext, std::shared_ptr<engine::AudioClipRequest> request);
+    engine::Routine<> LoadAudioFileToList(bool isNext, std::shared_ptr<engine::AudioClipRequest> request);
     // Waits for the request (polled each frame); appends a whole-texture sprite to the next or
     // current picture list, nothing when the file was missing.
-    engine::Routine LoadImageFileToList(bool isNext, std::shared_ptr<engine::TextureRequest> request);
+    engine::Routine<> LoadImageFileToList(bool isNext, std::shared_ptr<engine::TextureRequest> request);
     // Waits for the request (polled each frame) and stores its clip (null when missing) as the
     // success sound or the fail sound.
-    engine::Routine LoadAudioFile(bool isSuccesSound, std::shared_ptr<engine::AudioClipRequest> request);
+    engine::Routine<> LoadAudioFile(bool isSuccesSound, std::shared_ptr<engine::AudioClipRequest> request);
     // The same three, loading `filePath` at once; the sound's twin first logs the path.
     void LoadAudioFileToList(bool isNext, const std::string& filePath);
     void LoadImageFileToList(bool isNext, const std::string& filePath);
@@ -134,7 +134,7 @@ private:
     // Learning/<learning language>/<theme>/<lesson>.
     std::string LearningLessonPath(const std::string& themeName, const std::string& lessonName) const;
     // The twelve pages of `exercisePath`, audio then picture per page, one file in flight.
-    engine::Routine LoadNumberedExercice(std::string exercisePath, bool isNext);
+    engine::Routine<> LoadNumberedExercice(std::string exercisePath, bool isNext);
     void AppendPicture(bool isNext, std::shared_ptr<engine::Texture> texture);
 
     LanguageCode _actualLanguage { LanguageCode::Spanish };

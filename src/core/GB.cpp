@@ -86,7 +86,7 @@ void GB::StopXR()
     }
 }
 
-engine::Routine GB::StartXR()
+engine::Routine<> GB::StartXR()
 {
     auto* xr = engine::Runtime::Current().GetFacility<engine::XRManagement>();
     if (xr == nullptr)

@@ -90,7 +90,7 @@ public:
     static void StopXR();
     // Initialises the XR loader and waits for it; logs "Initializing XR Failed." as an error when
     // no loader is active afterwards, else starts the subsystems.
-    static engine::Routine StartXR();
+    static engine::Routine<> StartXR();
 
     // The expansion-file check that follows a skipped or successful sign-in: on Android with the
     // data path in an expansion file (".obb"), the next scene of the build order; else "03-Main".

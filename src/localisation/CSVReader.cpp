@@ -13,8 +13,8 @@ CSVReader& CSVReader::Instance()
     return reader;
 }
 
-engine::Routine CSVReader::GetLanguageData(std::string /*source*/, LanguageCode language,
-                                           std::function<void(LanguageData)> callback)
+engine::Routine<> CSVReader::GetLanguageData(std::string /*source*/, LanguageCode language,
+                                             std::function<void(LanguageData)> callback)
 {
     LanguageData result;
     std::string text;

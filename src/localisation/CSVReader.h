@@ -22,8 +22,8 @@ public:
 
     // A routine: requests the table, waits for it, and calls `callback` with the column of
     // `language` (empty on any failure, which is logged). `source` is not used.
-    engine::Routine GetLanguageData(std::string source, LanguageCode language,
-                                    std::function<void(LanguageData)> callback);
+    engine::Routine<> GetLanguageData(std::string source, LanguageCode language,
+                                      std::function<void(LanguageData)> callback);
     // Every language of the built-in text resource at `source`, by id.
     std::map<std::string, CSVLanguageForm> GetLanguagesDatas(const std::string& source);
 

@@ -55,7 +55,7 @@ LanguageSelector::LanguageSelector()
     }
 }
 
-std::optional<engine::Routine> LanguageSelector::ChangeLanguage(LanguageCode newLanguage)
+std::optional<engine::Routine<>> LanguageSelector::ChangeLanguage(LanguageCode newLanguage)
 {
     if (!IsSupported(static_cast<int>(newLanguage)))
     {

@@ -29,7 +29,7 @@ public:
 
     // A routine for the caller to run that loads the table of `newLanguage`; no routine (and no
     // change) when the language is not supported.
-    std::optional<engine::Routine> ChangeLanguage(LanguageCode newLanguage);
+    std::optional<engine::Routine<>> ChangeLanguage(LanguageCode newLanguage);
     // The text of `textKey` with every backslash-n pair made a line break; the key itself, with
     // the warning "NO TEXT FOUND FOR : " + key, when the loaded table lacks it.
     std::string GetText(const std::string& textKey) const;

@@ -16,7 +16,7 @@ void LaodingCtrl::Start()
     StartRoutine(LoadingCorutine());
 }
 
-engine::Routine LaodingCtrl::LoadingCorutine()
+engine::Routine<> LaodingCtrl::LoadingCorutine()
 {
     co_await engine::WaitForSeconds(kStepSeconds);
     // Ends with its object: deactivation ends the routine.

@@ -8,7 +8,7 @@
 class LaodingCtrl : public engine::Component
 {
 public:
-    engine::Routine LoadingCorutine();
+    engine::Routine<> LoadingCorutine();
 
     // The label on this component's own object, taken when the scene starts.
     engine::Ref<engine::Label> _load_text;

@@ -9,7 +9,7 @@ void LoginCS::SkipLogin()
     StartRoutine(SkipAfterDelay());
 }
 
-engine::Routine LoginCS::SkipAfterDelay()
+engine::Routine<> LoginCS::SkipAfterDelay()
 {
     co_await engine::WaitForSeconds(2);
     if (!GB::LoadSceneAfterLogin())

@@ -16,5 +16,5 @@ protected:
     void Update() override;
 
 private:
-    engine::Routine SkipAfterDelay();
+    engine::Routine<> SkipAfterDelay();
 };

@@ -39,7 +39,7 @@ void LessonPathBehaviour::Start()
     StartRoutine(SetUp());
 }
 
-engine::Routine LessonPathBehaviour::SetUp()
+engine::Routine<> LessonPathBehaviour::SetUp()
 {
     co_await MainMenuBehaviour::EnsureTextTable();
     MainMenuBehaviour::FillLabelsFromTable(GetRuntime());

@@ -61,7 +61,7 @@ protected:
 
 private:
     // The table first when it is missing, then the buttons.
-    engine::Routine SetUp();
+    engine::Routine<> SetUp();
     void PrepareChapters();
     std::string ExerciseCode(size_t chapter, size_t exercise) const;
 

@@ -254,7 +254,7 @@ void MainMenuBehaviour::FillLabelsFromTable(engine::Runtime& runtime)
     }
 }
 
-engine::Routine MainMenuBehaviour::EnsureTextTable()
+engine::Routine<> MainMenuBehaviour::EnsureTextTable()
 {
     LanguageSelector& selector = LanguageSelector::Instance();
     if (!selector.actualLanguageData.empty())

@@ -53,7 +53,7 @@ public:
     static void FillLabelsFromTable(engine::Runtime& runtime);
     // Loads the table of the current interface language when none is loaded yet (a scene entered
     // without the menu before it); ends at once otherwise.
-    static engine::Routine EnsureTextTable();
+    static engine::Routine<> EnsureTextTable();
 
     // --- Overlays
     // Shows or hides the loading overlay now (or on the next frame when that fails).

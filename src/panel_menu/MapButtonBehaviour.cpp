@@ -136,7 +136,7 @@ void MapButtonBehaviour::Play(engine::Ref<engine::Object> loadingPanel, std::str
     }));
 }
 
-engine::Routine MapButtonBehaviour::LoadSoundBeforeAction(std::function<void()> nextAction)
+engine::Routine<> MapButtonBehaviour::LoadSoundBeforeAction(std::function<void()> nextAction)
 {
     co_await LessonLanguageManager::INSTANCE().GetLesson(true);
     if (linkedTheme && m_lesson && m_exercice)

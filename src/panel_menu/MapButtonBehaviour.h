@@ -37,7 +37,7 @@ public:
                        const std::string& lesson, int exerciceCount, bool enabled);
     // The answer sounds when one is missing, the current lists emptied and then filled with the
     // exercise's pages (when the button knows its theme), then `nextAction`.
-    engine::Routine LoadSoundBeforeAction(std::function<void()> nextAction);
+    engine::Routine<> LoadSoundBeforeAction(std::function<void()> nextAction);
 
     // The theme the exercise belongs to, for its content; set by the map before PrepareButton.
     std::shared_ptr<ThemeData> linkedTheme;

@@ -10,11 +10,11 @@
 
 namespace {
 
-// Marks the end of the routine it wraps.
-engine::Routine Finishing(engine::Routine request, std::shared_ptr<bool> done)
+// Keeps the outcome of the routine it wraps, once it ends.
+template <class Outcome>
+engine::Routine<> Finishing(engine::Routine<Outcome> request, std::shared_ptr<std::optional<Outcome>> done)
 {
-    co_await std::move(request);
-    *done = true;
+    *done = co_await std::move(request);
 }
 
 } // namespace
@@ -34,26 +34,26 @@ void PanelAccountFlows::ResetPassword(std::string email)
     StartRoutine(ResetUserPassword(std::move(email)));
 }
 
-engine::Routine PanelAccountFlows::RunRequest(engine::Routine request, bool& finished)
+template <class Outcome>
+engine::Routine<std::optional<Outcome>> PanelAccountFlows::RunRequest(engine::Routine<Outcome> request)
 {
-    auto done = std::make_shared<bool>(false);
+    auto done = std::make_shared<std::optional<Outcome>>();
     const engine::RoutineId id = StartRoutine(Finishing(std::move(request), done));
     co_await engine::WaitUntil([this, id] { return !IsRoutineRunning(id); });
-    finished = *done;
+    co_return std::move(*done);
 }
 
-engine::Routine PanelAccountFlows::SignInUser(std::string email, std::string password)
+engine::Routine<> PanelAccountFlows::SignInUser(std::string email, std::string password)
 {
     SetLoading(true);
-    SignInOutcome outcome;
-    bool finished = false;
-    co_await RunRequest(AccountClient::Login(email, password, outcome), finished);
+    const std::optional<SignInOutcome> finished = co_await RunRequest(AccountClient::Login(email, password));
     SetLoading(false);
-    if (!finished || outcome.judgement == ReplyJudgement::Pending)
+    if (!finished || finished->judgement == ReplyJudgement::Pending)
     {
         Inform("Internal", false);
         co_return;
     }
+    const SignInOutcome& outcome = *finished;
     // A reply that cannot be read is as good as none: it signs nobody in.
     if (outcome.IsLost())
     {
@@ -71,40 +71,39 @@ engine::Routine PanelAccountFlows::SignInUser(std::string email, std::string pas
     Inform("Succes", true);
 }
 
-engine::Routine PanelAccountFlows::RegisterUser(std::string name, std::string email, std::string password)
+engine::Routine<> PanelAccountFlows::RegisterUser(std::string name, std::string email, std::string password)
 {
     SetLoading(true);
-    ActionOutcome outcome;
-    bool finished = false;
-    co_await RunRequest(AccountClient::RegUser(name, email, password, outcome), finished);
+    const std::optional<ActionOutcome> finished =
+        co_await RunRequest(AccountClient::RegUser(name, email, password));
+    const ActionOutcome outcome = finished.value_or(ActionOutcome {});
     SetLoading(false);
     if (AccountCreationBehaviour* panel = creation.Get())
     {
-        if (finished && outcome.IsLost())
+        if (finished.has_value() && outcome.IsLost())
         {
             panel->ShowInformation("Connection", false);
         }
         else
         {
-            panel->OnUserCreated(outcome.reply, finished && outcome.IsSuccess());
+            panel->OnUserCreated(outcome.reply, finished.has_value() && outcome.IsSuccess());
         }
     }
 }
 
-engine::Routine PanelAccountFlows::ResetUserPassword(std::string email)
+engine::Routine<> PanelAccountFlows::ResetUserPassword(std::string email)
 {
     SetLoading(true);
-    ActionOutcome outcome;
-    bool finished = false;
-    co_await RunRequest(AccountClient::ForgetPWD(email, outcome), finished);
+    const std::optional<ActionOutcome> finished = co_await RunRequest(AccountClient::ForgetPWD(email));
+    const ActionOutcome outcome = finished.value_or(ActionOutcome {});
     SetLoading(false);
-    if (finished && outcome.IsLost())
+    if (finished.has_value() && outcome.IsLost())
     {
         Inform("Connection", false);
     }
     else
     {
-        Inform(finished && outcome.IsSuccess() ? "ResetSent" : "ResetRefused", false);
+        Inform(finished.has_value() && outcome.IsSuccess() ? "ResetSent" : "ResetRefused", false);
     }
 }
 

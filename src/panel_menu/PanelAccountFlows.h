@@ -4,6 +4,7 @@
 #include "platform/runtime/Ref.h"
 #include "platform/runtime/Routine.h"
 
+#include <optional>
 #include <string>
 
 class AccountCreationBehaviour;
@@ -38,12 +39,13 @@ public:
     engine::Ref<engine::Object> informationPanel;
 
 private:
-    engine::Routine SignInUser(std::string email, std::string password);
-    engine::Routine RegisterUser(std::string name, std::string email, std::string password);
-    engine::Routine ResetUserPassword(std::string email);
+    engine::Routine<> SignInUser(std::string email, std::string password);
+    engine::Routine<> RegisterUser(std::string name, std::string email, std::string password);
+    engine::Routine<> ResetUserPassword(std::string email);
     // Runs an account-client routine on its own, so that a reply it cannot read (which ends it)
-    // still brings the caller back: true when it ran to its end.
-    engine::Routine RunRequest(engine::Routine request, bool& finished);
+    // still brings the caller back: its outcome when it ran to its end, nothing otherwise.
+    template <class Outcome>
+    engine::Routine<std::optional<Outcome>> RunRequest(engine::Routine<Outcome> request);
     void SetLoading(bool shown);
     void Inform(const std::string& code, bool canGoNext);
 

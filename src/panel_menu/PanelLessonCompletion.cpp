@@ -26,7 +26,7 @@ void PanelLessonCompletion::Start()
     }
 }
 
-engine::Routine PanelLessonCompletion::FillTexts()
+engine::Routine<> PanelLessonCompletion::FillTexts()
 {
     co_await MainMenuBehaviour::EnsureTextTable();
     MainMenuBehaviour::FillLabelsFromTable(GetRuntime());
@@ -63,7 +63,7 @@ void PanelLessonCompletion::LessonCompleted()
     StartRoutine(ReturnAfterCelebration());
 }
 
-engine::Routine PanelLessonCompletion::ReturnAfterCelebration()
+engine::Routine<> PanelLessonCompletion::ReturnAfterCelebration()
 {
     co_await Celebration::Run(GetRuntime(), returnDelaySeconds);
     ReturnToMap();

@@ -29,11 +29,11 @@ public:
 
 protected:
     void Awake() override;
-    engine::Routine ReturnAfterCelebration();
+    engine::Routine<> ReturnAfterCelebration();
     void Start() override;
 
 private:
-    engine::Routine FillTexts();
+    engine::Routine<> FillTexts();
 
     PanelSceneNames::ExerciseCode m_code;
     bool m_valid { false };

@@ -33,9 +33,9 @@ int PositionIn(const Lesson& lesson, const Exercice* exercice)
     return -1;
 }
 
-engine::Routine LoadExercices(std::shared_ptr<const ThemeData> selectedTheme,
-                              std::shared_ptr<const Lesson> selectedLesson,
-                              std::shared_ptr<const Exercice> selectedExercice)
+engine::Routine<> LoadExercices(std::shared_ptr<const ThemeData> selectedTheme,
+                                std::shared_ptr<const Lesson> selectedLesson,
+                                std::shared_ptr<const Exercice> selectedExercice)
 {
     const int position = PositionIn(*selectedLesson, selectedExercice.get());
     if (Holds(*selectedTheme, *selectedLesson, position, "LoadExercices"))
@@ -46,9 +46,9 @@ engine::Routine LoadExercices(std::shared_ptr<const ThemeData> selectedTheme,
     }
 }
 
-engine::Routine LoadNextExercices(std::shared_ptr<const ThemeData> selectedTheme,
-                                  std::shared_ptr<const Lesson> selectedLesson,
-                                  std::shared_ptr<const Exercice> selectedExercice)
+engine::Routine<> LoadNextExercices(std::shared_ptr<const ThemeData> selectedTheme,
+                                    std::shared_ptr<const Lesson> selectedLesson,
+                                    std::shared_ptr<const Exercice> selectedExercice)
 {
     const int position = PositionIn(*selectedLesson, selectedExercice.get());
     if (Holds(*selectedTheme, *selectedLesson, position, "LoadNextExercices"))

@@ -31,8 +31,8 @@ std::optional<LessonCode> LessonOf(std::string_view sceneName)
     return LessonCode::FromCatalogue(code);
 }
 
-engine::Routine LoadThenOpen(engine::Runtime& runtime, std::string theme, std::string chapter, int exercise,
-                             std::string sceneName)
+engine::Routine<> LoadThenOpen(engine::Runtime& runtime, std::string theme, std::string chapter, int exercise,
+                               std::string sceneName)
 {
     co_await LessonLanguageManager::INSTANCE().LoadExercices(std::move(theme), std::move(chapter), exercise);
     runtime.Scenes().LoadScene(sceneName);

@@ -16,7 +16,7 @@ void Collectable::Collect()
     StartRoutine(Fly(collectTime));
 }
 
-engine::Routine Collectable::Fly(float seconds)
+engine::Routine<> Collectable::Fly(float seconds)
 {
     float t = 0;
     engine::Object& self = GetObject();

@@ -19,7 +19,7 @@ public:
     static constexpr float CollectingDistance = 0.1f;
 
 private:
-    engine::Routine Fly(float seconds);
+    engine::Routine<> Fly(float seconds);
 };
 
 } // namespace Animations

@@ -31,7 +31,7 @@ void GazeCtrl::OnHoverExitInteractor()
     isHover = false;
 }
 
-engine::Routine GazeCtrl::HoverEnter()
+engine::Routine<> GazeCtrl::HoverEnter()
 {
     float t = 0;
     while (t < l_time && isHover)

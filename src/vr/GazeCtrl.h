@@ -30,6 +30,6 @@ protected:
     void Awake() override;
 
 private:
-    engine::Routine HoverEnter();
+    engine::Routine<> HoverEnter();
     void Select();
 };

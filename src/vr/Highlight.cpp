@@ -28,7 +28,7 @@ void Highlight::StartTransition(std::vector<float> factors)
     _transition = StartRoutine(Transition(std::move(factors), transitionTime));
 }
 
-engine::Routine Highlight::Transition(std::vector<float> factors, float seconds)
+engine::Routine<> Highlight::Transition(std::vector<float> factors, float seconds)
 {
     float share = seconds / static_cast<float>(factors.size());
     for (float factor : factors)

@@ -32,7 +32,7 @@ protected:
 
 private:
     void StartTransition(std::vector<float> factors);
-    engine::Routine Transition(std::vector<float> factors, float seconds);
+    engine::Routine<> Transition(std::vector<float> factors, float seconds);
 };
 
 } // namespace Animations

@@ -42,7 +42,7 @@ void LearningChar::CharShow()
     StartRoutine(ShowTPose());
 }
 
-engine::Routine LearningChar::ShowTPose()
+engine::Routine<> LearningChar::ShowTPose()
 {
     co_await engine::WaitForSeconds(1);
     SetShown(tPose, true);

@@ -42,5 +42,5 @@ protected:
 
 private:
     void RunInfo();
-    engine::Routine ShowTPose();
+    engine::Routine<> ShowTPose();
 };

@@ -15,7 +15,7 @@ void NavigationController::OnPointerClick(const engine::PointerEvent& eventData)
     m_marker = StartRoutine(ShowMarker(eventData.worldPressPosition, markerHideDelay));
 }
 
-engine::Routine NavigationController::ShowMarker(engine::Vector3 position, float delay)
+engine::Routine<> NavigationController::ShowMarker(engine::Vector3 position, float delay)
 {
     engine::Object* shown = marker.Get();
     if (shown == nullptr)

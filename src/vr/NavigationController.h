@@ -27,7 +27,7 @@ public:
     static constexpr float SpeedMultiplier = 0.75f;
 
 private:
-    engine::Routine ShowMarker(engine::Vector3 position, float delay);
+    engine::Routine<> ShowMarker(engine::Vector3 position, float delay);
 
     engine::RoutineId m_marker;
 };

@@ -73,7 +73,7 @@ void SelectChar::CharShow()
     StartRoutine(ShowTopse());
 }
 
-engine::Routine SelectChar::ShowTopse()
+engine::Routine<> SelectChar::ShowTopse()
 {
     co_await engine::WaitForSeconds(1);
     engine::Object* pose = mTpose.Get();

@@ -51,5 +51,5 @@ protected:
 private:
     void DelayedSelection();
     void ShowSuccessAtOnce();
-    engine::Routine ShowTopse();
+    engine::Routine<> ShowTopse();
 };

@@ -50,7 +50,7 @@ void SwtchCtrl::CameraSelect()
     }
 }
 
-engine::Routine SwtchCtrl::StartXR()
+engine::Routine<> SwtchCtrl::StartXR()
 {
     SetShown(vrCamObj, true);
     SetShown(normalCam, false);

@@ -44,7 +44,7 @@ protected:
 
 private:
     void CameraSelect();
-    engine::Routine StartXR();
+    engine::Routine<> StartXR();
     void StopXR();
     engine::Camera* NormalCamera() const;
 };

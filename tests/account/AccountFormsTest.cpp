@@ -277,7 +277,7 @@ TEST_F(AccountClientTest, SeveralUploadsAreInFlightAtOnceAndEachHandlesItsReply)
     std::vector<engine::RoutineId> ids;
     for (ActionOutcome& upload : uploads)
     {
-        ids.push_back(world.Start(AccountClient::ProgressUpdateAdd(AddedProfile(), upload)));
+        ids.push_back(world.Start(Into(AccountClient::ProgressUpdateAdd(AddedProfile()), upload)));
     }
     ASSERT_TRUE(world.PlayUntil([&] { return world.Server().RequestCount() == 3; }))
         << "none waits for an earlier reply";

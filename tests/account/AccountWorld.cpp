@@ -27,16 +27,16 @@ template <class T> std::unique_ptr<T> Made(engine::Result<std::unique_ptr<T>> ma
 }
 
 // What the sign-in flow does with an accepted reply, so that a test sees what would be stored.
-engine::Routine SignInThenStore(engine::Routine signIn, SignInOutcome& outcome)
+engine::Routine<> SignInThenStore(engine::Routine<SignInOutcome> signIn, SignInOutcome& outcome)
 {
-    co_await std::move(signIn);
+    outcome = co_await std::move(signIn);
     if (outcome.IsSuccess())
     {
         AccountClient::StoreSignInInfo(outcome.info);
     }
 }
 
-engine::Routine AwaitThenStep(engine::Routine action, int& stepsAfter)
+engine::Routine<> AwaitThenStep(engine::Routine<> action, int& stepsAfter)
 {
     co_await std::move(action);
     ++stepsAfter;
@@ -76,58 +76,56 @@ const std::vector<ActionUnderTest>& Actions()
         { "login",
           OutcomeKind::SignIn,
           [](Outcomes& o) {
-              return SignInThenStore(AccountClient::Login("kid@example.org", kTypedPassword, o.signIn),
-                                     o.signIn);
+              return SignInThenStore(AccountClient::Login("kid@example.org", kTypedPassword), o.signIn);
           },
           {} },
         { "socialLogin",
           OutcomeKind::SignIn,
           [](Outcomes& o) {
-              return SignInThenStore(AccountClient::SocialLogin("Núñez", "apple.kid@example.org", o.signIn),
-                                     o.signIn);
+              return SignInThenStore(AccountClient::SocialLogin("Núñez", "apple.kid@example.org"), o.signIn);
           },
           { "name : given", "email : given" } },
         { "regUser",
           OutcomeKind::Plain,
           [](Outcomes& o) {
-              return AccountClient::RegUser("Zoë", "new.kid@example.org", kTypedPassword, o.plain);
+              return Into(AccountClient::RegUser("Zoë", "new.kid@example.org", kTypedPassword), o.plain);
           },
           {} },
         { "forgetPWD",
           OutcomeKind::Plain,
-          [](Outcomes& o) { return AccountClient::ForgetPWD("lost@example.org", o.plain); },
+          [](Outcomes& o) { return Into(AccountClient::ForgetPWD("lost@example.org"), o.plain); },
           {} },
         { "get_progress",
           OutcomeKind::Progress,
-          [](Outcomes& o) { return AccountClient::GetProgress("reply@example.org", o.progress); },
+          [](Outcomes& o) { return Into(AccountClient::GetProgress("reply@example.org"), o.progress); },
           {} },
         { "get_profiles",
           OutcomeKind::List,
-          [](Outcomes& o) { return AccountClient::GetProfiles(kStoredEmail, o.list); },
+          [](Outcomes& o) { return Into(AccountClient::GetProfiles(kStoredEmail), o.list); },
           {} },
         { "progressUpdateAdd",
           OutcomeKind::Plain,
-          [](Outcomes& o) { return AccountClient::ProgressUpdateAdd(AddedProfile(), o.plain); },
+          [](Outcomes& o) { return Into(AccountClient::ProgressUpdateAdd(AddedProfile()), o.plain); },
           { "2, 4, 3, 1, 5, 2" },
           true },
         { "addProfile",
           OutcomeKind::Plain,
-          [](Outcomes& o) { return AccountClient::AddProfile(AddedProfile(), o.plain); },
+          [](Outcomes& o) { return Into(AccountClient::AddProfile(AddedProfile()), o.plain); },
           { "2, 4, 3, 1, 5, 2" },
           true },
         { "updateProfile",
           OutcomeKind::Plain,
-          [](Outcomes& o) { return AccountClient::UpdateProfile(EditedProfile(), o.plain); },
+          [](Outcomes& o) { return Into(AccountClient::UpdateProfile(EditedProfile()), o.plain); },
           {},
           true },
         { "del_profile",
           OutcomeKind::Plain,
-          [](Outcomes& o) { return AccountClient::DelProfile(Profile_Character::Princess, o.plain); },
+          [](Outcomes& o) { return Into(AccountClient::DelProfile(Profile_Character::Princess), o.plain); },
           {},
           true },
         { "delUser",
           OutcomeKind::Plain,
-          [](Outcomes& o) { return AccountClient::DelUser("gone@example.org", o.plain); },
+          [](Outcomes& o) { return Into(AccountClient::DelUser("gone@example.org"), o.plain); },
           {} },
     };
     return actions;
@@ -218,7 +216,7 @@ void AccountWorld::LeaveScene()
     m_world->Load("Elsewhere");
 }
 
-engine::RoutineId AccountWorld::Start(engine::Routine action)
+engine::RoutineId AccountWorld::Start(engine::Routine<> action)
 {
     Caller* caller = FindCaller();
     if (caller == nullptr)

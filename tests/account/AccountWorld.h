@@ -45,13 +45,19 @@ enum class OutcomeKind
 
 const ActionOutcome& OutcomeOf(const Outcomes& outcomes, OutcomeKind kind);
 
+// Keeps an action's outcome where a test reads it, once the action ends.
+template <class Outcome> engine::Routine<> Into(engine::Routine<Outcome> action, Outcome& into)
+{
+    into = co_await std::move(action);
+}
+
 // One of the eleven actions, started with fixed values the tests check on the wire.
 struct ActionUnderTest
 {
     std::string name;
     OutcomeKind kind { OutcomeKind::Plain };
     // The sign-in actions are started as a flow runs them: an accepted reply is stored.
-    std::function<engine::Routine(Outcomes&)> start;
+    std::function<engine::Routine<>(Outcomes&)> start;
     // Written before the request leaves.
     std::vector<std::string> linesBefore;
     // Sends the stored account e-mail or password.
@@ -99,7 +105,7 @@ public:
     void LeaveScene();
 
     // Starts a Caller routine that awaits `action`, then takes one step of its own (StepsAfter).
-    engine::RoutineId Start(engine::Routine action);
+    engine::RoutineId Start(engine::Routine<> action);
     // Stores the account first when the action reads it, then starts it as above.
     engine::RoutineId StartAction(const ActionUnderTest& action, Outcomes& outcomes);
     int StepsAfter() const { return m_stepsAfter; }

@@ -97,7 +97,7 @@ struct WorldOnTree
     engine::ResourceStore& Store() { return *world.GetRuntime().GetFacility<engine::ResourceStore>(); }
     // Plays frames until the routine has ended, letting every asynchronous load finish before each
     // frame so that the frame count does not depend on the machine's speed; returns the frames.
-    int RunToEnd(engine::Routine routine, int maxFrames = 400)
+    int RunToEnd(engine::Routine<> routine, int maxFrames = 400)
     {
         engine::RoutineId id = runner->StartRoutine(std::move(routine));
         int frames = 0;

@@ -32,7 +32,7 @@ struct GeneratedBookTest : ::testing::Test
         world.reset();
         GB::ResetForNewRun();
     }
-    void Run(engine::Routine routine)
+    void Run(engine::Routine<> routine)
     {
         engine::RoutineId id = runner->StartRoutine(std::move(routine));
         auto* store = world->GetRuntime().GetFacility<engine::ResourceStore>();

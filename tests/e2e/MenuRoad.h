@@ -34,9 +34,9 @@ public:
     }
 };
 
-inline engine::Routine FetchProfiles(std::string email, ProfileListOutcome* outcome)
+inline engine::Routine<> FetchProfiles(std::string email, ProfileListOutcome* outcome)
 {
-    co_await AccountClient::GetProfiles(std::move(email), *outcome);
+    *outcome = co_await AccountClient::GetProfiles(std::move(email));
 }
 
 class MenuRoad : public e2e::EndToEnd

@@ -110,14 +110,14 @@ TEST_F(EndToEnd, APasswordResetGivesANewPasswordThatSignsIn)
     EXPECT_EQ(Credentials().Get("Password"), fresh);
 }
 
-engine::Routine DeleteAccount(std::string email, ActionOutcome* outcome)
+engine::Routine<> DeleteAccount(std::string email, ActionOutcome* outcome)
 {
-    co_await AccountClient::DelUser(email, *outcome);
+    *outcome = co_await AccountClient::DelUser(email);
 }
 
-engine::Routine ListProfiles(ProfileListOutcome* outcome)
+engine::Routine<> ListProfiles(ProfileListOutcome* outcome)
 {
-    co_await AccountClient::GetProfiles(AccountClient::AccountEmail(), *outcome);
+    *outcome = co_await AccountClient::GetProfiles(AccountClient::AccountEmail());
 }
 
 TEST_F(EndToEnd, AnEndedSessionIsRenewedWithoutTheChildNoticing)
@@ -154,8 +154,8 @@ TEST_F(EndToEnd, SigningOutEndsTheSessionOnTheServer)
     // Whoever kept the token cannot delete the account with it.
     ActionOutcome deleted;
     world->GetRuntime().FindFirstObjectOfType<Caller>()->StartRoutine(
-        [](ActionOutcome* outcome, std::string kept) -> engine::Routine {
-            co_await AccountClient::DelUser(kEmail, *outcome, kept);
+        [](ActionOutcome* outcome, std::string kept) -> engine::Routine<> {
+            *outcome = co_await AccountClient::DelUser(kEmail, kept);
         }(&deleted, token));
     ASSERT_TRUE(PlayUntil([&] { return deleted.judgement != ReplyJudgement::Pending; }));
     EXPECT_EQ(deleted.judgement, ReplyJudgement::TransportFailure);

@@ -48,7 +48,7 @@ private:
             Note(what);
         }
     }
-    engine::Routine EndOfFrameOnce()
+    engine::Routine<> EndOfFrameOnce()
     {
         co_await engine::EndOfFrame();
         Note("EndOfFrame");

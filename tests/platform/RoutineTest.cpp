@@ -1,7 +1,11 @@
 #include "platform/testing/TestWorld.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -32,7 +36,7 @@ struct RoutineFixture : ::testing::Test
     double Now() { return world.GetRuntime().GetTime().TimeSeconds(); }
 };
 
-engine::Routine WaitThenNote(Journal* journal, double seconds, std::string what)
+engine::Routine<> WaitThenNote(Journal* journal, double seconds, std::string what)
 {
     journal->push_back("before " + what);
     co_await engine::WaitForSeconds(seconds);
@@ -52,7 +56,7 @@ TEST_P(WaitLengthTest, ThreeSecondWaitResumesOnTheFirstFrameAtOrAfterThreeSecond
     world.Load("S", frame);
     double started = world.GetRuntime().GetTime().TimeSeconds();
     double resumedAt = -1;
-    auto wait = [](double* resumed, engine::Runtime* runtime) -> engine::Routine {
+    auto wait = [](double* resumed, engine::Runtime* runtime) -> engine::Routine<> {
         co_await engine::WaitForSeconds(3);
         *resumed = runtime->GetTime().TimeSeconds();
     };
@@ -79,7 +83,7 @@ TEST_F(RoutineFixture, ZeroSecondsAndNextFrameResumeInTheNextFrameAfterTheUpdate
 {
     uint64_t startFrame = world.GetRuntime().GetTime().FrameCount();
     std::vector<uint64_t> frames;
-    auto routine = [](std::vector<uint64_t>* frames, engine::Runtime* runtime) -> engine::Routine {
+    auto routine = [](std::vector<uint64_t>* frames, engine::Runtime* runtime) -> engine::Routine<> {
         co_await engine::NextFrame();
         frames->push_back(runtime->GetTime().FrameCount());
         co_await engine::WaitForSeconds(0);
@@ -100,7 +104,7 @@ TEST_F(RoutineFixture, ConditionGoesOnAtOnceWhenTrueAndIsPolledEachFrameOtherwis
 {
     bool flag = true;
     int polls = 0;
-    auto routine = [](bool* flag, int* polls, Journal* journal) -> engine::Routine {
+    auto routine = [](bool* flag, int* polls, Journal* journal) -> engine::Routine<> {
         co_await engine::WaitUntil([flag] { return *flag; });
         journal->push_back("first");
         *flag = false;
@@ -129,7 +133,7 @@ public:
 TEST_F(RoutineFixture, AsyncOperationResumesTheFrameItIsSeenDone)
 {
     auto operation = std::make_shared<ManualOperation>();
-    auto routine = [](std::shared_ptr<ManualOperation> op, Journal* journal) -> engine::Routine {
+    auto routine = [](std::shared_ptr<ManualOperation> op, Journal* journal) -> engine::Routine<> {
         co_await engine::WaitFor(op);
         journal->push_back("loaded");
     };
@@ -141,14 +145,14 @@ TEST_F(RoutineFixture, AsyncOperationResumesTheFrameItIsSeenDone)
     EXPECT_THAT(journal, ElementsAre("loaded"));
 }
 
-engine::Routine Child(Journal* journal)
+engine::Routine<> Child(Journal* journal)
 {
     journal->push_back("child begins");
     co_await engine::WaitForSeconds(1);
     journal->push_back("child ends");
 }
 
-engine::Routine Parent(Journal* journal)
+engine::Routine<> Parent(Journal* journal)
 {
     journal->push_back("parent begins");
     co_await Child(journal);
@@ -170,14 +174,14 @@ struct Tracker
     ~Tracker() { ++*destroyed; }
 };
 
-engine::Routine HoldsTrackerAndWaits(int* destroyed, Journal* journal, std::shared_ptr<ManualOperation> op)
+engine::Routine<> HoldsTrackerAndWaits(int* destroyed, Journal* journal, std::shared_ptr<ManualOperation> op)
 {
     Tracker tracker { destroyed };
     co_await engine::WaitFor(std::move(op));
     journal->push_back("must not resume");
 }
 
-engine::Routine ParentOfTracker(int* destroyed, Journal* journal, std::shared_ptr<ManualOperation> op)
+engine::Routine<> ParentOfTracker(int* destroyed, Journal* journal, std::shared_ptr<ManualOperation> op)
 {
     Tracker tracker { destroyed };
     co_await HoldsTrackerAndWaits(destroyed, journal, std::move(op));
@@ -259,7 +263,7 @@ TEST_F(RoutineFixture, StopRoutineEndsOnlyThatOne)
     EXPECT_THAT(journal, ElementsAre("before first", "before second", "second"));
 }
 
-engine::Routine DeactivatesItsOwnObject(engine::Object* object, Journal* journal)
+engine::Routine<> DeactivatesItsOwnObject(engine::Object* object, Journal* journal)
 {
     co_await engine::NextFrame();
     object->SetActive(false);
@@ -276,14 +280,14 @@ TEST_F(RoutineFixture, ARoutineThatStopsItselfEndsAtItsNextWait)
     EXPECT_THAT(journal, ElementsAre("still running"));
 }
 
-engine::Routine ThrowsAfterAFrame(Journal* journal)
+engine::Routine<> ThrowsAfterAFrame(Journal* journal)
 {
     co_await engine::NextFrame();
     journal->push_back("about to throw");
     throw std::runtime_error("routine failed");
 }
 
-engine::Routine AwaitsAThrowingChild(Journal* journal)
+engine::Routine<> AwaitsAThrowingChild(Journal* journal)
 {
     co_await ThrowsAfterAFrame(journal);
     journal->push_back("must not resume");
@@ -350,6 +354,128 @@ TEST_F(RoutineFixture, ScaledTimeStopsTimeWaits)
     world.GetRuntime().GetTime().SetTimeScale(1);
     world.Play(31);
     EXPECT_THAT(journal, ElementsAre("before a", "a"));
+}
+
+// --- Routines that hand back a value
+
+// Waits for the operation, then hands back a text built from what it was given; move-only, so
+// that a copy where a move belongs does not compile.
+engine::Routine<std::unique_ptr<std::string>> NameAfter(std::shared_ptr<ManualOperation> op, std::string name,
+                                                        Journal* journal)
+{
+    journal->push_back("name waits");
+    co_await engine::WaitFor(std::move(op));
+    journal->push_back("name ready");
+    co_return std::make_unique<std::string>("name " + name);
+}
+
+// Returns without waiting: the value reaches the parent in the same frame.
+engine::Routine<int> Doubled(int value)
+{
+    co_return value * 2;
+}
+
+// Awaits a value routine that awaits another: each level adds to what the one below returned.
+engine::Routine<std::string> Greeting(std::shared_ptr<ManualOperation> op, Journal* journal)
+{
+    std::unique_ptr<std::string> name = co_await NameAfter(std::move(op), "Zoë", journal);
+    const int twice = co_await Doubled(21);
+    co_return "hello " + *name + " " + std::to_string(twice);
+}
+
+engine::Routine<> NoteGreeting(std::shared_ptr<ManualOperation> op, Journal* journal)
+{
+    journal->push_back(co_await Greeting(std::move(op), journal));
+}
+
+TEST_F(RoutineFixture, AValueRoutineHandsItsValueToTheRoutineThatAwaitsIt)
+{
+    auto op = std::make_shared<ManualOperation>();
+    host->StartRoutine(NoteGreeting(op, &journal));
+    EXPECT_THAT(journal, ElementsAre("name waits"));
+    world.Play(3);
+    EXPECT_THAT(journal, ElementsAre("name waits")) << "nothing is handed back before the child returns";
+    op->done = true;
+    world.Play(1);
+    EXPECT_THAT(journal, ElementsAre("name waits", "name ready", "hello name Zoë 42"));
+    EXPECT_EQ(world.GetRuntime().Routines().RunningCount(), 0u);
+}
+
+// Awaits a value behind a frame-holding child and notes whatever it is handed.
+engine::Routine<int> CountAfterWait(int* destroyed, Journal* journal, std::shared_ptr<ManualOperation> op)
+{
+    Tracker tracker { destroyed };
+    co_await engine::WaitFor(std::move(op));
+    journal->push_back("child must not resume");
+    co_return 7;
+}
+
+engine::Routine<> NotesTheCount(int* destroyed, Journal* journal, std::shared_ptr<ManualOperation> op)
+{
+    Tracker tracker { destroyed };
+    const int count = co_await CountAfterWait(destroyed, journal, std::move(op));
+    journal->push_back("parent got " + std::to_string(count));
+}
+
+struct EndingCase
+{
+    const char* name;
+    std::function<void(RoutineFixture&, engine::RoutineId)> end;
+};
+
+class ValueRoutineEndedTest : public RoutineFixture, public ::testing::WithParamInterface<EndingCase>
+{};
+
+TEST_P(ValueRoutineEndedTest, EndedBeforeItReturnsDeliversNothingAndResumesNobody)
+{
+    int destroyed = 0;
+    auto op = std::make_shared<ManualOperation>();
+    const engine::RoutineId id = host->StartRoutine(NotesTheCount(&destroyed, &journal, op));
+    ASSERT_TRUE(host->IsRoutineRunning(id));
+    GetParam().end(*this, id);
+    world.Play(1);
+    EXPECT_EQ(destroyed, 2) << "parent and child frames are freed";
+    EXPECT_EQ(op.use_count(), 1) << "the operation is released with the frames";
+    op->done = true;
+    world.Play(3);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+    EXPECT_EQ(world.GetRuntime().Routines().RunningCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ValueRoutineEndedTest,
+    ::testing::Values(
+        EndingCase { "ComponentDestroyed",
+                     [](RoutineFixture& f, engine::RoutineId) { f.world.GetRuntime().Destroy(*f.host); } },
+        EndingCase { "Stopped", [](RoutineFixture& f, engine::RoutineId id) { f.host->StopRoutine(id); } },
+        EndingCase { "ObjectDeactivated",
+                     [](RoutineFixture& f, engine::RoutineId) { f.object->SetActive(false); } },
+        EndingCase { "SceneUnloaded", [](RoutineFixture& f, engine::RoutineId) { f.world.Load("Other"); } }),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+
+engine::Routine<int> ThrowsInsteadOfReturning(Journal* journal)
+{
+    co_await engine::NextFrame();
+    journal->push_back("about to throw");
+    throw std::runtime_error("no value today");
+    co_return 1;
+}
+
+engine::Routine<> AwaitsAValueThatNeverComes(Journal* journal)
+{
+    const int value = co_await ThrowsInsteadOfReturning(journal);
+    journal->push_back("must not resume with " + std::to_string(value));
+}
+
+TEST_F(RoutineFixture, AValueRoutineThatThrowsIsLoggedAndItsParentNeverResumes)
+{
+    host->StartRoutine(AwaitsAValueThatNeverComes(&journal));
+    host->StartRoutine(WaitThenNote(&journal, 0.1, "other"));
+    world.PlaySeconds(0.2);
+    EXPECT_THAT(journal, ElementsAre("before other", "about to throw", "other"));
+    EXPECT_TRUE((world.Log().Contains(engine::Severity::Error,
+                                      "Exception in routine of Host on 'host': no value today")));
+    EXPECT_EQ(world.GetRuntime().Routines().RunningCount(), 0u);
 }
 
 } // namespace

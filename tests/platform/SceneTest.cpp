@@ -95,7 +95,7 @@ class Launcher : public engine::Component
 public:
     std::vector<std::string>* journal { nullptr };
 
-    engine::Routine Launch()
+    engine::Routine<> Launch()
     {
         auto load = GetRuntime().Scenes().LoadSceneAsync("03-Main");
         load->SetAllowSceneActivation(false);

@@ -79,7 +79,7 @@ void Component::SetEnabled(bool enabled)
     }
 }
 
-RoutineId Component::StartRoutine(Routine routine)
+RoutineId Component::StartRoutine(Routine<> routine)
 {
     if (m_object == nullptr || m_destroyed || !m_object->IsActiveInHierarchy())
     {

@@ -58,7 +58,7 @@ template <class T> size_t ListingKey()
 //       void Start() override { StartRoutine(Blink()); }   // ends with the component
 //
 //   private:
-//       engine::Routine Blink()
+//       engine::Routine<> Blink()
 //       {
 //           engine::Ref<engine::Object> lamp = GetObject().FindChild("Lamp")->SelfRef();
 //           while (true)
@@ -104,7 +104,7 @@ public:
     // Routines. The component owns what it starts: they end without resuming when it is
     // destroyed or its object is deactivated. Starting one on an inactive object logs a warning
     // and does nothing (as there is nothing to run it).
-    RoutineId StartRoutine(Routine routine);
+    RoutineId StartRoutine(Routine<> routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineId id) const;

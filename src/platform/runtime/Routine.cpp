@@ -8,15 +8,8 @@
 namespace engine {
 namespace detail {
 
-Routine RoutinePromise::get_return_object() noexcept
+std::coroutine_handle<> RoutinePromiseBase::Finish(RoutinePromiseBase& promise) noexcept
 {
-    return Routine(Routine::Handle::from_promise(*this));
-}
-
-std::coroutine_handle<>
-RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> self) noexcept
-{
-    RoutinePromise& promise = self.promise();
     bool failed = promise.scheduler != nullptr && promise.scheduler->HasFailed(promise.record);
     if (promise.continuation && !failed)
     {
@@ -26,7 +19,17 @@ RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise
     return std::noop_coroutine();
 }
 
-void RoutinePromise::unhandled_exception() noexcept
+std::coroutine_handle<> StartChild(std::coroutine_handle<> child, RoutinePromiseBase& childPromise,
+                                   std::coroutine_handle<> parent,
+                                   const RoutinePromiseBase& parentPromise) noexcept
+{
+    childPromise.scheduler = parentPromise.scheduler;
+    childPromise.record = parentPromise.record;
+    childPromise.continuation = parent;
+    return child;
+}
+
+void RoutinePromiseBase::unhandled_exception() noexcept
 {
     std::string what = "unknown exception";
     try
@@ -52,9 +55,10 @@ RoutineScheduler::~RoutineScheduler()
     StopAll();
 }
 
-RoutineId RoutineScheduler::Start(Routine routine, Component* owner)
+RoutineId RoutineScheduler::Start(Routine<> routine, Component* owner)
 {
-    Routine::Handle root = routine.Release();
+    Routine<>::Handle typed = routine.Release();
+    std::coroutine_handle<> root = typed;
     if (!root)
     {
         return {};
@@ -78,8 +82,8 @@ RoutineId RoutineScheduler::Start(Routine routine, Component* owner)
     record.failed = false;
     record.inUse = true;
     RoutineId id { index, record.generation };
-    root.promise().scheduler = this;
-    root.promise().record = id;
+    typed.promise().scheduler = this;
+    typed.promise().record = id;
     Resume(id, root);
     return IsCurrent(id) ? id : RoutineId {};
 }
@@ -145,13 +149,13 @@ bool RoutineScheduler::HasFailed(RoutineId id) const
            m_records[id.index].failed;
 }
 
-void RoutineScheduler::AddWait(const RoutinePromise& promise, std::coroutine_handle<> leaf, WaitKind kind,
+void RoutineScheduler::AddWait(const RoutinePromiseBase& promise, std::coroutine_handle<> leaf, WaitKind kind,
                                double deadline, const void* data)
 {
     m_waits.push_back(Wait { promise.record, leaf, kind, m_frame, deadline, data });
 }
 
-void RoutineScheduler::AddEndOfFrameWait(const RoutinePromise& promise, std::coroutine_handle<> leaf)
+void RoutineScheduler::AddEndOfFrameWait(const RoutinePromiseBase& promise, std::coroutine_handle<> leaf)
 {
     m_endOfFrame.push_back(Wait { promise.record, leaf, WaitKind::NextFrame, m_frame, 0, nullptr });
 }
@@ -253,7 +257,7 @@ void RoutineScheduler::Settle(uint32_t index)
 
 void RoutineScheduler::Destroy(uint32_t index)
 {
-    Routine::Handle root = m_records[index].root;
+    std::coroutine_handle<> root = m_records[index].root;
     Record& record = m_records[index];
     record.root = {};
     record.owner = nullptr;
@@ -271,43 +275,32 @@ void RoutineScheduler::Destroy(uint32_t index)
 
 } // namespace detail
 
-std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept
+void WaitForSeconds::Suspend(detail::RoutinePromiseBase& promise, std::coroutine_handle<> self) const
 {
-    detail::RoutinePromise& promise = child.promise();
-    promise.scheduler = parent.promise().scheduler;
-    promise.record = parent.promise().record;
-    promise.continuation = parent;
-    return child;
-}
-
-void WaitForSeconds::await_suspend(Routine::Handle self) const
-{
-    auto* scheduler = self.promise().scheduler;
-    scheduler->AddWait(self.promise(), self, detail::RoutineScheduler::WaitKind::Seconds,
+    auto* scheduler = promise.scheduler;
+    scheduler->AddWait(promise, self, detail::RoutineScheduler::WaitKind::Seconds,
                        scheduler->Now() + m_seconds, nullptr);
 }
 
-void NextFrame::await_suspend(Routine::Handle self) const
+void NextFrame::Suspend(detail::RoutinePromiseBase& promise, std::coroutine_handle<> self) const
 {
-    self.promise().scheduler->AddWait(self.promise(), self, detail::RoutineScheduler::WaitKind::NextFrame, 0,
-                                      nullptr);
+    promise.scheduler->AddWait(promise, self, detail::RoutineScheduler::WaitKind::NextFrame, 0, nullptr);
 }
 
-void EndOfFrame::await_suspend(Routine::Handle self) const
+void EndOfFrame::Suspend(detail::RoutinePromiseBase& promise, std::coroutine_handle<> self) const
 {
-    self.promise().scheduler->AddEndOfFrameWait(self.promise(), self);
+    promise.scheduler->AddEndOfFrameWait(promise, self);
 }
 
-void WaitUntil::await_suspend(Routine::Handle self)
+void WaitUntil::Suspend(detail::RoutinePromiseBase& promise, std::coroutine_handle<> self)
 {
-    self.promise().scheduler->AddWait(self.promise(), self, detail::RoutineScheduler::WaitKind::Condition, 0,
-                                      &m_condition);
+    promise.scheduler->AddWait(promise, self, detail::RoutineScheduler::WaitKind::Condition, 0, &m_condition);
 }
 
-void WaitFor::await_suspend(Routine::Handle self)
+void WaitFor::Suspend(detail::RoutinePromiseBase& promise, std::coroutine_handle<> self)
 {
-    self.promise().scheduler->AddWait(self.promise(), self, detail::RoutineScheduler::WaitKind::Operation, 0,
-                                      m_operation.get());
+    promise.scheduler->AddWait(promise, self, detail::RoutineScheduler::WaitKind::Operation, 0,
+                               m_operation.get());
 }
 
 } // namespace engine

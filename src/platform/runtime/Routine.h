@@ -1,19 +1,22 @@
 #pragma once
 
 #include "platform/runtime/AsyncOperation.h"
+#include "platform/runtime/Expect.h"
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace engine {
 
 class Component;
-class Routine;
+template <class T = void> class Routine;
 
 // Names one started routine; stays valid (and reads as not running) after the routine ends.
 struct RoutineId
@@ -27,32 +30,60 @@ namespace detail {
 
 class RoutineScheduler;
 
-struct RoutinePromise
+// What every routine's promise holds, whatever it returns: the awaitables and the scheduler
+// work on this part only.
+struct RoutinePromiseBase
 {
     RoutineScheduler* scheduler { nullptr };
     RoutineId record;
     // The routine that awaits this one, when it runs as a child.
-    std::coroutine_handle<RoutinePromise> continuation;
+    std::coroutine_handle<> continuation;
 
-    Routine get_return_object() noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter
     {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<RoutinePromise> self) noexcept;
+        template <class Promise>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> self) noexcept
+        {
+            return Finish(self.promise());
+        }
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
-    void return_void() noexcept {}
     // Logs the exception and ends the whole routine, children and the routines awaiting it.
     void unhandled_exception() noexcept;
+
+    // Where a finished routine goes on: the awaiting routine, unless the chain failed.
+    static std::coroutine_handle<> Finish(RoutinePromiseBase& promise) noexcept;
 };
+
+template <class T> struct RoutinePromise : RoutinePromiseBase
+{
+    // Empty until the routine returns: a routine that ends otherwise (stopped, failed) has
+    // nothing to deliver, and whoever awaited it is never resumed to read it.
+    std::optional<T> value;
+
+    Routine<T> get_return_object() noexcept;
+    template <class U> void return_value(U&& returned) { value.emplace(std::forward<U>(returned)); }
+};
+
+template <> struct RoutinePromise<void> : RoutinePromiseBase
+{
+    Routine<void> get_return_object() noexcept;
+    void return_void() noexcept {}
+};
+
+// Lends the awaiting routine's scheduler and record to the child and runs it at once.
+std::coroutine_handle<> StartChild(std::coroutine_handle<> child, RoutinePromiseBase& childPromise,
+                                   std::coroutine_handle<> parent,
+                                   const RoutinePromiseBase& parentPromise) noexcept;
 
 } // namespace detail
 
 // A step routine: a coroutine that waits with `co_await` on the awaitables below.
 //
-//   engine::Routine Splash::Wait()
+//   engine::Routine<> Splash::Wait()
 //   {
 //       co_await engine::WaitForSeconds(3);
 //       engine::Log::Info("--- Start First Scene---");
@@ -63,10 +94,15 @@ struct RoutinePromise
 // or deactivating its object ends the routine without resuming it. `co_await child()` inside a
 // routine runs the child as part of it (synchronously up to the child's first wait) and goes on
 // when the child ends. A routine never started is destroyed with this object.
-class [[nodiscard]] Routine
+//
+// A `Routine<T>` hands a value back to the routine that awaits it: `co_return value;` in the
+// child, `T value = co_await child();` in the parent. Only `Routine<>` is started by a component;
+// a `Routine<T>` runs as a child. When the chain ends before the child returns (its owner went,
+// a step threw), the parent is never resumed, so no half-made value is ever read.
+template <class T> class [[nodiscard]] Routine
 {
 public:
-    using promise_type = detail::RoutinePromise;
+    using promise_type = detail::RoutinePromise<T>;
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
@@ -89,10 +125,22 @@ public:
     {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
-        void await_resume() const noexcept {}
+        template <class Promise>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> parent) noexcept
+        {
+            return detail::StartChild(child, child.promise(), parent, parent.promise());
+        }
+        T await_resume() const
+        {
+            if constexpr (!std::is_void_v<T>)
+            {
+                Expect(child && child.promise().value.has_value(),
+                       "Routine: awaited a routine that returned no value");
+                return std::move(*child.promise().value);
+            }
+        }
     };
-    // Runs this routine as a child of the awaiting one.
+    // Runs this routine as a child of the awaiting one; its value, if any, is the result.
     ChildAwaiter operator co_await() && noexcept { return ChildAwaiter { m_handle }; }
 
     // Hands the coroutine over to the scheduler.
@@ -110,6 +158,20 @@ private:
     Handle m_handle;
 };
 
+namespace detail {
+
+template <class T> Routine<T> RoutinePromise<T>::get_return_object() noexcept
+{
+    return Routine<T>(Routine<T>::Handle::from_promise(*this));
+}
+
+inline Routine<void> RoutinePromise<void>::get_return_object() noexcept
+{
+    return Routine<void>(Routine<void>::Handle::from_promise(*this));
+}
+
+} // namespace detail
+
 // --- Awaitables ------------------------------------------------------------------------------
 
 // Resumes on the first frame whose scaled time is at or after the wait's start plus `seconds`
@@ -119,7 +181,11 @@ struct WaitForSeconds
 {
     explicit WaitForSeconds(double seconds) : m_seconds(seconds) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle self) const;
+    template <class Promise> void await_suspend(std::coroutine_handle<Promise> self) const
+    {
+        Suspend(self.promise(), self);
+    }
+    void Suspend(detail::RoutinePromiseBase& promise, std::coroutine_handle<> self) const;
     void await_resume() const noexcept {}
 
 private:
@@ -130,7 +196,11 @@ private:
 struct NextFrame
 {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle self) const;
+    template <class Promise> void await_suspend(std::coroutine_handle<Promise> self) const
+    {
+        Suspend(self.promise(), self);
+    }
+    void Suspend(detail::RoutinePromiseBase& promise, std::coroutine_handle<> self) const;
     void await_resume() const noexcept {}
 };
 
@@ -139,7 +209,11 @@ struct NextFrame
 struct EndOfFrame
 {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle self) const;
+    template <class Promise> void await_suspend(std::coroutine_handle<Promise> self) const
+    {
+        Suspend(self.promise(), self);
+    }
+    void Suspend(detail::RoutinePromiseBase& promise, std::coroutine_handle<> self) const;
     void await_resume() const noexcept {}
 };
 
@@ -150,7 +224,11 @@ class WaitUntil
 public:
     explicit WaitUntil(std::function<bool()> condition) : m_condition(std::move(condition)) {}
     bool await_ready() const { return m_condition(); }
-    void await_suspend(Routine::Handle self);
+    template <class Promise> void await_suspend(std::coroutine_handle<Promise> self)
+    {
+        Suspend(self.promise(), self);
+    }
+    void Suspend(detail::RoutinePromiseBase& promise, std::coroutine_handle<> self);
     void await_resume() const noexcept {}
 
 private:
@@ -164,7 +242,11 @@ class WaitFor
 public:
     explicit WaitFor(std::shared_ptr<AsyncOperation> operation) : m_operation(std::move(operation)) {}
     bool await_ready() const { return !m_operation || m_operation->IsDone(); }
-    void await_suspend(Routine::Handle self);
+    template <class Promise> void await_suspend(std::coroutine_handle<Promise> self)
+    {
+        Suspend(self.promise(), self);
+    }
+    void Suspend(detail::RoutinePromiseBase& promise, std::coroutine_handle<> self);
     void await_resume() const noexcept {}
 
 private:
@@ -183,7 +265,7 @@ public:
     ~RoutineScheduler();
 
     // Runs the routine synchronously up to its first wait. The id is invalid if it ended there.
-    RoutineId Start(Routine routine, Component* owner);
+    RoutineId Start(Routine<> routine, Component* owner);
     // Ends the routine without resuming it. Called from inside the routine itself, the routine
     // runs on to its next wait and ends there.
     void Stop(RoutineId id);
@@ -209,9 +291,9 @@ public:
         Condition,
         Operation,
     };
-    void AddWait(const RoutinePromise& promise, std::coroutine_handle<> leaf, WaitKind kind, double deadline,
-                 const void* data);
-    void AddEndOfFrameWait(const RoutinePromise& promise, std::coroutine_handle<> leaf);
+    void AddWait(const RoutinePromiseBase& promise, std::coroutine_handle<> leaf, WaitKind kind,
+                 double deadline, const void* data);
+    void AddEndOfFrameWait(const RoutinePromiseBase& promise, std::coroutine_handle<> leaf);
     void MarkFailed(RoutineId id);
     bool HasFailed(RoutineId id) const;
     std::string DescribeOwner(RoutineId id) const;
@@ -219,7 +301,7 @@ public:
 private:
     struct Record
     {
-        Routine::Handle root;
+        std::coroutine_handle<> root;
         Component* owner { nullptr };
         uint32_t generation { 0 };
         int running { 0 };
